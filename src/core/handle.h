@@ -1,0 +1,58 @@
+// Handle: reference-counted pointer to a shared object derived from
+// RefCounted. Copying a handle raises the count; the last handle deletes.
+#pragma once
+
+#include <cstdint>
+
+namespace vexa {
+
+class RefCounted {
+public:
+  virtual ~RefCounted() = default;
+  void AddRef() { ++refCount_; }
+  void Release() {
+    if (--refCount_ == 0) delete this;
+  }
+  int32_t RefCount() const { return refCount_; }
+
+private:
+  int32_t refCount_ = 0;
+};
+
+template <typename T>
+class Handle {
+public:
+  Handle() = default;
+  Handle(T* p) : p_(p) {
+    if (p_) p_->AddRef();
+  }
+  Handle(const Handle& other) : Handle(other.p_) {}
+  Handle(Handle&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
+  ~Handle() {
+    if (p_) p_->Release();
+  }
+  Handle& operator=(const Handle& other) {
+    if (other.p_) other.p_->AddRef();
+    if (p_) p_->Release();
+    p_ = other.p_;
+    return *this;
+  }
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      if (p_) p_->Release();
+      p_ = other.p_;
+      other.p_ = nullptr;
+    }
+    return *this;
+  }
+  T* Get() const { return p_; }
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  bool operator==(const Handle& other) const { return p_ == other.p_; }
+
+private:
+  T* p_ = nullptr;
+};
+
+}  // namespace vexa

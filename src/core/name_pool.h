@@ -1,0 +1,40 @@
+// NamePool: process-wide maps from a name to one shared record, so that
+// objects of the source model with equal names share one record. The first
+// pool is keyed by simple names, the second by qualified names.
+#pragma once
+
+#include <cstdint>
+
+#include "core/array.h"
+#include "core/handle.h"
+#include "core/hash_map.h"
+#include "core/string.h"
+
+namespace vexa {
+
+struct NameRecord {
+  String name;
+  String lowerName;
+  const char* text = nullptr;         // points at name's bytes
+  Array<Handle<RefCounted>> handles;  // meaning belongs to the source model
+  Array<void*> objects;
+};
+
+class NamePool {
+public:
+  static NamePool& simpleNames();
+  static NamePool& qualifiedNames();
+
+  // The record for name, created and stored on first request.
+  NameRecord* Request(const char* name);
+
+  uint32_t Requests() const { return requests_; }
+  uint32_t Allocations() const { return allocations_; }
+
+private:
+  HashMap<NameRecord*> records_;
+  uint32_t requests_ = 0;
+  uint32_t allocations_ = 0;
+};
+
+}  // namespace vexa

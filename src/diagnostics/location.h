@@ -1,0 +1,35 @@
+// Location: a source position (file and line) shared by every token of one
+// line, and carried by front-end messages. Reference counted through Handle.
+#pragma once
+
+#include <cstdint>
+
+#include "core/handle.h"
+#include "core/str_hash_table.h"
+#include "core/string.h"
+
+namespace vexa {
+
+struct Location : RefCounted {
+  Location(DString f, int32_t l) : file(f), line(l) {}
+  DString file;      // the unit name
+  int32_t line = -1;  // 1-based; -1 before the first token
+
+  // "file:line"
+  String Text() const {
+    String s(file.Text());
+    s += ":";
+    s.AppendNumber(line);
+    return s;
+  }
+};
+
+using LocationRef = Handle<Location>;
+
+// Same object, or both present with equal file texts and lines.
+inline bool SameLocation(const Location* a, const Location* b) {
+  if (a == b) return true;
+  return a && b && a->file == b->file && a->line == b->line;
+}
+
+}  // namespace vexa
