@@ -1,0 +1,120 @@
+// MessageStream: building, printing and resetting front-end messages.
+#include "diagnostics/message_stream.h"
+
+namespace vexa {
+
+MessageStream::MessageStream(FILE* out) : out_(out) {}
+
+MessageStream::~MessageStream() = default;
+
+MessageStream& MessageStream::operator<<(MessageStream& (*manipulator)(MessageStream&)) {
+  return manipulator(*this);
+}
+
+MessageStream& MessageStream::operator<<(const MessageManipulator& manipulator) {
+  return manipulator.apply(*this, manipulator.argument);
+}
+
+MessageStream& MessageStream::operator<<(const Location& location) {
+  setLocation(location.file.Text(), location.line);
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(const Location* location) {
+  if (location) return *this << *location;
+  setLocation(nullptr, 0);
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(const Severity& severity) {
+  setSeverity(severity);
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(double value) {
+  char buffer[64];
+  int n = snprintf(buffer, sizeof buffer, "%g", value);
+  if (n > 0) text_.Append(buffer, static_cast<uint32_t>(n));
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(int value) {
+  text_.AppendNumber(static_cast<int64_t>(value));
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(unsigned int value) {
+  text_.AppendNumber(static_cast<uint64_t>(value));
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(long value) {
+  text_.AppendNumber(static_cast<int64_t>(value));
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(unsigned long value) {
+  text_.AppendNumber(static_cast<uint64_t>(value));
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(long long value) {
+  text_.AppendNumber(static_cast<int64_t>(value));
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(unsigned long long value) {
+  text_.AppendNumber(static_cast<uint64_t>(value));
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(const char* text) {
+  text_.Append(text ? text : "(null)");
+  return *this;
+}
+
+MessageStream& MessageStream::operator<<(char c) {
+  text_ += c;
+  return *this;
+}
+
+MessageStream& MessageStream::endMessage() {
+  print();
+  reset();
+  return *this;
+}
+
+void MessageStream::setLocation(const char* file, int32_t line) {
+  file_ = file;
+  line_ = line;
+  hasLocation_ = !file_.IsEmpty();
+}
+
+void MessageStream::setSeverity(const Severity& severity) {
+  severity_ = severity;
+  if (severity.level > worst_.level) worst_ = severity;
+}
+
+void MessageStream::print() {
+  if (muted_ || !out_) return;
+  if (hasLocation_) fprintf(out_, "%s:%d: ", file_.Text(), static_cast<int>(line_));
+  if (severity_.level != Severity::none.level) fprintf(out_, "%s: ", severity_.name);
+  fwrite(text_.Text(), 1, text_.Length(), out_);
+  fputc('\n', out_);
+  fflush(out_);
+}
+
+void MessageStream::reset() {
+  severity_ = Severity::none;
+  file_ = String();
+  line_ = 0;
+  hasLocation_ = false;
+  text_ = String();
+}
+
+void MessageStream::resetAll() {
+  reset();
+  worst_ = Severity::none;
+}
+
+}  // namespace vexa
