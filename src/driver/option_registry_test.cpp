@@ -1,0 +1,111 @@
+// Tests of the option table: parsing, values and the listing.
+#include "driver/option_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vexa {
+namespace {
+
+// Parses a fresh registry with the given arguments (argv[0] added).
+bool Parse(std::vector<std::string> args) {
+  OptionRegistry& r = OptionRegistry::instance();
+  r.reset();
+  args.insert(args.begin(), "vexa");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return r.parse(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(OptionRegistry, FailsWithoutArgumentsOrOnHelp) {
+  EXPECT_FALSE(Parse({}));
+  EXPECT_FALSE(Parse({"--help"}));
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(Parse({"-GPP"}));
+  EXPECT_FALSE(Parse({"-"}));
+  EXPECT_FALSE(Parse({"-x=1", "a"}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "unknown option: -GPP\nunknown option: -\nunknown option: -x=1\n");
+}
+
+TEST(OptionRegistry, FlagsAndValues) {
+  OptionRegistry& r = OptionRegistry::instance();
+  ASSERT_TRUE(Parse({"-gpp=yes", "-noline", "-s=src\\dir", "-o=out", "a"}));
+  EXPECT_FALSE(r.gpp());  // a flag ignores a value written after it
+  EXPECT_TRUE(r.noline());
+  EXPECT_FALSE(r.linkdir());
+  EXPECT_STREQ(r.sourceDirectory().Text(), "src\\dir");
+  EXPECT_STREQ(r.outputDirectory().Text(), "out");
+  EXPECT_STREQ(r.equationPath().Text(), "a");
+  EXPECT_STREQ(r.namespaceName().Text(), "");  // absent
+
+  ASSERT_TRUE(Parse({"-o=", "-s", "x"}));
+  EXPECT_STREQ(r.outputDirectory().Text(), "");
+  EXPECT_STREQ(r.sourceDirectory().Text(), "");
+
+  ASSERT_TRUE(Parse({"-namespace=Shapes", "x"}));
+  EXPECT_STREQ(r.namespaceName().Text(), "Shapes");
+}
+
+TEST(OptionRegistry, PositionalsComeAfterTheLastOption) {
+  OptionRegistry& r = OptionRegistry::instance();
+  ASSERT_TRUE(Parse({"a", "-noline", "b"}));
+  EXPECT_STREQ(r.equationPath().Text(), "b");
+  ASSERT_TRUE(Parse({"-eq"}));
+  EXPECT_STREQ(r.equationPath().Text(), "");
+  ASSERT_TRUE(Parse({"first", "second"}));
+  EXPECT_STREQ(r.equationPath().Text(), "first");
+}
+
+TEST(OptionRegistry, ListingShowsStateAndPads) {
+  OptionRegistry& r = OptionRegistry::instance();
+  // A value option shows "+" when applied without a value (its slot then
+  // holds its null default), "-" when absent or given a text.
+  ASSERT_TRUE(Parse({"-eq", "-o=x", "-s", "e"}));
+  std::string text = r.optionsText().Text();
+  EXPECT_EQ(text,
+            "  -linkdir            generate one directory for each link lib (-)\n"
+            "  -gpp                generate g++ output (-)\n"
+            "  -noline             do not create line directives (-)\n"
+            "  -eq                 compose equations (+)\n"
+            "  -eqonly             only compose equation files (-)\n"
+            "  -namespace          create namespace, defaults to equation (-)\n"
+            "  -s                  source directory (+)\n"
+            "  -o                  output directory (-)");
+  EXPECT_STREQ(r.argumentsText().Text(), "equation");
+}
+
+TEST(Option, LongNameRunsIntoHelp) {
+  bool flag = false;
+  FlagOption option("abcdefghijklmnopqrstu", "help", &flag);
+  String line("-");
+  line += option.name;
+  line.PadRight(20);
+  EXPECT_STREQ(line.Text(), "-abcdefghijklmnopqrstu");
+  option.assign("ignored");
+  EXPECT_FALSE(option.isOn());
+  option.activate();
+  EXPECT_STREQ(option.valueText(), "true");
+}
+
+TEST(Option, ValueOptionStates) {
+  const char* slot = nullptr;
+  ValueOption absent("o", "h", &slot, nullptr);
+  EXPECT_EQ(slot, kAbsentValue);
+  EXPECT_FALSE(absent.isOn());
+  absent.activate();
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_STREQ(absent.valueText(), "active, value = NULL");
+  absent.assign("v");
+  EXPECT_STREQ(slot, "v");
+
+  const char* positional = nullptr;
+  ValueOption withDefault("equation", "h", &positional, "");
+  EXPECT_EQ(positional, nullptr);  // untouched until given
+}
+
+}  // namespace
+}  // namespace vexa

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# End-to-end checks of the command line: usage, unknown options, exit codes.
+set -u
+vexa="$1"
+fail=0
+check() {  # name, expected, actual
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
+  fi
+}
+
+usage_tail='usage: vexa [options] equation
+Options (defaults as + / -):
+  -linkdir            generate one directory for each link lib (-)
+  -gpp                generate g++ output (-)
+  -noline             do not create line directives (-)
+  -eq                 compose equations (-)
+  -eqonly             only compose equation files (-)
+  -namespace          create namespace, defaults to equation (-)
+  -s                  source directory (-)
+  -o                  output directory (-)'
+banner_re='^vexa - release \([A-Z][a-z][a-z] [ 0-9][0-9] [0-9]{4} : [0-9]{2}:[0-9]{2}:[0-9]{2}\)$'
+
+out=$("$vexa"); rc=$?
+check "no arguments: exit code" 1 "$rc"
+echo "$out" | head -1 | grep -Eq "$banner_re" || { echo "FAIL: banner: $(echo "$out" | head -1)"; fail=1; }
+check "no arguments: usage" "$usage_tail" "$(echo "$out" | tail -n +2)"
+
+for arg in -GPP - -x=1; do
+  out=$("$vexa" "$arg" a); rc=$?
+  check "$arg: exit code" 1 "$rc"
+  check "$arg: first line" "unknown option: $arg" "$(echo "$out" | head -1)"
+  check "$arg: usage" "$usage_tail" "$(echo "$out" | tail -n +3)"
+done
+
+out=$("$vexa" --help); rc=$?
+check "--help: exit code" 1 "$rc"
+check "--help: usage" "$usage_tail" "$(echo "$out" | tail -n +2)"
+
+# A flag switched on before a failing option shows "+" in the listing.
+out=$("$vexa" -noline -bad)
+echo "$out" | grep -q '^  -noline             do not create line directives (+)$' || { echo "FAIL: noline shown as +"; fail=1; }
+
+exit $fail
