@@ -1,0 +1,52 @@
+// LogWriter: the compiler's own reports. Each report is one console line in
+// the style of a compiler message,
+//   "a\b.h(12) : error: text"   or   "vexa : warning: text",
+// and one <MSG> element of the XML log "vexa.log.xml" while that is open.
+// Process-wide; the log is closed ("</log>") at process exit.
+#pragma once
+
+#include <cstdint>
+
+#include "core/string.h"
+#include "diagnostics/location.h"
+
+namespace vexa {
+
+class LogWriter {
+public:
+  // `file` may be null or empty (no file); a line of 0 is not printed on
+  // the console. Texts are taken as they are.
+  static void reportError(const char* text, const char* file = nullptr, int32_t line = 0);
+  static void reportWarning(const char* text, const char* file = nullptr, int32_t line = 0);
+  static void reportInfo(const char* text, const char* file = nullptr, int32_t line = 0);
+  // Written to the log only.
+  static void reportInfoExt(const char* text, const char* file = nullptr, int32_t line = 0);
+  // At the file and line of a source position; null means no file.
+  static void reportErrorAt(const char* text, const Location* position);
+  static void reportWarningAt(const char* text, const Location* position);
+
+  // The common form: kind "error", "warning", "info" or "info_ext".
+  static void report(const char* kind, const char* text, const char* file, int32_t line);
+
+  // Opens the XML log at `path` (created or emptied, owner read/write) and
+  // writes "<log>". Does nothing when a log is open already; a log that
+  // cannot be created is silently absent.
+  static void openLog(const char* path);
+  // Writes "</log>" and closes the log; runs by itself at process exit.
+  static void closeLog();
+
+  static bool isLogOpen();
+  // The open log's path; empty when none is open.
+  static String logPath();
+
+  // The console line of a report, "%s%s : %s: %s\n".
+  static String consoleLine(const char* kind, const char* text, const char* file, int32_t line);
+  // The log element of a report, with the text and attributes escaped.
+  static String logEntry(const char* kind, const char* text, const char* file, int32_t line);
+};
+
+// Appends `text` with "&", "<" and ">" (and, for attribute values, '"')
+// written as character references.
+void appendXmlEscaped(String& out, const char* text, bool attribute);
+
+}  // namespace vexa
