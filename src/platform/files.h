@@ -1,0 +1,38 @@
+// Files: reading, writing, copying and removing whole files, and setting
+// their times. Paths may hold backslashes. Every operation answers false on
+// a missing or unusable path and never reports by itself.
+#pragma once
+
+#include <cstdint>
+
+#include "core/string.h"
+#include "platform/file_time.h"
+
+namespace vexa {
+
+// The whole file as untranslated bytes into `contents` (replacing what it
+// held); false when the file cannot be opened or read.
+bool readWholeFile(const char* path, String& contents);
+// Writes `n` bytes as the whole content of a file (created with mode 0666
+// less the umask, or emptied); false on failure.
+bool writeWholeFile(const char* path, const char* data, uint32_t n);
+
+// Copies a file to `to`, replacing a file there, with the source's
+// permission bits and write time. The new content is written beside `to`
+// and moved over it at the end, so a failed copy leaves `to` as it was.
+bool copyFile(const char* from, const char* to);
+// Removes a file (not a folder); true on success.
+bool removeFile(const char* path);
+
+// Sets the write time of an existing file to exactly `time`; with
+// `alsoAccessTime`, the access time too (this host keeps no settable
+// creation time). A shortcut gets the time of the link itself.
+bool setModificationTime(const char* path, FileTime time, bool alsoAccessTime = false);
+// Sets only the write time; other times stay.
+inline bool setWriteTime(const char* path, FileTime time) {
+  return setModificationTime(path, time, false);
+}
+// Sets only the write time to the current system time.
+bool setWriteTimeToNow(const char* path);
+
+}  // namespace vexa

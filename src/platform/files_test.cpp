@@ -1,0 +1,145 @@
+// Tests of whole-file reads and writes, copies, removal and file times.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/file_info.h"
+#include "platform/folders.h"
+#include "platform/temp_folder.h"
+
+namespace vexa {
+namespace {
+
+FileInfo infoOf(const String& path) {
+  FileInfo info;
+  EXPECT_TRUE(info.fill(path.Text())) << path.Text();
+  return info;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+  TempFolder dir_;
+};
+
+TEST_F(FilesTest, ReadWholeFileKeepsEveryByte) {
+  // Longer than one read piece, with NULs and carriage returns.
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i % 251);
+  bytes += "\r\nend";
+  String path = dir_.path("data.bin");
+  ASSERT_TRUE(writeWholeFile(path.Text(), bytes.data(), static_cast<uint32_t>(bytes.size())));
+  String contents("old");
+  ASSERT_TRUE(readWholeFile(path.Text(), contents));
+  EXPECT_EQ(std::string(contents.Text(), contents.Length()), bytes);
+
+  String empty = dir_.path("empty");
+  ASSERT_TRUE(writeWholeFile(empty.Text(), "", 0));
+  ASSERT_TRUE(readWholeFile(empty.Text(), contents));
+  EXPECT_EQ(contents.Length(), 0u);
+}
+
+TEST_F(FilesTest, ReadWholeFileAcceptsBackslashes) {
+  ASSERT_TRUE(makeFolder(dir_.path("sub").Text()));
+  ASSERT_TRUE(writeWholeFile(dir_.path("sub/f.h").Text(), "abc", 3));
+  String contents;
+  String backslashed = dir_.root();
+  backslashed += "\\sub\\f.h";
+  ASSERT_TRUE(readWholeFile(backslashed.Text(), contents));
+  EXPECT_STREQ(contents.Text(), "abc");
+}
+
+TEST_F(FilesTest, ReadingWhatIsNotAFileFails) {
+  String contents("untouched");
+  EXPECT_FALSE(readWholeFile(dir_.path("missing").Text(), contents));
+  EXPECT_FALSE(readWholeFile(dir_.root().Text(), contents));  // a folder
+  EXPECT_FALSE(readWholeFile("", contents));
+  EXPECT_FALSE(readWholeFile(nullptr, contents));
+  EXPECT_STREQ(contents.Text(), "untouched");
+  EXPECT_FALSE(writeWholeFile(dir_.path("missing/f").Text(), "x", 1));
+}
+
+TEST_F(FilesTest, CopyReplacesTheTargetAndKeepsTheWriteTime) {
+  String from = dir_.path("from.ico");
+  String to = dir_.path("to.ico");
+  ASSERT_TRUE(writeWholeFile(from.Text(), "new contents", 12));
+  ASSERT_TRUE(writeWholeFile(to.Text(), "old", 3));
+  ASSERT_TRUE(setModificationTime(from.Text(), FileTime(1500000000, 123456789)));
+  chmod(from.Text(), 0640);
+
+  ASSERT_TRUE(copyFile(from.Text(), to.Text()));
+  String contents;
+  ASSERT_TRUE(readWholeFile(to.Text(), contents));
+  EXPECT_STREQ(contents.Text(), "new contents");
+  EXPECT_EQ(infoOf(to).modificationTime, FileTime(1500000000, 123456789));
+  EXPECT_EQ(infoOf(to).mode & 0777, 0640u);
+  // Nothing is left beside the target.
+  EXPECT_EQ(listFolder(dir_.root().Text()).Count(), 2);
+
+  // Onto itself: the contents stay.
+  ASSERT_TRUE(copyFile(to.Text(), to.Text()));
+  ASSERT_TRUE(readWholeFile(to.Text(), contents));
+  EXPECT_STREQ(contents.Text(), "new contents");
+}
+
+TEST_F(FilesTest, FailedCopyLeavesTheTargetAlone) {
+  String to = dir_.path("to");
+  ASSERT_TRUE(writeWholeFile(to.Text(), "keep", 4));
+  EXPECT_FALSE(copyFile(dir_.path("missing").Text(), to.Text()));
+  EXPECT_FALSE(copyFile(dir_.root().Text(), to.Text()));  // a folder
+  EXPECT_FALSE(copyFile(to.Text(), dir_.path("no/such/folder/x").Text()));
+  String contents;
+  ASSERT_TRUE(readWholeFile(to.Text(), contents));
+  EXPECT_STREQ(contents.Text(), "keep");
+  EXPECT_EQ(listFolder(dir_.root().Text()).Count(), 1);
+}
+
+TEST_F(FilesTest, RemoveFile) {
+  String f = dir_.path("f");
+  ASSERT_TRUE(writeWholeFile(f.Text(), "x", 1));
+  EXPECT_TRUE(removeFile(f.Text()));
+  EXPECT_FALSE(fileExists(f.Text()));
+  EXPECT_FALSE(removeFile(f.Text()));
+  EXPECT_FALSE(removeFile(dir_.root().Text()));  // folders stay
+}
+
+TEST_F(FilesTest, WriteTimesAreExact) {
+  String f = dir_.path("f.cpp");
+  ASSERT_TRUE(writeWholeFile(f.Text(), "x", 1));
+  FileTime access = infoOf(f).accessTime;
+
+  // Same second, different nanoseconds: both are kept apart.
+  ASSERT_TRUE(setWriteTime(f.Text(), FileTime(1600000000, 5)));
+  EXPECT_EQ(infoOf(f).modificationTime, FileTime(1600000000, 5));
+  EXPECT_EQ(infoOf(f).lastWriteTime, FileTime(1600000000, 5));
+  EXPECT_EQ(infoOf(f).modificationTime.seconds, 1600000000);
+  EXPECT_EQ(infoOf(f).accessTime, access);  // only the write time moved
+
+  ASSERT_TRUE(setModificationTime(f.Text(), FileTime(1600000000, 999999999), true));
+  EXPECT_EQ(infoOf(f).modificationTime, FileTime(1600000000, 999999999));
+  EXPECT_EQ(infoOf(f).accessTime, FileTime(1600000000, 999999999));
+
+  FileTime before = FileTime::now();
+  ASSERT_TRUE(setWriteTimeToNow(f.Text()));
+  EXPECT_GE(infoOf(f).modificationTime.seconds, before.seconds);
+  EXPECT_EQ(infoOf(f).accessTime, FileTime(1600000000, 999999999));
+
+  EXPECT_FALSE(setWriteTime(dir_.path("missing").Text(), FileTime(1, 0)));
+  EXPECT_FALSE(setWriteTimeToNow(dir_.path("missing").Text()));
+  EXPECT_FALSE(fileExists(dir_.path("missing").Text()));
+}
+
+TEST(FileTime, OrdersBySecondsThenNanoseconds) {
+  EXPECT_LT(FileTime(10, 999999999), FileTime(11, 0));
+  EXPECT_LT(FileTime(10, 1), FileTime(10, 2));
+  EXPECT_EQ(FileTime(10, 2), FileTime(10, 2));
+  EXPECT_TRUE(FileTime().isZero());
+  EXPECT_FALSE(FileTime(0, 1).isZero());
+}
+
+}  // namespace
+}  // namespace vexa
