@@ -1,0 +1,16 @@
+// ComposedClass: registering modules in composition order.
+#include "project/composed_class.h"
+
+#include "project/module.h"
+
+namespace vexa {
+
+void addModule(ComposedClass* composedClass, Module* module) {
+  composedClass->modules.Append(module);
+  module->composedClass = composedClass;
+  if (composedClass->lastModule && composedClass->lastModule != module)
+    module->previous = composedClass->lastModule;
+  composedClass->lastModule = module;
+}
+
+}  // namespace vexa

@@ -1,0 +1,260 @@
+// Equation: file-name rules, line reading, statements and imports.
+#include "project/equation.h"
+
+#include <cctype>
+#include <cstring>
+#include <utility>
+
+#include "diagnostics/log_writer.h"
+#include "platform/file_info.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+
+namespace vexa {
+
+namespace {
+
+bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Case-insensitive search of a lower-case needle.
+bool containsNoCase(const String& text, const char* needle) {
+  uint32_t n = static_cast<uint32_t>(strlen(needle));
+  for (uint32_t i = 0; i + n <= text.Length(); ++i) {
+    uint32_t k = 0;
+    while (k < n && tolower(static_cast<unsigned char>(text[i + k])) == needle[k]) ++k;
+    if (k == n) return true;
+  }
+  return false;
+}
+
+bool endsWithNoCase(const String& text, const String& end) {
+  if (end.Length() > text.Length()) return false;
+  uint32_t from = text.Length() - end.Length();
+  for (uint32_t k = 0; k < end.Length(); ++k)
+    if (tolower(static_cast<unsigned char>(text[from + k])) != tolower(static_cast<unsigned char>(end[k])))
+      return false;
+  return true;
+}
+
+int32_t lastSeparator(const String& path) {
+  for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i >= 0; --i)
+    if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\') return i;
+  return -1;
+}
+
+const char* const kMopInfo = "MetaLevelProgram.MOP.Info";
+const char* const kRuntimeAdapt = "MetaLevelProgram.MOP.RuntimeAdapt";
+
+}  // namespace
+
+Equation::Equation(bool owns) : ownsEntries(owns) {}
+
+Equation::~Equation() {
+  // Entries taken over by an importing equation were moved out already.
+  for (EquationEntry* entry : entries) delete entry;
+}
+
+void Equation::reset() {
+  for (EquationEntry* entry : entries) delete entry;
+  entries.Clear();
+  lines.Clear();
+  mopInfo = runtimeAdapt = dynamic = false;
+}
+
+void Equation::setFileName(const String& given) {
+  String file(given);
+  // The equation extension is compared without regard to case everywhere,
+  // so "x.EQUATION" is taken as it stands.
+  if (!containsNoCase(file, "equation")) {
+    file += ".";
+    file += extension;
+  }
+  int32_t slash = file.FindLast("/");
+  String folderText = slash >= 0 ? file.Left(static_cast<uint32_t>(slash)) : String(".");
+  // A path like "/x.equation" lies in the root folder.
+  if (slash == 0) folderText = "/";
+  String fileName = slash >= 0 ? file.Mid(static_cast<uint32_t>(slash) + 1) : file;
+  folder = absoluteFolder(folderText.Text());
+  path = folder;
+  if (!path.EndsWith("/")) path += "/";
+  path += fileName;
+  name = fileName;
+  String end(".");
+  end += extension;
+  if (endsWithNoCase(name, end)) name = name.Left(name.Length() - end.Length());
+}
+
+bool Equation::load(const String& given) { return load(given, nullptr); }
+
+bool Equation::load(const String& given, const LoadChain* outer) {
+  reset();
+  setFileName(given);
+
+  for (const LoadChain* link = outer; link; link = link->outer) {
+    if (!link->path->Equals(path)) continue;
+    // Name the whole chain, outermost file first, ending with the repeat.
+    Array<const String*> files;
+    for (const LoadChain* l = outer; l; l = l->outer) files.Insert(0, l->path);
+    String text("equation import cycle: ");
+    for (const String* file : files) {
+      text += *file;
+      text += " -> ";
+    }
+    text += path;
+    LogWriter::reportError(text.Text(), nullptr, 0);
+    return false;
+  }
+
+  String contents;
+  if (folder.IsEmpty() || !readWholeFile(path.Text(), contents)) {
+    String text("cannot read equation file ");
+    text += path;
+    LogWriter::reportError(text.Text(), nullptr, 0);
+    return false;
+  }
+  LoadChain here{&path, outer};
+  chain_ = &here;
+  bool ok = readText(contents, given);
+  chain_ = nullptr;
+  return ok;
+}
+
+bool Equation::readText(const String& text, const String& fromPath) {
+  // Kept lines: trimmed of blanks, tabs and carriage returns at both ends;
+  // empty lines and comment lines are dropped.
+  const char* p = text.Text();
+  const char* end = p + text.Length();
+  uint32_t firstNew = static_cast<uint32_t>(lines.Count());
+  while (p <= end) {
+    const char* lineEnd = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!lineEnd) lineEnd = end;
+    const char* a = p;
+    const char* b = lineEnd;
+    while (b > a && isTrimmed(b[-1])) --b;
+    while (a < b && isTrimmed(*a)) ++a;
+    p = lineEnd + 1;
+    if (a == b) continue;
+    if (*a == '#' || *a == ';') continue;
+    if (b - a >= 2 && a[0] == '/' && a[1] == '/') continue;
+    lines.Append(String(a, static_cast<uint32_t>(b - a)));
+  }
+
+  bool composeStaticSection = false;
+  for (int32_t i = static_cast<int32_t>(firstNew); i < lines.Count(); ++i) {
+    const String& line = lines[i];
+    const char* s = line.SkipChars(" \t");
+    uint32_t n = line.Length() - static_cast<uint32_t>(s - line.Text());
+    if (n >= 7 && strncmp(s, "import ", 7) == 0) {
+      if (!import(fromPath, String(s + 7, n - 7), false)) return false;
+      continue;
+    }
+    if (n >= 14 && strncmp(s, "compose static", 14) == 0) {
+      composeStaticSection = true;
+      continue;
+    }
+    EquationEntry* entry = EquationEntry::parse(s, n);
+    if (!entry) continue;
+    if (composeStaticSection && !entry->dynamic) entry->composeStatic = true;
+    noteEntry(*entry);
+    entries.Append(entry);
+  }
+  return true;
+}
+
+bool Equation::import(const String& fromPath, const String& text, bool atFront) {
+  int32_t slash = lastSeparator(fromPath);
+  String base = slash >= 0 ? fromPath.Left(static_cast<uint32_t>(slash)) : String(".");
+
+  Array<String> tokens;
+  const char* p = text.Text();
+  while (*p) {
+    while (*p && isBlank(*p)) ++p;
+    if (!*p) break;
+    const char* start = p;
+    while (*p && !isBlank(*p)) ++p;
+    tokens.Append(String(start, static_cast<uint32_t>(p - start)));
+  }
+  if (tokens.IsEmpty()) {
+    LogWriter::reportError("import without an equation name", fromPath.Text(), 0);
+    return false;
+  }
+  const String& importedName = tokens[0];
+  String alias = importedName;
+  if (tokens.Count() >= 3 && tokens[1] == "as") {
+    alias = tokens[2];
+    if (alias == ".") alias.Clear();
+  }
+
+  String importedPath = base;
+  importedPath += "/";
+  importedPath += importedName;
+  importedPath.ReplaceChar('\\', '/');
+  Equation imported(false);
+  if (!imported.load(importedPath, chain_)) return false;
+
+  String prefix = alias;
+  prefix += ".";
+  int32_t at = 0;
+  for (EquationEntry* entry : imported.entries) {
+    if (prefix != ".") {
+      String prefixed = prefix;
+      prefixed += entry->name;
+      entry->name = prefixed;
+      // Nested imports accumulate: the prefix is all that the imports put
+      // in front of the plain name.
+      String all = prefix;
+      all += entry->importPrefix;
+      entry->importPrefix = all;
+    }
+    noteEntry(*entry);
+    if (atFront)
+      entries.Insert(at++, entry);
+    else
+      entries.Append(entry);
+  }
+  imported.entries.Clear();  // they belong to this equation now
+  return true;
+}
+
+void Equation::noteEntry(const EquationEntry& entry) {
+  if (entry.name == kMopInfo)
+    mopInfo = true;
+  else if (entry.name == kRuntimeAdapt)
+    runtimeAdapt = true;
+  if (entry.dynamic) dynamic = true;
+}
+
+bool Equation::contains(const char* entryName) const { return find(entryName) != nullptr; }
+
+EquationEntry* Equation::find(const char* entryName) const {
+  for (EquationEntry* entry : entries)
+    if (entry->name.Equals(entryName)) return entry;
+  return nullptr;
+}
+
+void Equation::insertAfter(EquationEntry* entry, const EquationEntry* after) {
+  int32_t at = entries.Count();
+  for (int32_t i = 0; i < entries.Count(); ++i)
+    if (entries[i] == after) at = i + 1;
+  entries.Insert(at, entry);
+  noteEntry(*entry);
+}
+
+void Equation::removeDerived() {
+  Array<EquationEntry*> kept;
+  for (EquationEntry* entry : entries) {
+    if (entry->derived)
+      delete entry;
+    else
+      kept.Append(entry);
+  }
+  entries = std::move(kept);
+}
+
+void Equation::configNames(Array<String>& names) const {
+  for (const EquationEntry* entry : entries)
+    if (!entry->configName.IsEmpty()) names.Append(entry->configName);
+}
+
+}  // namespace vexa

@@ -1,0 +1,76 @@
+// Equation: one equation file read into its kept lines and its entries in
+// composition order, following imports (with prefixes and aliases) and
+// "compose static" sections.
+#pragma once
+
+#include <cstdint>
+
+#include "core/array.h"
+#include "core/string.h"
+#include "project/equation_entry.h"
+
+namespace vexa {
+
+class Equation {
+public:
+  explicit Equation(bool ownsEntries = true);
+  ~Equation();
+  Equation(const Equation&) = delete;
+  Equation& operator=(const Equation&) = delete;
+
+  String extension{"equation"};
+  String path;    // absolute path of the file read
+  String folder;  // absolute folder of the file
+  String name;    // file name without ".equation": the equation's name
+  Array<String> lines;              // kept lines (trimmed, no comments)
+  Array<EquationEntry*> entries;    // in composition order
+  bool ownsEntries;  // false for an equation read only to be imported
+  bool mopInfo = false;       // an entry "MetaLevelProgram.MOP.Info" is present
+  bool runtimeAdapt = false;  // an entry "MetaLevelProgram.MOP.RuntimeAdapt" is present
+  bool dynamic = false;       // some entry is dynamic
+
+  // Reads the file (slashes only; ".equation" is appended when the text
+  // holds no "equation") with its imports. False when it or an import
+  // cannot be read, or the imports form a cycle.
+  bool load(const String& path);
+
+  // The statement "import <text>" of a file read from fromPath: loads the
+  // named equation beside it and takes over its entries, prefixed with the
+  // alias and ".", at the end or (atFront) ahead of the existing entries.
+  bool import(const String& fromPath, const String& text, bool atFront);
+
+  // Some entry's `name` equals name exactly.
+  bool contains(const char* name) const;
+  EquationEntry* find(const char* name) const;
+
+  // Puts entry right after `after` (at the end when after is not present)
+  // and updates the flags. The equation owns the entry from then on.
+  void insertAfter(EquationEntry* entry, const EquationEntry* after);
+
+  // Drops (and deletes) the entries made for derivatives.
+  void removeDerived();
+
+  // Appends the non-empty configName of every entry, in order.
+  void configNames(Array<String>& names) const;
+
+  // The parts of load, usable on their own: the file-name rules, and the
+  // statements of already-read contents (imports resolved from fromPath).
+  void setFileName(const String& path);
+  bool readText(const String& text, const String& fromPath);
+
+  // Marks a chain of files being loaded, innermost first, so that an import
+  // of a file already on the chain is refused instead of recursing.
+  struct LoadChain {
+    const String* path;
+    const LoadChain* outer;
+  };
+
+private:
+  bool load(const String& path, const LoadChain* outer);
+  void noteEntry(const EquationEntry& entry);
+  void reset();
+
+  const LoadChain* chain_ = nullptr;  // set while this equation's file is read
+};
+
+}  // namespace vexa

@@ -1,0 +1,34 @@
+// EquationEntry: one feature line of an equation file (or a derived entry
+// made for a derivative), with its names, modifiers and binding unit.
+#pragma once
+
+#include <cstdint>
+
+#include "core/string.h"
+
+namespace vexa {
+
+struct EquationEntry {
+  String name;           // look-up name; carries the import prefixes
+  String plainName;      // as written in its own file ("/" read as "."), never prefixed
+  String bindingUnit;    // from the modifier "bindingunit X"; empty when none
+  String importPrefix;   // what the imports put in front of `name`
+  String configName;     // first token that is neither the name nor a modifier
+  bool composeStatic = false;  // in a "compose static" section and not dynamic
+  bool dynamicLink = false;    // modifier dynamiclink
+  bool dynamic = false;        // any of dynamiclink, dynamicload, bindingunit
+  bool derived = false;        // made by the derivative composition, not read
+
+  // The unit the feature is bound in: `bindingUnit`, else `plainName` for a
+  // dynamic entry, else "base" (every static feature).
+  String bindingUnitName() const;
+
+  // True when `name` has more than 3 characters and begins with "Meta".
+  bool isMeta() const;
+
+  // Reads one feature line (already trimmed, not a comment). Returns null
+  // when the line holds no feature name.
+  static EquationEntry* parse(const char* line, uint32_t length);
+};
+
+}  // namespace vexa

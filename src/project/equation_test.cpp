@@ -1,0 +1,240 @@
+// Tests of equation files: names, lines, feature lines, imports and cycles.
+#include "project/equation.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "project/test_tree.h"
+
+namespace vexa {
+namespace {
+
+struct EntryCase {
+  const char* line;
+  const char* name;
+  const char* bindingUnit;
+  const char* configName;
+  bool dynamic;
+  bool dynamicLink;
+  const char* unitName;
+};
+
+TEST(EquationEntry, FeatureLines) {
+  const EntryCase cases[] = {
+      {"org/x/y // a comment", "org.x.y", "", "", false, false, "base"},
+      {"a dynamiclink", "a", "", "", true, true, "a"},
+      {"a.b dynamicload", "a.b", "", "", true, false, "a.b"},
+      {"a bindingunit net", "a", "net", "", true, false, "net"},
+      {"a bindingunit x/y cfg", "a", "x.y", "cfg", true, false, "x.y"},
+      {"a bindingunit", "a", "", "bindingunit", false, false, "base"},
+      {"a bindingunit ;net", "a", "", "bindingunit", false, false, "base"},
+      {"a\tCfg\tother #more", "a", "", "Cfg", false, false, "base"},
+      {"a cfg dynamicload", "a", "", "cfg", true, false, "a"},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    EquationEntry* e = EquationEntry::parse(c.line, static_cast<uint32_t>(strlen(c.line)));
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->name.Text(), c.name);
+    EXPECT_STREQ(e->plainName.Text(), c.name);
+    EXPECT_STREQ(e->bindingUnit.Text(), c.bindingUnit);
+    EXPECT_STREQ(e->configName.Text(), c.configName);
+    EXPECT_EQ(e->dynamic, c.dynamic);
+    EXPECT_EQ(e->dynamicLink, c.dynamicLink);
+    EXPECT_FALSE(e->composeStatic);
+    EXPECT_STREQ(e->bindingUnitName().Text(), c.unitName);
+    delete e;
+  }
+}
+
+TEST(Equation, LinesCommentsAndSections) {
+  Equation eq;
+  String text(
+      "# comment\r\n"
+      "; another\r\n"
+      "// and another\r\n"
+      "   \t  \r\n"
+      "\r\n"
+      "  A  \r\n"
+      "MetaLevelProgram.MOP.Info\r\n"
+      "compose static\r\n"
+      "B\r\n"
+      "C dynamicload\r\n"
+      "MetaLevelProgram/MOP/RuntimeAdapt");
+  ASSERT_TRUE(eq.readText(text, String("x.equation")));
+  ASSERT_EQ(eq.lines.Count(), 6);
+  EXPECT_STREQ(eq.lines[0].Text(), "A");
+  EXPECT_STREQ(eq.lines[2].Text(), "compose static");
+  EXPECT_STREQ(eq.lines[5].Text(), "MetaLevelProgram/MOP/RuntimeAdapt");
+  ASSERT_EQ(eq.entries.Count(), 5);
+  EXPECT_FALSE(eq.entries[0]->composeStatic);  // before the section
+  EXPECT_TRUE(eq.entries[2]->composeStatic);   // B
+  EXPECT_FALSE(eq.entries[3]->composeStatic);  // dynamic C stays non-static
+  EXPECT_TRUE(eq.entries[4]->composeStatic);
+  EXPECT_TRUE(eq.mopInfo);
+  EXPECT_TRUE(eq.runtimeAdapt);
+  EXPECT_TRUE(eq.dynamic);
+  EXPECT_TRUE(eq.contains("B"));
+  EXPECT_FALSE(eq.contains("b"));
+}
+
+TEST(Equation, ConfigNamesAndDerivedEntries) {
+  Equation eq;
+  ASSERT_TRUE(eq.readText(String("A one\nB\nC two\n"), String("x")));
+  Array<String> names;
+  eq.configNames(names);
+  ASSERT_EQ(names.Count(), 2);
+  EXPECT_STREQ(names[0].Text(), "one");
+  EXPECT_STREQ(names[1].Text(), "two");
+
+  EquationEntry* derived = new EquationEntry();
+  derived->name = "A/B";
+  derived->derived = true;
+  derived->dynamic = true;
+  eq.insertAfter(derived, eq.entries[1]);
+  ASSERT_EQ(eq.entries.Count(), 4);
+  EXPECT_EQ(eq.entries[2], derived);
+  EXPECT_TRUE(eq.dynamic);
+  eq.removeDerived();
+  ASSERT_EQ(eq.entries.Count(), 3);
+  EXPECT_STREQ(eq.entries[2]->name.Text(), "C");
+}
+
+struct NameCase {
+  const char* given;     // relative to the tree
+  const char* file;      // expected file part of path
+  const char* name;
+};
+
+TEST(Equation, FileNames) {
+  TestTree tree;
+  tree.folder("equations");
+  const NameCase cases[] = {
+      {"myproduct", "myproduct.equation", "myproduct"},
+      {"myproduct.equation", "myproduct.equation", "myproduct"},
+      {"x.EQUATION", "x.EQUATION", "x"},
+      {"equations/x", "equations/x", "x"},
+      {"my.equations", "my.equations", "my.equations"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.given);
+    Equation eq;
+    eq.setFileName(String((tree.root() + "/" + c.given).c_str()));
+    EXPECT_EQ(std::string(eq.path.Text()), tree.root() + "/" + c.file);
+    EXPECT_STREQ(eq.name.Text(), c.name);
+  }
+}
+
+TEST(Equation, LoadsRelativeToTheCurrentDirectory) {
+  TestTree tree;
+  tree.file("myproduct.equation", "A\n");
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(tree.root().c_str()), 0);
+  Equation eq;
+  bool loaded = eq.load(String("myproduct"));
+  ASSERT_EQ(chdir(previous), 0);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(std::string(eq.folder.Text()), tree.root());
+  EXPECT_STREQ(eq.name.Text(), "myproduct");
+  ASSERT_EQ(eq.entries.Count(), 1);
+}
+
+TEST(Equation, MissingFileFailsWithItsName) {
+  TestTree tree;
+  tree.folder("equations");
+  ConsoleCapture capture;
+  Equation eq;
+  EXPECT_FALSE(eq.load(String(tree.path("equations/x").c_str())));
+  std::string out(capture.out().Text());
+  EXPECT_NE(out.find("error: cannot read equation file " + tree.path("equations/x")), std::string::npos) << out;
+}
+
+TEST(Equation, ImportsWithPrefixesAliasesAndNesting) {
+  TestTree tree;
+  tree.file("main.equation",
+            "First\n"
+            "import sub\n"
+            "import sub as s\n"
+            "import sub as .\n"
+            "Last\n");
+  tree.file("sub.equation",
+            "X cfg\n"
+            "import inner as in\n");
+  tree.file("inner.equation", "Y dynamicload\n");
+  Equation eq;
+  ASSERT_TRUE(eq.load(String(tree.path("main").c_str())));
+  const char* expected[][3] = {
+      {"First", "First", ""},        {"sub.X", "X", "sub."},
+      {"sub.in.Y", "Y", "sub.in."},  {"s.X", "X", "s."},
+      {"s.in.Y", "Y", "s.in."},      {"X", "X", ""},
+      {"in.Y", "Y", "in."},          {"Last", "Last", ""},
+  };
+  ASSERT_EQ(eq.entries.Count(), 8);
+  for (int32_t i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_STREQ(eq.entries[i]->name.Text(), expected[i][0]);
+    EXPECT_STREQ(eq.entries[i]->plainName.Text(), expected[i][1]);
+    EXPECT_STREQ(eq.entries[i]->importPrefix.Text(), expected[i][2]);
+  }
+  EXPECT_STREQ(eq.entries[1]->configName.Text(), "cfg");
+  EXPECT_TRUE(eq.dynamic);  // taken over from the nested import
+}
+
+TEST(Equation, ImportAtFrontKeepsImportedOrder) {
+  TestTree tree;
+  tree.file("sub.equation", "X\nY\n");
+  Equation eq;
+  ASSERT_TRUE(eq.readText(String("A\nB\n"), String("x")));
+  ASSERT_TRUE(eq.import(String(tree.path("sub.equation").c_str()), String("sub"), true));
+  ASSERT_EQ(eq.entries.Count(), 4);
+  EXPECT_STREQ(eq.entries[0]->name.Text(), "sub.X");
+  EXPECT_STREQ(eq.entries[1]->name.Text(), "sub.Y");
+  EXPECT_STREQ(eq.entries[2]->name.Text(), "A");
+}
+
+TEST(Equation, MissingImportFailsTheLoad) {
+  TestTree tree;
+  tree.file("main.equation", "A\nimport nothere\n");
+  ConsoleCapture capture;
+  Equation eq;
+  EXPECT_FALSE(eq.load(String(tree.path("main").c_str())));
+}
+
+TEST(Equation, ImportCyclesFailNamingTheChain) {
+  TestTree tree;
+  tree.file("self.equation", "A\nimport self\n");
+  tree.file("a.equation", "A\nimport b\n");
+  tree.file("b.equation", "B\nimport sub/c\n");
+  tree.file("sub/c.equation", "C\nimport ../a\n");
+  {
+    ConsoleCapture capture;
+    Equation eq;
+    EXPECT_FALSE(eq.load(String(tree.path("self").c_str())));
+    std::string self = tree.path("self.equation");
+    EXPECT_NE(std::string(capture.out().Text()).find("equation import cycle: " + self + " -> " + self),
+              std::string::npos)
+        << capture.out().Text();
+  }
+  {
+    ConsoleCapture capture;
+    Equation eq;
+    EXPECT_FALSE(eq.load(String(tree.path("a").c_str())));
+    std::string chain = "equation import cycle: " + tree.path("a.equation") + " -> " + tree.path("b.equation") +
+                        " -> " + tree.path("sub/c.equation") + " -> " + tree.path("a.equation");
+    EXPECT_NE(std::string(capture.out().Text()).find(chain), std::string::npos) << capture.out().Text();
+  }
+}
+
+TEST(Equation, RepeatedImportWithoutCycleIsAllowed) {
+  TestTree tree;
+  tree.file("main.equation", "import lib as a\nimport lib as b\n");
+  tree.file("lib.equation", "L\n");
+  Equation eq;
+  ASSERT_TRUE(eq.load(String(tree.path("main").c_str())));
+  ASSERT_EQ(eq.entries.Count(), 2);
+  EXPECT_STREQ(eq.entries[1]->name.Text(), "b.L");
+}
+
+}  // namespace
+}  // namespace vexa

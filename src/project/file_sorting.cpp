@@ -1,0 +1,67 @@
+// isAppendFile and isCopyFile: the sorting tests of the folder scan.
+#include "project/file_sorting.h"
+
+#include <cctype>
+
+#include "platform/file_info.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "project/feature.h"
+
+namespace vexa {
+
+namespace {
+
+bool isOneOf(const String& extension, const char* const* list) {
+  for (; *list; ++list)
+    if (extension == *list) return true;
+  return false;
+}
+
+// The path without its extension and dot ("a/x.h" -> "a/x").
+String withoutExtension(const String& path) {
+  int32_t dot = path.FindLast(".");
+  int32_t slash = -1;
+  for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i >= 0; --i)
+    if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\') {
+      slash = i;
+      break;
+    }
+  if (dot <= slash) return path;
+  return path.Left(static_cast<uint32_t>(dot));
+}
+
+}  // namespace
+
+String lowerExtension(const String& path) {
+  int32_t dot = path.FindLast(".");
+  for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i > dot; --i)
+    if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\') return String();
+  if (dot < 0) return String();
+  String extension = path.Mid(static_cast<uint32_t>(dot) + 1);
+  extension.ToLower();
+  return extension;
+}
+
+bool isAppendFile(const Feature& feature, const String& path) {
+  String extension = lowerExtension(path);
+  if (extension == "h") {
+    if (feature.noTransform) return true;
+    String source = withoutExtension(path);
+    source += ".cpp";
+    if (fileExists(source.Text())) return true;
+    source = withoutExtension(path);
+    source += ".c";
+    return fileExists(source.Text());
+  }
+  static const char* const kAppended[] = {"cpp", "cc", "c", "rc", "rc2", "rcinc", "g", "mk",
+                                          "hc", "i", "html", "htm", "php", "txt", "hpp", nullptr};
+  return isOneOf(extension, kAppended);
+}
+
+bool isCopyFile(const String& path) {
+  static const char* const kCopied[] = {"ico", "lib", "dll", "bmp", nullptr};
+  return isOneOf(lowerExtension(path), kCopied);
+}
+
+}  // namespace vexa

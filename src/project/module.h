@@ -1,0 +1,31 @@
+// Module: one ModuleSources (the header and source of one class) within one
+// feature, linked to its ComposedClass and to the module of the same class
+// registered just before it. Exactly one Module exists per ModuleSources.
+#pragma once
+
+#include "core/string.h"
+
+namespace vexa {
+
+class Feature;
+class ModuleSources;
+struct ComposedClass;
+
+struct Module {
+  Module(ModuleSources* sources, Feature* feature);
+
+  ModuleSources* sources;
+  Feature* feature;
+  String className;                       // the module name of its sources
+  ComposedClass* composedClass = nullptr;  // set by addModule
+  Module* previous = nullptr;              // same class, registered just before
+
+  // The Module of sources, or null. Process-wide.
+  static Module* find(const ModuleSources* sources);
+  // The Module of sources; made for feature and remembered when new.
+  static Module* obtain(ModuleSources* sources, Feature* feature);
+  // Forgets and deletes the Module of sources (when its owner goes).
+  static void release(Module* module);
+};
+
+}  // namespace vexa

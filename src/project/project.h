@@ -1,0 +1,87 @@
+// Project: the model of one composition. Owns the equation, the features
+// made from its entries (in composition order, the array itself), the map
+// of composed classes, the output files being appended to and the
+// binding-unit records; knows the source and output directories.
+#pragma once
+
+#include <cstdint>
+
+#include "core/array.h"
+#include "core/hash_map.h"
+#include "core/string.h"
+#include "project/equation.h"
+#include "project/feature.h"
+
+namespace vexa {
+
+class AppendedFile;
+struct BindingUnit;
+struct ComposedClass;
+struct Module;
+
+// What the project reads from the command line; filled by the driver.
+struct ProjectOptions {
+  String sourceDirectory;  // option s; empty when not given
+  String outputDirectory;  // option o; empty when not given
+  bool linkdir = false;    // one output folder per dynamic link
+  bool gpp = false;        // set by the project when it finds env.compiler.gcc
+};
+
+class Project : public Array<Feature*> {
+public:
+  Project();
+  ~Project() override;
+  Project(const Project&) = delete;
+  Project& operator=(const Project&) = delete;
+
+  ProjectOptions options;
+  HashMap<ComposedClass*> modules;      // class name -> its composed class
+  HashMap<AppendedFile*> outputFiles;   // output file name -> the open file
+  String sourceDir;
+  String equationName;
+  String outputDir;
+  Equation equation;
+  bool dynamic = false;
+  int32_t generatedCount = 0;
+  int32_t dependentCount = 0;
+  Array<BindingUnit*> bindingUnits;  // in order of creation
+
+  // Reads the equation with its imports and resolves the features. False
+  // when the equation cannot be read or no usable directories exist.
+  bool loadEquation(const String& path);
+  // Directories, log, features and their folder scans.
+  bool resolveFeatures();
+  // Source and output directory (created) and the log; false when the
+  // source directory given cannot be entered or the output directory can
+  // be neither created nor entered.
+  bool setUpDirectories();
+  // The output file of name in the output directory, opened once per run.
+  AppendedFile* openOutputFile(const String& name);
+
+  // The folder of a dotted feature name: in the source directory, through a
+  // shortcut "<first component>.lnk" there, or in the VEXA_HOME library.
+  String findFeatureFolder(const String& name);
+
+  // Derivatives: a link named linkName in feature's folder pointing at
+  // targetFolder combines feature (and its parents) with the named feature.
+  void composeDerivative(Feature* feature, const String& targetFolder, const String& linkName);
+  // The new equation entry for the combination of the named features, or
+  // null when that combination exists already.
+  EquationEntry* derivedEntry(const FeatureSet& parents);
+  // Places a feature: ordinary ones at the end, derivatives after their
+  // last parent; sets the neighbour links.
+  void addFeature(Feature* feature);
+
+  Feature* findFeature(const char* name) const;
+  BindingUnit* bindingUnitOf(const Feature* feature);
+  Feature* firstFeatureOf(const BindingUnit* unit) const;
+
+  // Enters module into the composed class of its class name.
+  ComposedClass* registerModule(Module* module);
+
+private:
+  void deleteFeatures();
+  void closeOutputFiles();
+};
+
+}  // namespace vexa

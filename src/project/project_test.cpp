@@ -1,0 +1,422 @@
+// Tests of the project: directories, feature folders, the folder scan,
+// binding units and derivatives, on small feature trees in a temp folder.
+#include "project/project.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/console.h"
+#include "platform/folders.h"
+#include "project/binding_unit.h"
+#include "project/composed_class.h"
+#include "project/module.h"
+#include "project/test_tree.h"
+
+namespace vexa {
+namespace {
+
+std::string str(const String& s) { return std::string(s.Text(), s.Length()); }
+
+std::vector<std::string> names(const Project& project) {
+  std::vector<std::string> result;
+  for (const Feature* f : project) result.push_back(str(f->name));
+  return result;
+}
+
+// Runs f with the current directory set to dir.
+template <typename F>
+void inDirectory(const std::string& dir, F f) {
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  f();
+  ASSERT_EQ(chdir(previous), 0);
+}
+
+bool contains(const String& text, const std::string& part) { return str(text).find(part) != std::string::npos; }
+
+TEST(Project, DefaultOutputFolderAndEnvCompilerGcc) {
+  TestTree tree;
+  tree.file("src/myproduct.equation", "A\nenv.compiler.gcc\n");
+  tree.folder("src/A");
+  setGppOutput(false);
+  ConsoleCapture capture;
+  Project project;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/myproduct").c_str())));
+  EXPECT_EQ(str(project.sourceDir), tree.path("src"));
+  EXPECT_EQ(str(project.equationName), "myproduct");
+  EXPECT_EQ(str(project.outputDir), tree.path("src/.output.myproduct"));
+  EXPECT_TRUE(folderExists(project.outputDir.Text()));
+  EXPECT_TRUE(contains(capture.out(), "found layer env.compiler.gcc. enabling gpp output\n"));
+  EXPECT_TRUE(gppOutput());
+  EXPECT_TRUE(project.options.gpp);
+  setGppOutput(false);
+}
+
+TEST(Project, OutputOptionRelativeToTheCurrentDirectory) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\n");
+  const char* cases[][2] = {{"./out", "work/out"}, {"../up", "up"}, {"plain/deep", "work/plain/deep"},
+                            {".\\back\\slash", "work/back/slash"}};
+  tree.folder("work");
+  for (auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    Project project;
+    project.options.outputDirectory = c[0];
+    inDirectory(tree.path("work"), [&] {
+      ConsoleCapture capture;
+      ASSERT_TRUE(project.loadEquation(String(tree.path("src/p.equation").c_str())));
+    });
+    EXPECT_EQ(str(project.outputDir), tree.path(c[1]));
+  }
+}
+
+TEST(Project, UnusableDirectoriesFailTheLoad) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\n");
+  tree.file("blocker", "a file where a folder should be");
+  {
+    Project project;
+    project.options.outputDirectory = tree.path("blocker/out").c_str();
+    ConsoleCapture capture;
+    EXPECT_FALSE(project.loadEquation(String(tree.path("src/p").c_str())));
+    EXPECT_TRUE(contains(capture.out(), "vexa : error: cannot create output directory " + tree.path("blocker/out")));
+    EXPECT_EQ(project.Count(), 0);
+  }
+  {
+    Project project;
+    project.options.sourceDirectory = tree.path("missing").c_str();
+    ConsoleCapture capture;
+    EXPECT_FALSE(project.loadEquation(String(tree.path("src/p").c_str())));
+    EXPECT_TRUE(contains(capture.out(), "error: cannot enter source directory " + tree.path("missing")));
+  }
+}
+
+TEST(Project, SourceOption) {
+  TestTree tree;
+  tree.file("eq/p.equation", "A\n");
+  tree.folder("features/A");
+  Project project;
+  project.options.sourceDirectory = tree.path("features").c_str();
+  ASSERT_TRUE(project.loadEquation(String(tree.path("eq/p").c_str())));
+  EXPECT_EQ(str(project.sourceDir), tree.path("features"));
+  EXPECT_EQ(str(project.outputDir), tree.path("features/.output.p"));
+  EXPECT_EQ(str(project[0]->folder), tree.path("features/A"));
+}
+
+TEST(Project, FindFeatureFolder) {
+  TestTree tree;
+  tree.folder("src/a/b/c");
+  tree.folder("T/b");
+  tree.folder("T/x");
+  tree.shortcut("src/a.lnk", tree.path("T"));
+  tree.shortcut("src/s.lnk", tree.path("T"));
+  tree.folder("home/src/x");
+  tree.folder("home/org/x");
+  tree.folder("home/env/y");
+  tree.folder("home/MetaLevelProgram/m");
+  std::string src = tree.path("src");
+  std::string home = tree.path("home");
+
+  Project project;
+  project.sourceDir = src.c_str();
+  ConsoleCapture capture;
+  {
+    ScopedEnv env("VEXA_HOME", nullptr);
+    EXPECT_EQ(str(project.findFeatureFolder(String("a.b.c"))), src + "/a/b/c");  // before any shortcut
+    EXPECT_EQ(str(project.findFeatureFolder(String("s.x"))), tree.path("T/x"));
+    EXPECT_EQ(str(project.findFeatureFolder(String("s"))), tree.path("T") + "/");
+    EXPECT_EQ(str(project.findFeatureFolder(String("s.none"))), tree.path("T/none"));
+    EXPECT_EQ(str(project.findFeatureFolder(String("vexadk.x"))), src + "/vexadk/x");  // no library
+    EXPECT_EQ(str(project.findFeatureFolder(String("nowhere.q"))), src + "/nowhere/q");
+  }
+  {
+    std::string withBackslashes = home + "\\\\";
+    ScopedEnv env("VEXA_HOME", withBackslashes.c_str());
+    const char* cases[][2] = {
+        {"vexadk.x", "/src/x"}, {"org.x", "/org/x"}, {"env.y", "/env/y"}, {"MetaLevelProgram.m", "/MetaLevelProgram/m"},
+    };
+    for (auto& c : cases) {
+      SCOPED_TRACE(c[0]);
+      EXPECT_EQ(str(project.findFeatureFolder(String(c[0]))), home + c[1]);
+    }
+    EXPECT_EQ(str(project.findFeatureFolder(String("other.x"))), src + "/other/x");  // not a library root
+    EXPECT_EQ(str(project.findFeatureFolder(String("org.none"))), src + "/org/none");
+    EXPECT_EQ(str(project.findFeatureFolder(String("vexadk.env.z"))), src + "/vexadk/env/z");
+    EXPECT_EQ(str(project.findFeatureFolder(String("a.b.c"))), src + "/a/b/c");
+  }
+  std::string out = str(capture.out());
+  EXPECT_NE(out.find("vexa : error: 'env' should not follow 'vexadk' in vexadk/env/z\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("using folder"), std::string::npos) << "info_ext goes to the log only";
+}
+
+TEST(Project, FeatureConstruction) {
+  TestTree tree;
+  tree.file("src/lib.equation", "X\n");
+  tree.file("src/p.equation",
+            "import lib\n"
+            "MetaFeature\n"
+            "L dynamiclink cfg\n"
+            "Missing\n");
+  tree.folder("src/lib/X");
+  tree.folder("src/MetaFeature");
+  tree.folder("src/L");
+  Project project;
+  project.options.linkdir = true;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  ASSERT_EQ(project.Count(), 4);
+  const Feature& x = *project[0];
+  EXPECT_EQ(str(x.name), "lib.X");
+  EXPECT_EQ(str(x.plainName), "X");
+  EXPECT_EQ(str(x.prefix), "lib");
+  EXPECT_EQ(str(x.folder), tree.path("src/lib/X"));
+  EXPECT_EQ(str(x.outputFolder), str(project.outputDir));
+  EXPECT_FALSE(x.meta);
+  EXPECT_EQ(x.parents.Count(), 1);
+  EXPECT_EQ(*x.parents.Find("lib.X"), &x);
+  EXPECT_TRUE(project[1]->meta);
+  EXPECT_EQ(str(project[1]->prefix), "");
+  const Feature& l = *project[2];
+  EXPECT_EQ(str(l.outputFolder), str(project.outputDir) + "/L");
+  EXPECT_EQ(str(l.configName), "cfg");
+  EXPECT_TRUE(project.dynamic);
+  EXPECT_TRUE(contains(capture.out(), "vexa : warning: folder " + tree.path("src/Missing") +
+                                          " for feature Missing does not exist\n"));
+  // Neighbour links in project order.
+  EXPECT_EQ(project[0]->previous, nullptr);
+  EXPECT_EQ(project[0]->next, project[1]);
+  EXPECT_EQ(project[3]->previous, project[2]);
+  EXPECT_EQ(project[3]->next, nullptr);
+}
+
+TEST(Project, FolderScanSortsFiles) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\nN\n");
+  for (const char* f : {"x.h", "x.cpp", "y.h", "z.h", "z.c", "m.cs", "n.ah", "n.acc", "o.java", "q.jak",
+                        "Makefile.mk", "notes.txt", "logo.ICO", "lib.dll", "sub.equation", "README", "k.H"})
+    tree.file(std::string("src/A/") + f, "");
+  tree.folder("src/A/subfolder.h");
+  tree.file("src/A/subfolder.h/inner.h", "");
+  tree.file("src/N/.notransform", "");
+  tree.file("src/N/a.h", "");
+  tree.file("src/N/b.jak", "");
+
+  Project project;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  const Feature& a = *project[0];
+  EXPECT_FALSE(a.noTransform);
+  // Expected lists, in the order of the folder listing.
+  std::vector<std::string> sources, appended, copied, equations;
+  for (const String& name : listFolder(tree.path("src/A").c_str())) {
+    std::string n = str(name);
+    std::string p = tree.path("src/A/" + n);
+    if (n == "y.h" || n == "m.cs" || n == "n.ah" || n == "o.java" || n == "q.jak" || n == "k.H") sources.push_back(p);
+    if (n == "x.h" || n == "x.cpp" || n == "z.h" || n == "z.c" || n == "Makefile.mk" || n == "notes.txt")
+      appended.push_back(p);
+    if (n == "logo.ICO" || n == "lib.dll") copied.push_back(p);
+    if (n == "sub.equation") equations.push_back(p);
+  }
+  auto list = [](const Array<String>& a) {
+    std::vector<std::string> v;
+    for (const String& s : a) v.push_back(str(s));
+    return v;
+  };
+  EXPECT_EQ(list(a.sourceFiles), sources);
+  EXPECT_EQ(list(a.appendFiles), appended);
+  EXPECT_EQ(list(a.copyFiles), copied);
+  EXPECT_EQ(list(a.equationFiles), equations);
+
+  const Feature& n = *project[1];
+  EXPECT_TRUE(n.noTransform);
+  ASSERT_EQ(n.appendFiles.Count(), 1);
+  EXPECT_EQ(str(n.appendFiles[0]), tree.path("src/N/a.h"));
+  ASSERT_EQ(n.sourceFiles.Count(), 1);
+  EXPECT_EQ(str(n.sourceFiles[0]), tree.path("src/N/b.jak"));
+}
+
+TEST(Project, BindingUnits) {
+  TestTree tree;
+  tree.file("src/p.equation",
+            "A\nB\nC\n"
+            "D dynamicload\n"
+            "N1 bindingunit net\n"
+            "MetaX\n"
+            "N2 bindingunit net\n"
+            "L dynamiclink\n"
+            "E bindingunit a.b\n");
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  ASSERT_EQ(project.Count(), 9);
+  const char* units[] = {"base", "base", "base", "D", "net", "base", "net", "L", "a.b"};
+  for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(str(project[i]->bindingUnitName()), units[i]) << i;
+
+  BindingUnit* base = project.bindingUnitOf(project[1]);
+  EXPECT_EQ(project.bindingUnitOf(project[0]), base);
+  EXPECT_EQ(base->firstFeature, project[0]);
+  EXPECT_EQ(base->precedingUnit(), nullptr);
+  BindingUnit* net = project.bindingUnitOf(project[6]);
+  EXPECT_EQ(project.bindingUnitOf(project[4]), net);
+  EXPECT_EQ(net->firstFeature, project[4]);
+  EXPECT_EQ(str(net->equationName), "p");
+  EXPECT_FALSE(net->dynamicLink);
+  EXPECT_EQ(net->precedingUnit(), project.bindingUnitOf(project[3]));  // D
+  BindingUnit* link = project.bindingUnitOf(project[7]);
+  EXPECT_TRUE(link->dynamicLink);
+  // The feature right before L is N2, of the unit net.
+  EXPECT_EQ(link->precedingUnit(), net);
+  BindingUnit* ab = project.bindingUnitOf(project[8]);
+  EXPECT_EQ(str(ab->identifier), "a_b");
+  EXPECT_EQ(project.firstFeatureOf(ab), project[8]);
+  EXPECT_EQ(project.bindingUnits.Count(), 5);
+}
+
+TEST(Project, PrecedingUnitPassesOverMetaFeatures) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\nD dynamicload\nMetaLevelProgram.MOP.Info\nE dynamicload\n");
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  BindingUnit* e = project.bindingUnitOf(project[3]);
+  EXPECT_EQ(e->precedingUnit(), project.bindingUnitOf(project[1]));
+  EXPECT_TRUE(e->mopInfo);
+}
+
+TEST(Project, DerivativeFromALinkFile) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\nB\nC\n");
+  tree.folder("src/B");
+  tree.folder("src/C");
+  tree.folder("src/AB");
+  tree.file("src/AB/Shared.h", "");
+  tree.file("src/A/B.link", "../AB");
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  EXPECT_EQ(names(project), (std::vector<std::string>{"A", "B", "A/B", "C"}));
+  Feature* ab = project[2];
+  EXPECT_TRUE(ab->derivative);
+  EXPECT_TRUE(ab->entry->derived);
+  EXPECT_EQ(str(ab->plainName), "A/B");
+  EXPECT_EQ(str(ab->folder), tree.path("src/AB"));
+  EXPECT_EQ(ab->parents.Count(), 2);
+  EXPECT_TRUE(ab->parents.Contains("A"));
+  EXPECT_TRUE(ab->parents.Contains("B"));
+  EXPECT_EQ(project[1]->next, ab);
+  EXPECT_EQ(ab->previous, project[1]);
+  EXPECT_EQ(ab->next, project[3]);
+  EXPECT_EQ(project[3]->previous, ab);
+  EXPECT_EQ(str(ab->bindingUnitName()), "base");
+  // The derivative's folder was scanned too.
+  ASSERT_EQ(ab->sourceFiles.Count(), 1);
+  // The derived entry stands after B in the equation.
+  ASSERT_EQ(project.equation.entries.Count(), 4);
+  EXPECT_EQ(project.equation.entries[2], ab->entry);
+  // The shortcut beside the link file was made.
+  EXPECT_TRUE(tree.exists("src/A/B.lnk"));
+  EXPECT_EQ(capture.out().Length(), 0u) << capture.out().Text();
+}
+
+TEST(Project, DerivativeOfTwoDynamicFeatures) {
+  TestTree tree;
+  tree.file("src/p.equation", "D1 dynamiclink\nD2 dynamicload\nS\n");
+  tree.folder("src/D2");
+  tree.folder("src/S");
+  tree.folder("src/both");
+  tree.shortcut("src/D1/D2.lnk", tree.path("src/both"));
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  EXPECT_EQ(names(project), (std::vector<std::string>{"D1", "D2", "D1/D2", "S"}));
+  const EquationEntry& e = *project[2]->entry;
+  EXPECT_EQ(str(e.bindingUnit), "D1.D2");
+  EXPECT_TRUE(e.dynamicLink);
+  EXPECT_TRUE(e.dynamic);
+  EXPECT_FALSE(e.composeStatic);
+  EXPECT_TRUE(contains(capture.out(), "vexa : warning: creating new binding unit: D1.D2\n"));
+  EXPECT_TRUE(tree.exists("src/D1/D2.link"));
+}
+
+TEST(Project, DerivativeOfStaticAndDynamicIsMadeWithAnError) {
+  TestTree tree;
+  tree.file("src/p.equation", "compose static\nS\nD dynamicload\n");
+  tree.folder("src/D");
+  tree.folder("src/SD");
+  tree.file("src/S/D.link", "../SD");
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  EXPECT_EQ(names(project), (std::vector<std::string>{"S", "D", "S/D"}));
+  EXPECT_TRUE(contains(capture.out(), "vexa : error: cannot compose derivatives of static and non-static modules: D\n"));
+  EXPECT_TRUE(project[2]->entry->dynamic);
+  EXPECT_FALSE(project[2]->entry->composeStatic);
+}
+
+TEST(Project, DerivativesOfImportedFeaturesKeepThePrefix) {
+  TestTree tree;
+  tree.file("src/p.equation", "import lib\nOwn\n");
+  tree.file("src/lib.equation", "A\nB\n");
+  tree.folder("src/lib/B");
+  tree.folder("src/Own");
+  tree.folder("src/AB");
+  tree.file("src/lib/A/B.link", "../../AB");
+  tree.file("src/lib/A/Unknown.link", "../../AB");  // names no feature: ignored
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  EXPECT_EQ(names(project), (std::vector<std::string>{"lib.A", "lib.B", "lib.A/lib.B", "Own"}));
+  EXPECT_EQ(str(project[2]->plainName), "A/B");
+  EXPECT_EQ(str(project[2]->prefix), "lib");
+}
+
+TEST(Project, SecondLinkForTheSameCombinationMakesNoSecondDerivative) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\nB\n");
+  tree.folder("src/AB");
+  tree.file("src/A/B.link", "../AB");
+  tree.file("src/B/A.link", "../AB");
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  EXPECT_EQ(names(project), (std::vector<std::string>{"A", "B", "A/B"}));
+}
+
+TEST(Project, ComposedClassesInEquationOrder) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\nB\nC\n");
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  // Register one module of class Shape per feature, and one Point in B.
+  Module* shapes[3];
+  for (int32_t i = 0; i < 3; ++i) {
+    shapes[i] = new Module(nullptr, project[i]);
+    shapes[i]->className = "Shape";
+    project[i]->modules.Append(shapes[i]);
+    project.registerModule(shapes[i]);
+  }
+  Module* point = new Module(nullptr, project[1]);
+  point->className = "Point";
+  project[1]->modules.Append(point);
+  project.registerModule(point);
+
+  EXPECT_EQ(project.modules.Count(), 2);
+  ComposedClass* shape = *project.modules.Find("Shape");
+  EXPECT_EQ(str(shape->name), "Shape");
+  ASSERT_EQ(shape->modules.Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(shape->modules[i], shapes[i]);
+    EXPECT_EQ(shapes[i]->composedClass, shape);
+    EXPECT_EQ(shapes[i]->previous, i > 0 ? shapes[i - 1] : nullptr);
+  }
+  EXPECT_EQ(shape->lastModule, shapes[2]);
+  EXPECT_EQ(point->previous, nullptr);
+}
+
+}  // namespace
+}  // namespace vexa
