@@ -1,11 +1,15 @@
 // MessageStream: building, printing and resetting front-end messages.
 #include "diagnostics/message_stream.h"
 
+#include "platform/console.h"
+
 namespace vexa {
 
 MessageStream::MessageStream(FILE* out) : out_(out) {}
 
 MessageStream::~MessageStream() = default;
+
+FILE* MessageStream::output() const { return out_ ? out_ : Console::err(); }
 
 MessageStream& MessageStream::operator<<(MessageStream& (*manipulator)(MessageStream&)) {
   return manipulator(*this);
@@ -96,12 +100,13 @@ void MessageStream::setSeverity(const Severity& severity) {
 }
 
 void MessageStream::print() {
-  if (muted_ || !out_) return;
-  if (hasLocation_) fprintf(out_, "%s:%d: ", file_.Text(), static_cast<int>(line_));
-  if (severity_.level != Severity::none.level) fprintf(out_, "%s: ", severity_.name);
-  fwrite(text_.Text(), 1, text_.Length(), out_);
-  fputc('\n', out_);
-  fflush(out_);
+  if (muted_) return;
+  FILE* out = output();
+  if (hasLocation_) fprintf(out, "%s:%d: ", file_.Text(), static_cast<int>(line_));
+  if (severity_.level != Severity::none.level) fprintf(out, "%s: ", severity_.name);
+  fwrite(text_.Text(), 1, text_.Length(), out);
+  fputc('\n', out);
+  fflush(out);
 }
 
 void MessageStream::reset() {

@@ -45,8 +45,9 @@ struct MessageManipulator {
 
 class MessageStream {
 public:
-  // Finished messages go to `out` (standard error in the compiler).
-  explicit MessageStream(FILE* out = stderr);
+  // Finished messages go to `out`; without one, to Console::err()
+  // (standard error unless a test captures it), looked up at each print.
+  explicit MessageStream(FILE* out = nullptr);
   MessageStream(const MessageStream&) = delete;
   MessageStream& operator=(const MessageStream&) = delete;
 
@@ -95,7 +96,8 @@ public:
   void setMuted(bool muted) { muted_ = muted; }
   bool isMuted() const { return muted_; }
 
-  FILE* output() const { return out_; }
+  // The stream messages go to now.
+  FILE* output() const;
   void setOutput(FILE* out) { out_ = out; }
 
 private:

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console.h"
+
 namespace vexa {
 namespace {
 
@@ -99,6 +101,20 @@ MessageStream& repeatStar(MessageStream& ms, int64_t n) {
 TEST_F(MessageStreamTest, ManipulatorWithArgument) {
   ms_ << "[" << MessageManipulator{repeatStar, 3} << "]" << endm;
   EXPECT_EQ(printed(), "[***]\n");
+}
+
+}  // namespace
+}  // namespace vexa
+
+namespace vexa {
+namespace {
+
+TEST(MessageStreamConsole, WithoutAnOutputFollowsTheConsole) {
+  MessageStream ms;
+  ConsoleCapture capture;
+  ms << Severity::warning << "captured" << endm;
+  EXPECT_STREQ(capture.err().Text(), "warning: captured\n");
+  EXPECT_STREQ(capture.out().Text(), "");
 }
 
 }  // namespace

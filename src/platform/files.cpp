@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,6 +55,10 @@ bool readWholeFile(const char* path, String& contents) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
+    if (text.Length() + static_cast<uint64_t>(n) >= UINT32_MAX) {  // beyond what a String holds
+      ok = false;
+      break;
+    }
     text.Append(piece, static_cast<uint32_t>(n));
   }
   close(fd);
