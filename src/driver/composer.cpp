@@ -1,6 +1,11 @@
 // Composer: start-up, equation loading and the compiler run.
 #include "driver/composer.h"
 
+#include "driver/option_registry.h"
+#include "platform/path_text.h"
+#include "project/feature.h"
+#include "project/project.h"
+
 namespace vexa {
 
 Composer& Composer::instance() {
@@ -8,16 +13,43 @@ Composer& Composer::instance() {
   return *composer;
 }
 
-Composer::Composer() = default;
-Composer::~Composer() = default;
+Composer::Composer() : project_(new Project()) {}
 
-bool Composer::init(int, char**, bool) { return true; }
+Composer::~Composer() { delete project_; }
 
-ModuleSources* Composer::addFile(const String&) { return nullptr; }
+bool Composer::init(int argc, char** argv, bool threaded) {
+  DriverBase::init(argc, argv, threaded);
+  // The templates themselves are loaded with the compiler run.
+  templatesFolder_ = folderOf(programPath_.Text());
+  templatesFolder_ += "/codetemplates";
+  return true;
+}
 
-// The equation loader is not in place yet: every load fails.
-bool Composer::loadEquation(const String&) { return false; }
+bool Composer::loadEquation(const String& path) {
+  const OptionRegistry& options = OptionRegistry::instance();
+  project_->options.sourceDirectory = options.sourceDirectory();
+  project_->options.outputDirectory = options.outputDirectory();
+  project_->options.linkdir = options.linkdir();
+  project_->options.gpp = options.gpp();
 
+  bool loaded = project_->loadEquation(path);
+  if (project_->options.gpp) OptionRegistry::instance().setGpp(true);
+  if (!loaded) return false;
+
+  // Every module source of every feature, in project and listing order:
+  // the modules of one class thus stand in equation order.
+  Project& project = *project_;
+  for (Feature* feature : project) {
+    for (const String& file : feature->sourceFiles) {
+      ModuleSources* sources = addFile(file);
+      if (sources) feature->addUnit(sources);
+    }
+  }
+  return true;
+}
+
+// The compiler run comes with the composition; for now a loaded equation
+// is the whole run.
 bool Composer::run() { return !errors_; }
 
 void Composer::start() {
@@ -27,6 +59,6 @@ void Composer::start() {
   running_ = false;
 }
 
-String Composer::equationName() const { return String(); }
+String Composer::equationName() const { return project_->equationName; }
 
 }  // namespace vexa

@@ -5,44 +5,41 @@
 #include <cstdint>
 
 #include "core/string.h"
+#include "driver/driver_base.h"
 
 namespace vexa {
 
-class ModuleSources;
+class Project;
 
-class Composer {
+class Composer : public DriverBase {
 public:
   static Composer& instance();
-  virtual ~Composer();
+  ~Composer() override;
 
-  // Records the executable's path and time, reads the front-end
-  // configuration from the arguments and loads the code templates. The
-  // boolean asks for a run on a thread of its own; the program always
-  // passes false and the run happens on the calling thread.
-  virtual bool init(int argc, char** argv, bool threaded);
-
-  // Pairs a header and a source of the same folder and base name into one
-  // ModuleSources; returns it whether or not it took the file.
-  virtual ModuleSources* addFile(const String& path);
+  // DriverBase's start-up, then the code templates' folder beside the
+  // executable is remembered.
+  bool init(int argc, char** argv, bool threaded) override;
 
   // The run itself; called only through start.
-  virtual bool run();
+  bool run() override;
 
-  // Reads the equation with its imports and sets up the project.
+  // Reads the equation with its imports into the project, and registers
+  // every feature's module sources with their features.
   virtual bool loadEquation(const String& path);
 
   void start();
-  bool hasErrors() const { return errors_; }
   String equationName() const;
+
+  Project& project() { return *project_; }
+  // "<folder of the executable>/codetemplates"
+  const String& templatesFolder() const { return templatesFolder_; }
 
 protected:
   Composer();
 
-  bool errors_ = false;
-  bool running_ = false;
+  Project* project_;
   bool rebuildAll_ = true;
-  String programPath_;
-  int64_t programTime_ = 0;
+  String templatesFolder_;
 };
 
 }  // namespace vexa

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "platform/console.h"
 #include "platform/folders.h"
+#include "project/appended_file.h"
 #include "project/binding_unit.h"
 #include "project/composed_class.h"
 #include "project/module.h"
@@ -416,6 +417,45 @@ TEST(Project, ComposedClassesInEquationOrder) {
   }
   EXPECT_EQ(shape->lastModule, shapes[2]);
   EXPECT_EQ(point->previous, nullptr);
+}
+
+}  // namespace
+}  // namespace vexa
+
+namespace vexa {
+namespace {
+
+TEST(Project, OpenOutputFileOncePerName) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\n");
+  tree.folder("src/A");
+  Project project;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  tree.file("src/.output.p/Makefile.mk", "old contents");
+  AppendedFile* file = project.openOutputFile(String("Makefile.mk"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->isOpen());
+  EXPECT_EQ(project.openOutputFile(String("Makefile.mk")), file);
+  EXPECT_EQ(project.outputFiles.Count(), 1);
+  EXPECT_EQ(str(file->path()), tree.path("src/.output.p/Makefile.mk"));
+  EXPECT_TRUE(file->append("new", 3));
+  file->close();
+  struct stat status;
+  ASSERT_EQ(stat(file->path().Text(), &status), 0);
+  EXPECT_EQ(status.st_size, 3);  // emptied when opened
+  AppendedFile* fresh = project.openOutputFile(String("fresh.txt"));
+  ASSERT_EQ(stat(fresh->path().Text(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);  // a new file: the owner's only
+
+  project.outputDir = tree.path("gone").c_str();
+  ConsoleCapture capture;
+  AppendedFile* missing = project.openOutputFile(String("x.txt"));
+  EXPECT_FALSE(missing->isOpen());
+  EXPECT_FALSE(missing->append("x", 1));
+  std::string origin = tree.path("gone/x.txt");
+  for (char& c : origin)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(str(capture.out()), origin + " : warning: could not open file\n");
 }
 
 }  // namespace

@@ -2,26 +2,18 @@
 // lay out feature trees (folders, files, shortcuts) and removed at the end.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/temp_folder.h"
+
 namespace vexa {
 
 class TestTree {
 public:
-  TestTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexa-project-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    root_ = made ? std::string(made) : std::string();
-  }
-  ~TestTree() {
-    std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
-  }
+  TestTree() : folder_("vexa-project"), root_(folder_.root().Text()) {}
   TestTree(const TestTree&) = delete;
   TestTree& operator=(const TestTree&) = delete;
 
@@ -51,6 +43,7 @@ public:
   }
 
 private:
+  TempFolder folder_;  // removed with everything beneath it
   std::string root_;
 };
 

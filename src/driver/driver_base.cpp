@@ -1,0 +1,87 @@
+// DriverBase: start-up of the front end and the pairing of module files.
+#include "driver/driver_base.h"
+
+#include <cstdio>
+
+#include "core/settings.h"
+#include "diagnostics/message_stream.h"
+#include "platform/console.h"
+#include "platform/executable_path.h"
+#include "platform/file_info.h"
+#include "platform/path_parts.h"
+#include "platform/path_text.h"
+// TEMPORARY until the front end's ModuleSources lands.
+#if __has_include("frontend/module_sources.h")
+#include "frontend/module_sources.h"
+#define VEXA_HAVE_MODULE_SOURCES 1
+#endif
+
+namespace vexa {
+
+DriverBase::DriverBase() : messages_(new MessageStream()) {}  // on standard error
+
+DriverBase::~DriverBase() {
+#ifdef VEXA_HAVE_MODULE_SOURCES
+  for (ModuleSources* sources : unitList_) delete sources;
+#endif
+  delete messages_;
+}
+
+String DriverBase::configKey(const char* argument, String* value) {
+  const char* p = argument;
+  const char* end = p;
+  while (*end && *end != '=') ++end;
+  if (value) value->Assign(*end == '=' ? end + 1 : "");
+  // A quoted argument ("-x") gives the same key as the bare one.
+  while (p < end && (*p == '-' || *p == '"')) ++p;
+  while (end > p && end[-1] == '"') --end;
+  return String(p, static_cast<uint32_t>(end - p));
+}
+
+bool DriverBase::init(int argc, char** argv, bool) {
+  programPath_ = executablePath(argc > 0 ? argv[0] : nullptr);
+  FileInfo info;
+  if (info.fill(programPath_.Text())) {
+    programTime_ = info.modificationTime;
+  } else {
+    programTime_ = FileTime();
+    fprintf(Console::out(), "warning: unable to stat %s\n", programPath_.Text());
+    fflush(Console::out());
+  }
+
+  for (int i = 1; i < argc; ++i) {
+    String value;
+    String key = configKey(argv[i], &value);
+    frontEndConfig_.Slot(key) = value;
+  }
+  if (frontEndConfig_.Contains("GPP") || frontEndConfig_.Contains("gpp")) {
+    fprintf(Console::out(), "using gpp settings\n");
+    fflush(Console::out());
+    setGppOutput(true);
+  }
+  return true;
+}
+
+ModuleSources* DriverBase::addFile(const String& given) {
+  String path(given);
+  toSlashes(path);
+  if (path.IsEmpty()) return nullptr;
+  String folder = folderOf(path.Text());
+  // The key is the absolute folder and the base name, so the header and
+  // the source of one module meet.
+#ifdef VEXA_HAVE_MODULE_SOURCES
+  PathParts parts(path.Text());
+  const String& key = parts.key;
+  ModuleSources*& sources = units_.Slot(key);
+  if (!sources) {
+    sources = new ModuleSources(this, folder);
+    unitList_.Append(sources);
+  }
+  if (sources->add(path)) files_.Append(path);
+  return sources;
+#else
+  return nullptr;
+#endif
+}
+
+}  // namespace vexa

@@ -1,0 +1,65 @@
+// DriverBase: what every compiler driver has: the front end's objects, the
+// executable's path and time, the front-end configuration read from the
+// arguments, and the pairing of a module's header and source files into
+// one ModuleSources.
+#pragma once
+
+#include "core/array.h"
+#include "core/hash_map.h"
+#include "core/string.h"
+#include "platform/file_time.h"
+
+namespace vexa {
+
+class MessageStream;
+class ModuleSources;
+
+class DriverBase {
+public:
+  DriverBase();
+  virtual ~DriverBase();
+  DriverBase(const DriverBase&) = delete;
+  DriverBase& operator=(const DriverBase&) = delete;
+
+  // Records the executable's path and time and reads the front-end
+  // configuration from the arguments (which may switch on gppOutput). The
+  // boolean asks for a run on a thread of its own; the program always
+  // passes false and the run happens on the calling thread.
+  virtual bool init(int argc, char** argv, bool threaded);
+
+  // Pairs a header and a source of the same folder and base name into one
+  // ModuleSources; returns it whether or not it took the file (null only
+  // for an empty path).
+  virtual ModuleSources* addFile(const String& path);
+
+  // The run itself; called only through start.
+  virtual bool run() = 0;
+
+  bool hasErrors() const { return errors_; }
+  MessageStream& messages() { return *messages_; }
+
+  const String& programPath() const { return programPath_; }
+  FileTime programTime() const { return programTime_; }
+  // The keys of the front-end configuration, each mapped to its value.
+  const StringHashMap& frontEndConfig() const { return frontEndConfig_; }
+  const Array<String>& files() const { return files_; }
+  const Array<ModuleSources*>& unitList() const { return unitList_; }
+
+  // The configuration key of one argument: its text up to the first "=",
+  // without leading dashes and surrounding double quotes; the value is
+  // what follows the "=".
+  static String configKey(const char* argument, String* value = nullptr);
+
+protected:
+  MessageStream* messages_;
+  bool errors_ = false;
+  bool running_ = false;
+  String programPath_;
+  FileTime programTime_;  // zero when the executable's status is unknown
+  StringHashMap frontEndConfig_;
+  Array<String> files_;                // paths accepted by addFile, in order
+  HashMap<ModuleSources*> units_;      // absolute folder/base name -> its sources
+  Array<ModuleSources*> unitList_;     // in creation order
+};
+
+}  // namespace vexa

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# End-to-end checks of loading an equation: feature folders, the output
+# folder and its log, import cycles and unusable output folders.
+set -u
+vexa="$1"
+case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
+fail=0
+check() {  # name, expected, actual
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
+  fi
+}
+root=$(mktemp -d) || exit 1
+trap 'rm -rf "$root"' EXIT
+root=$(cd "$root" && pwd -P)
+
+# A product with two feature folders and one missing feature.
+src="$root/src"
+mkdir -p "$src/A" "$src/B"
+printf 'A\r\nB dynamicload // loaded at run time\r\n# comment\r\nMissing\r\n' > "$src/myproduct.equation"
+echo 'class X {};' > "$src/A/X.h"
+out=$(cd "$src" && timeout 20 "$vexa" myproduct); rc=$?
+check "load: exit code" 0 "$rc"
+check "load: output" "vexa : warning: folder $src/Missing for feature Missing does not exist" "$out"
+[ -d "$src/.output.myproduct" ] || { echo "FAIL: default output folder missing"; fail=1; }
+log="$src/.output.myproduct/vexa.log.xml"
+check "load: log" "<log>
+<MSG type=\"warning\" file=\"\" >folder $src/Missing for feature Missing does not exist</MSG>
+</log>" "$(cat "$log" 2>/dev/null)"
+
+# -o relative to the current directory, and gpp from the equation.
+mkdir -p "$root/work"
+printf 'A\nenv.compiler.gcc\n' > "$src/gcc.equation"
+mkdir -p "$src/env/compiler/gcc"
+out=$(cd "$root/work" && timeout 20 "$vexa" -o=./out "$src/gcc"); rc=$?
+check "-o: exit code" 0 "$rc"
+check "-o: output" "found layer env.compiler.gcc. enabling gpp output" "$out"
+[ -f "$root/work/out/vexa.log.xml" ] || { echo "FAIL: -o=./out not used"; fail=1; }
+
+out=$(cd "$src" && timeout 20 "$vexa" -gpp=yes myproduct | head -1)
+check "gpp option" "using gpp settings" "$out"
+
+# An import cycle of two files ends promptly with an error naming the chain.
+cyc="$root/cycle"
+mkdir -p "$cyc"
+printf 'A\nimport b\n' > "$cyc/a.equation"
+printf 'B\nimport a as .\n' > "$cyc/b.equation"
+out=$(timeout 20 "$vexa" "$cyc/a"); rc=$?
+check "cycle: exit code" 1 "$rc"
+check "cycle: output" "vexa : error: equation import cycle: $cyc/a.equation -> $cyc/b.equation -> $cyc/a.equation
+encountered errors" "$out"
+[ ! -e "$cyc/.output.a" ] || { echo "FAIL: cycle: output folder was made"; fail=1; }
+
+# A missing equation (and a missing import) fail with the file named.
+out=$(cd "$cyc" && timeout 20 "$vexa" nothere); rc=$?
+check "missing: exit code" 1 "$rc"
+check "missing: output" "vexa : error: cannot read equation file $cyc/nothere.equation
+encountered errors" "$out"
+
+# An output folder that can be neither created nor entered: nothing written.
+bad="$root/bad"
+mkdir -p "$bad/A"
+echo A > "$bad/p.equation"
+echo 'in the way' > "$bad/blocker"
+out=$(timeout 20 "$vexa" -o="$bad/blocker/out" "$bad/p"); rc=$?
+check "blocked -o: exit code" 1 "$rc"
+check "blocked -o: output" "vexa : error: cannot create output directory $bad/blocker/out
+encountered errors" "$out"
+check "blocked -o: files" "A
+blocker
+p.equation" "$(ls "$bad")"
+
+exit $fail
