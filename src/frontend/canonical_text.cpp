@@ -1,0 +1,110 @@
+// Canonical token texts: the table by id and the interned copies.
+#include "frontend/canonical_text.h"
+
+#include "frontend/token_kind.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr int32_t kTableSize = 502;
+
+struct Entry {
+  int32_t id;
+  const char* text;
+};
+
+constexpr Entry kTexts[] = {
+    {1, "+="}, {2, "&"}, {3, "&&"}, {4, "&="}, {5, "asm"}, {6, "="}, {7, "@"}, {8, "auto"},
+    {9, "bool"}, {10, "<bool_value>"}, {11, "break"}, {12, "case"}, {13, "catch"},
+    {14, "char"}, {15, "<char_value>"}, {16, "class"}, {17, "}"}, {18, ")"}, {19, "]"},
+    {20, ":"}, {21, "::"}, {22, ","}, {23, "const"}, {24, "const_cast"}, {25, "continue"},
+    {26, "--"}, {27, "default"}, {28, "delete"}, {29, "/"}, {30, "/="}, {31, "do"},
+    {32, "."}, {33, ".*"}, {34, "double"}, {35, "dynamic_cast"}, {36, "..."}, {37, "else"},
+    {38, "enum"}, {39, "=="}, {40, "explicit"}, {41, "export"}, {42, "extern"},
+    {43, "float"}, {44, "<flt_value>"}, {45, "for"}, {46, "friend"}, {47, ">="},
+    {48, "goto"}, {49, ">"}, {50, "<ID>"}, {51, "if"}, {52, "++"}, {53, "inline"},
+    {54, "int"}, {55, "<int_value>"}, {56, "|="}, {57, "<="}, {58, "<"}, {59, "long"},
+    {60, "<<"}, {61, "<<="}, {62, "-"}, {63, "%"}, {64, "%="}, {65, "*"}, {66, "*="},
+    {67, "mutable"}, {68, "namespace"}, {69, "!="}, {70, "new"}, {71, "!"}, {72, "{"},
+    {73, "("}, {74, "["}, {75, "operator"}, {76, "|"}, {77, "||"}, {78, "+"},
+    {79, "private"}, {80, "protected"}, {81, "->"}, {82, "->*"}, {83, "public"}, {84, "?"},
+    {85, "register"}, {86, "reinterpret_cast"}, {88, "return"}, {89, "^"}, {90, ">>"},
+    {91, ">>="}, {92, ";"}, {93, "short"}, {95, "sizeof"}, {96, "static"},
+    {97, "static_cast"}, {98, "<string_value>"}, {99, "struct"}, {100, "-="},
+    {101, "switch"}, {102, "template"}, {103, "this"}, {104, "throw"}, {105, "~"},
+    {106, "try"}, {107, "typedef"}, {108, "typeid"}, {109, "typename"}, {111, "union"},
+    {112, "unsigned"}, {113, "using"}, {114, "virtual"}, {115, "void"}, {116, "volatile"},
+    {117, "wchar_t"}, {118, "while"}, {119, "^="}, {120, "0"}, {121, "__cdecl"},
+    {122, "__stdcall"}, {124, "__int64"}, {127, "advice"}, {128, "aspect"},
+    {129, "pointcut"}, {130, "__unknown_t"}, {131, "refines"}, {132, "layer"},
+    {133, "super"}, {134, "override"}, {135, "mixin"}, {136, "extends"},
+    {137, "implements"}, {138, "interface"}, {139, "import"}, {200, "<white_space>"},
+    {256, "//"}, {257, "/*"}, {258, "*/"}, {259, "<comment_text>"}, {500, "#"}, {501, "##"},
+    // Wildcard words.
+    {300, "\\and"}, {301, "\\or"}, {302, "\\xor"}, {303, "\\seq"}, {304, "\\if"},
+    {305, "\\elif"}, {306, "\\endif"}, {307, "\\not"}, {308, "\\exact"}, {309, "\\first"},
+    {310, "\\last"}, {311, "\\leaf"}, {312, "\\prune"}, {313, "\\collect"},
+    {314, "\\nodename"}, {315, "\\element"},
+    {316, "\\do-expression"}, {317, "\\do-expression-list"}, {318, "\\do-id-expression"},
+    {319, "\\do-identifier"}, {320, "\\do-decl-specifier"}, {321, "\\do-decl-specifier-seq"},
+    {322, "\\do-init-declarator-list"}, {323, "\\do-init-declarator"},
+    {324, "\\do-declarator"}, {325, "\\do-initializer"},
+    {326, "\\do-parameter-declaration-clause"}, {327, "\\do-function-body"},
+    {328, "\\do-class-specifier"}, {329, "\\do-member-specification"},
+    {330, "\\do-member-declaration"}, {331, "\\do-base-clause"},
+    {332, "\\do-ctor-initializer"}, {333, "\\do-mem-initializer"}, {334, "\\do-statement"},
+    {335, "\\do-statement-seq"},
+    {336, "\\any-expression"}, {337, "\\any-expression-list"}, {338, "\\any-id-expression"},
+    {339, "\\any-identifier"}, {340, "\\any-decl-specifier"},
+    {341, "\\any-decl-specifier-seq"}, {342, "\\any-init-declarator-list"},
+    {343, "\\any-init-declarator"}, {344, "\\any-declarator"}, {345, "\\any-initializer"},
+    {346, "\\any-parameter-declaration-clause"}, {347, "\\any-function-body"},
+    {348, "\\any-class-specifier"}, {349, "\\any-member-specification"},
+    {350, "\\any-member-declaration"}, {351, "\\any-base-clause"},
+    {352, "\\any-ctor-initializer"}, {353, "\\any-mem-initializer"},
+    {354, "\\any-statement"}, {355, "\\any-statement-seq"},
+    {356, "\\is-class"}, {357, "\\is-enum"}, {358, "\\is-typedef"},
+};
+
+struct Table {
+  const char* texts[kTableSize];
+  StrItem* keys[kTableSize];
+  Table() {
+    for (int32_t i = 0; i < kTableSize; ++i) texts[i] = "";
+    for (const Entry& e : kTexts) texts[e.id] = e.text;
+    StrHashTable& strings = StrHashTable::instance();
+    for (int32_t i = 0; i < kTableSize; ++i) keys[i] = strings.Insert(texts[i]);
+  }
+};
+
+const Table& table() {
+  static const Table* t = new Table();  // lives until exit, like the texts it interns
+  return *t;
+}
+
+}  // namespace
+
+const char* canonicalText(int32_t id) {
+  if (id < 0 || id >= kTableSize) return "";
+  return table().texts[id];
+}
+
+DString canonicalKey(int32_t id) {
+  if (id < 0 || id >= kTableSize) return DString();
+  return DString(table().keys[id]);
+}
+
+bool usesCanonicalTextFor(int32_t id, const char* kind) {
+  if (kind == TokenKind::preprocessor || kind == TokenKind::directive) return false;
+  switch (id) {
+    case 5: case 9: case 10: case 15: case 23: case 44: case 50: case 53: case 55:
+    case 87: case 94: case 98: case 110: case 116: case 117: case 121: case 122:
+    case 123: case 125: case 126: case 200: case 259:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace vexa

@@ -1,0 +1,69 @@
+// ContinuationFilter: continuation skipping, reading past the window, and
+// accepting tokens.
+#include "frontend/continuation_filter.h"
+
+namespace vexa {
+
+void ContinuationFilter::reset() {
+  source_->reset();
+  lines_->reset();
+  base_ = source_->tokenStart();
+  filled_ = source_->filled();
+  extendable_ = source_->canExtend();
+  length_ = 0;
+  offsets_.Resize(0);
+  lineStart_ = true;
+  failed_ = false;
+}
+
+bool ContinuationFilter::more(uint32_t need) {
+  if (failed_) return false;
+  int status = source_->extend(need);
+  base_ = source_->tokenStart();
+  filled_ = source_->filled();
+  if (status == CharSource::kError) failed_ = true;
+  return status == CharSource::kMore;
+}
+
+int ContinuationFilter::peekSlow() {
+  if (!extendable_ || !more(length_ + 1)) return -1;
+  return static_cast<unsigned char>(base_[length_]);
+}
+
+bool ContinuationFilter::skipContinuations() {
+  bool skipped = false;
+  while (byteAt(length_) == '\\') {
+    uint32_t size;
+    int after = byteAt(length_ + 1);
+    if (after == '\n') {
+      size = 2;
+    } else if (after == '\r' && byteAt(length_ + 2) == '\n') {
+      size = 3;
+    } else {
+      break;
+    }
+    if (offsets_.IsEmpty() || length_ > offsets_.Last()) offsets_.Append(length_);
+    length_ += size;
+    skipped = true;
+  }
+  return skipped;
+}
+
+void ContinuationFilter::accept(uint32_t n) {
+  // A line feed of the token's own (not one taken out with a continuation)
+  // puts the next token at a line start.
+  uint32_t continuationsInside = 0;
+  for (uint32_t offset : offsets_) {
+    if (offset < n) ++continuationsInside;
+  }
+  int32_t lineBefore = lines_->line;
+  lines_->count(base_, n);
+  lineStart_ = static_cast<uint32_t>(lines_->line - lineBefore) > continuationsInside;
+  source_->accept(n);
+  base_ = source_->tokenStart();
+  filled_ = source_->filled();
+  length_ = 0;
+  offsets_.Resize(0);
+}
+
+}  // namespace vexa

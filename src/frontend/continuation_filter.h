@@ -1,0 +1,113 @@
+// ContinuationFilter: the input layer the lexer reads through. It delivers
+// the bytes of the current token one by one and, after every byte it
+// delivers, passes over line continuations (a backslash directly followed
+// by "\n" or "\r\n"), remembering where within the token each one was. The
+// raw length of a token therefore includes the continuations inside it and
+// the ones directly after its last byte.
+//
+// It also keeps the line-start indicator: after a token is accepted it is
+// set when that token held a line feed of its own (not one of a
+// continuation), which is what allows a directive on the next token.
+//
+// The reading operations are inline: they run once per input byte.
+#pragma once
+
+#include <cstdint>
+
+#include "core/array.h"
+#include "frontend/char_source.h"
+#include "frontend/line_counter.h"
+
+namespace vexa {
+
+class ContinuationFilter {
+public:
+  void attach(CharSource* source, LineCounter* lines) {
+    source_ = source;
+    lines_ = lines;
+  }
+
+  // Back to the beginning of the input, at a line start.
+  void reset();
+  // Back to the token start.
+  void rewind() {
+    length_ = 0;
+    offsets_.Resize(0);
+  }
+  void setLength(uint32_t n) { length_ = n; }
+
+  // The byte at the current position, or -1 when the input ends there (or
+  // cannot be read: see failed).
+  int peek() {
+    if (length_ < filled_) return static_cast<unsigned char>(base_[length_]);
+    return peekSlow();
+  }
+  // Delivers the byte at the current position and passes over the
+  // continuations that follow it.
+  void step() {
+    ++length_;
+    if (length_ < filled_) {
+      if (base_[length_] == '\\') skipContinuations();
+    } else if (extendable_) {
+      if (byteAt(length_) == '\\') skipContinuations();
+    }
+  }
+  // Delivers bytes while `inClass` holds for them. A backslash must not be
+  // in the class: it is where continuations are looked for.
+  void run(const bool* inClass) {
+    uint32_t n = length_;
+    for (;;) {
+      while (n < filled_ && inClass[static_cast<unsigned char>(base_[n])]) ++n;
+      if (n < filled_) {
+        if (base_[n] != '\\' || n == 0) break;
+        length_ = n;
+        if (!skipContinuations()) break;
+        n = length_;
+        continue;
+      }
+      if (!extendable_ || !more(n + 1)) break;
+    }
+    length_ = n;
+  }
+
+  // The raw byte at offset i from the token start, or -1.
+  int byteAt(uint32_t i) {
+    if (i < filled_) return static_cast<unsigned char>(base_[i]);
+    if (!extendable_ || !more(i + 1)) return -1;
+    return static_cast<unsigned char>(base_[i]);
+  }
+
+  uint32_t length() const { return length_; }
+  const char* tokenStart() const { return base_; }
+  // Offsets (from the token start) of the continuations passed over in the
+  // current token, ascending.
+  const Array<uint32_t>& continuationOffsets() const { return offsets_; }
+
+  // The token start moves n bytes forward: the line counter counts them and
+  // the line-start indicator is updated.
+  void accept(uint32_t n);
+  bool atLineStart() const { return lineStart_; }
+  // At the token start: CharSource::kMore, kEnd or kError.
+  int status() { return failed_ ? CharSource::kError : source_->status(); }
+  // True once a read failed (or a stream token outgrew its window).
+  bool failed() const { return failed_; }
+
+private:
+  int peekSlow();
+  bool more(uint32_t need);
+  // At a backslash at the current position: passes over the continuations
+  // that start here; false when there is none.
+  bool skipContinuations();
+
+  CharSource* source_ = nullptr;
+  LineCounter* lines_ = nullptr;
+  const char* base_ = "";
+  uint32_t filled_ = 0;
+  uint32_t length_ = 0;
+  bool extendable_ = false;
+  bool lineStart_ = true;
+  bool failed_ = false;
+  Array<uint32_t> offsets_;
+};
+
+}  // namespace vexa

@@ -1,0 +1,53 @@
+// Scanner: turns the bytes of one source file into the unit's token list.
+// It wraps the Lexer, makes Token objects with their texts, continuations
+// and shared line positions, and reports problems on the MessageStream.
+// One Scanner serves a whole compiler run; every scan starts afresh.
+#pragma once
+
+#include <cstdint>
+
+#include "diagnostics/location.h"
+#include "diagnostics/message_stream.h"
+#include "frontend/char_source.h"
+#include "frontend/input_file.h"
+#include "frontend/lexer.h"
+#include "frontend/token.h"
+
+namespace vexa {
+
+class Unit;
+
+class Scanner {
+public:
+  // Messages go to `messages` (not owned; may be null for none).
+  explicit Scanner(MessageStream* messages);
+  virtual ~Scanner();
+  Scanner(const Scanner&) = delete;
+  Scanner& operator=(const Scanner&) = delete;
+
+  // Fills the unit's token list from the open file. A file with a size is
+  // read into memory in one go; any other is read as a stream. Problems are
+  // reported on the message stream; after a fatal one the unit keeps the
+  // tokens made before it.
+  virtual void scan(InputFile& file, Unit& unit);
+  // The same over bytes the caller keeps alive for the call.
+  void scanText(const char* text, uint32_t length, Unit& unit);
+
+  // The next token of the attached input: an end token (id -1) at the end,
+  // an error token (id -3) when the input cannot be read. The caller owns
+  // the token.
+  Token* nextToken();
+
+  Lexer& lexer() { return lexer_; }
+
+private:
+  void start(CharSource* source, Unit& unit);
+  void run(Unit& unit);
+  void report(const char* text, const Location* location);
+
+  Lexer lexer_;
+  MessageStream* messages_;
+  LocationRef location_;  // the position shared by the tokens of one line
+};
+
+}  // namespace vexa

@@ -1,0 +1,183 @@
+// Token: construction with canonical texts, cloning, printing, and the
+// process-wide free list that recycles token storage.
+#include "frontend/token.h"
+
+#include <cstdlib>
+
+#include "core/check.h"
+#include "frontend/canonical_text.h"
+#include "frontend/token_kind.h"
+#include "frontend/token_list.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VEXA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VEXA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VEXA_POISON(p, n) ((void)(p), (void)(n))
+#define VEXA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace vexa {
+
+namespace {
+
+// Token storage is carved from blocks and never given back to the heap; a
+// destroyed token's storage waits on the free list for the next token.
+struct FreeSlot {
+  FreeSlot* next;
+};
+
+constexpr size_t kTokensPerBlock = 1024;
+
+struct FreeList {
+  FreeSlot* head = nullptr;
+  uint64_t allocated = 0;
+  uint64_t free = 0;
+
+  void* take() {
+    if (!head) refill();
+    FreeSlot* slot = head;
+    VEXA_UNPOISON(slot, sizeof(Token));
+    head = slot->next;
+    --free;
+    return slot;
+  }
+  void give(void* p) {
+    FreeSlot* slot = static_cast<FreeSlot*>(p);
+    slot->next = head;
+    head = slot;
+    ++free;
+    VEXA_POISON(slot, sizeof(Token));
+  }
+  void refill() {
+    char* block = static_cast<char*>(malloc(sizeof(Token) * kTokensPerBlock));
+    VEXA_CHECK(block);  // out of memory
+    allocated += kTokensPerBlock;
+    for (size_t i = kTokensPerBlock; i-- > 0;) give(block + i * sizeof(Token));
+  }
+};
+
+FreeList& freeList() {
+  static FreeList* list = new FreeList();  // lives for the process
+  return *list;
+}
+
+}  // namespace
+
+TokenStorageStats tokenStorageStats() {
+  FreeList& list = freeList();
+  return {list.allocated, list.free};
+}
+
+void* Token::operator new(size_t size) {
+  if (size != sizeof(Token)) return ::operator new(size);
+  return freeList().take();
+}
+
+void Token::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size != sizeof(Token)) {
+    ::operator delete(p);
+    return;
+  }
+  freeList().give(p);
+}
+
+Token::Token(int32_t id, const char* kind, const char* text) : id(id), kind(kind) {
+  setKind(kind);
+  if (!text || usesCanonicalText(id)) {
+    this->text = canonicalKey(id);
+  } else {
+    this->text = DString(text);
+  }
+}
+
+Token::Token(int32_t id, const char* kind, const char* text, uint32_t length) : id(id), kind(kind) {
+  setKind(kind);
+  if (!text || usesCanonicalText(id)) {
+    this->text = canonicalKey(id);
+  } else {
+    this->text = DString(text, length);
+  }
+}
+
+Token::Token(int32_t id, const char* kind, DString text) : id(id), kind(kind), text(text) {
+  setKind(kind);
+  if (usesCanonicalText(id)) this->text = canonicalKey(id);
+}
+
+Token::~Token() { delete continuations; }
+
+void Token::setKind(const char* k) {
+  kind = k;
+  flags = 0;
+  if (k == TokenKind::comment) flags |= kTokenIsComment;
+  if (k == TokenKind::cpp || k == TokenKind::wildcard || k == TokenKind::leftParen ||
+      k == TokenKind::comma || k == TokenKind::rightParen || k == TokenKind::keyword ||
+      k == TokenKind::identifier)
+    flags |= kTokenIsCpp;
+}
+
+bool Token::usesCanonicalText(int32_t tokenId) const { return usesCanonicalTextFor(tokenId, kind); }
+
+Token* Token::clone() const {
+  Token* copy = new Token(id, kind, text);
+  copy->text = text;  // the clone keeps this text even where the id has a canonical one
+  copy->flags = flags;
+  copy->location = location;
+  if (continuations) copy->continuations = new Array<int32_t>(*continuations);
+  return copy;
+}
+
+void Token::print(TextOutput& out) const {
+  const char* p = text.Text();
+  uint32_t n = text.Length();
+  uint32_t at = 0;
+  if (continuations) {
+    for (int32_t piece : *continuations) {
+      uint32_t len = piece > 0 ? static_cast<uint32_t>(piece) : 0;
+      if (len > n - at) len = n - at;
+      for (uint32_t i = 0; i < len; ++i)
+        if (p[at + i] != '\r') out.write(p + at + i, 1);
+      at += len;
+      out.write("\n", 1);
+    }
+  }
+  // The rest, without carriage returns, gathered in runs.
+  const char* rest = p + at;
+  const char* end = p + n;
+  while (rest < end) {
+    const char* cr = static_cast<const char*>(memchr(rest, '\r', static_cast<size_t>(end - rest)));
+    const char* stop = cr ? cr : end;
+    if (stop > rest) out.write(rest, static_cast<uint32_t>(stop - rest));
+    rest = cr ? cr + 1 : end;
+  }
+}
+
+int32_t Token::newlineCount() const {
+  int32_t count = 0;
+  const char* p = text.Text();
+  for (uint32_t i = 0, n = text.Length(); i < n; ++i)
+    if (p[i] == '\n') ++count;
+  return count;
+}
+
+bool Token::isWord() const { return kind == TokenKind::keyword || kind == TokenKind::identifier; }
+
+void Token::insertBefore(Token* t) {
+  VEXA_CHECK(_belonging_to);
+  _belonging_to->insertBefore(this, t);
+}
+
+Token* Token::nextToken() const {
+  if (!_belonging_to) return nullptr;
+  return static_cast<Token*>(next);
+}
+
+Token* Token::prevToken() const {
+  if (!_belonging_to) return nullptr;
+  return static_cast<Token*>(prev);
+}
+
+}  // namespace vexa

@@ -1,0 +1,95 @@
+// Token: one piece of a source file with its exact text. Tokens are small
+// list elements: an id, a kind (compared by address), the interned text, the
+// shared position of their line and the places where line continuations were
+// taken out of the text. Token storage is recycled through a process-wide
+// free list, so scanning and destroying many tokens costs few heap calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/array.h"
+#include "core/str_hash_table.h"
+#include "diagnostics/location.h"
+#include "frontend/list_element.h"
+#include "frontend/text_output.h"
+
+namespace vexa {
+
+struct OutputCondition;  // attached by the composition, read by the writer
+
+// Something that can be printed into a TextOutput and destroyed.
+class Printable {
+public:
+  virtual void destroy() = 0;
+  virtual void print(TextOutput& out) const = 0;
+
+protected:
+  virtual ~Printable() = default;
+};
+
+enum TokenFlags : uint16_t {
+  kTokenIsComment = 1,  // kind "Comment"
+  kTokenIsCpp = 2,      // C++ text: operators, literals, words, wildcards, ( , )
+};
+
+class Token : public ListElement, public Printable {
+public:
+  // The text is replaced by the canonical text of the id when the id uses
+  // one (see usesCanonicalText) or when it is null; otherwise it is interned.
+  Token(int32_t id, const char* kind, const char* text);
+  Token(int32_t id, const char* kind, const char* text, uint32_t length);
+  // With a text that is interned already.
+  Token(int32_t id, const char* kind, DString text);
+  ~Token() override;
+
+  // Returns the storage to the token free list.
+  void destroy() override { delete this; }
+  ListElement* duplicate() const override { return clone(); }
+  // Same id, kind, text, flags and (shared) location, a copy of the
+  // continuations; in no list.
+  virtual Token* clone() const;
+  virtual bool usesCanonicalText(int32_t id) const;
+
+  // Writes the text without carriage returns, putting back a line break
+  // where each continuation was taken out.
+  void print(TextOutput& out) const override;
+
+  int32_t newlineCount() const;
+  bool isWord() const;
+  bool isComment() const { return (flags & kTokenIsComment) != 0; }
+  bool isCpp() const { return (flags & kTokenIsCpp) != 0; }
+  // The line of the token's position; 0 for a token without one.
+  int32_t line() const { return location ? location->line : 0; }
+
+  // Inserts t directly before this token, in this token's list.
+  void insertBefore(Token* t);
+  // Neighbours in the list; null at the ends and when in no list.
+  Token* nextToken() const;
+  Token* prevToken() const;
+
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
+  int32_t id;
+  uint16_t flags = 0;
+  LocationRef location;
+  const char* kind;
+  DString text;
+  // Lengths of the text pieces that ended in a line continuation, in order;
+  // null when the token had none.
+  Array<int32_t>* continuations = nullptr;
+  OutputCondition* condition = nullptr;
+
+private:
+  void setKind(const char* kind);
+};
+
+// Counters of the token free list, for tests and benchmarks.
+struct TokenStorageStats {
+  uint64_t blocksAllocated;  // storage taken from the heap, in tokens
+  uint64_t free;             // tokens waiting on the free list
+};
+TokenStorageStats tokenStorageStats();
+
+}  // namespace vexa
