@@ -7,12 +7,14 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "frontend/source_file_record.h"
 #include "platform/file_time.h"
 
 namespace vexa {
 
 class MessageStream;
 class ModuleSources;
+class Scanner;
 
 class DriverBase {
 public:
@@ -37,6 +39,10 @@ public:
 
   bool hasErrors() const { return errors_; }
   MessageStream& messages() { return *messages_; }
+  // What the modules' files are scanned and parsed with.
+  const FrontEnd& frontEnd() const { return frontEnd_; }
+  // Installs the declaration parser (not owned); null scans only.
+  void setParser(SourceParser* parser) { frontEnd_.parser = parser; }
 
   const String& programPath() const { return programPath_; }
   FileTime programTime() const { return programTime_; }
@@ -52,6 +58,8 @@ public:
 
 protected:
   MessageStream* messages_;
+  Scanner* scanner_;
+  FrontEnd frontEnd_;
   bool errors_ = false;
   bool running_ = false;
   String programPath_;
