@@ -21,7 +21,15 @@ printf 'A\r\nB dynamicload // loaded at run time\r\n# comment\r\nMissing\r\n' > 
 echo 'class X {};' > "$src/A/X.h"
 out=$(cd "$src" && timeout 20 "$vexa" myproduct); rc=$?
 check "load: exit code" 0 "$rc"
-check "load: output" "vexa : warning: folder $src/Missing for feature Missing does not exist" "$out"
+# After loading, the run: X names no output file yet (output time 1), and
+# nothing is composed, appended or generated.
+run_lines="equation changed after 1.. rebuilding complete sources
+parsing..
+transforming..
+0 files appended (0 changed)
+0 files generated (0 + 0 dependent)"
+check "load: output" "vexa : warning: folder $src/Missing for feature Missing does not exist
+$run_lines" "$out"
 [ -d "$src/.output.myproduct" ] || { echo "FAIL: default output folder missing"; fail=1; }
 log="$src/.output.myproduct/vexa.log.xml"
 check "load: log" "<log>
@@ -34,7 +42,8 @@ printf 'A\nenv.compiler.gcc\n' > "$src/gcc.equation"
 mkdir -p "$src/env/compiler/gcc"
 out=$(cd "$root/work" && timeout 20 "$vexa" -o=./out "$src/gcc"); rc=$?
 check "-o: exit code" 0 "$rc"
-check "-o: output" "found layer env.compiler.gcc. enabling gpp output" "$out"
+check "-o: output" "found layer env.compiler.gcc. enabling gpp output
+$run_lines" "$out"
 [ -f "$root/work/out/vexa.log.xml" ] || { echo "FAIL: -o=./out not used"; fail=1; }
 
 out=$(cd "$src" && timeout 20 "$vexa" -gpp=yes myproduct | head -1)

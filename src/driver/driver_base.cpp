@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/settings.h"
+#include "diagnostics/log_writer.h"
 #include "diagnostics/message_stream.h"
 #include "frontend/module_sources.h"
 #include "frontend/scanner.h"
@@ -15,7 +16,8 @@
 
 namespace vexa {
 
-DriverBase::DriverBase() : messages_(new MessageStream()), scanner_(new Scanner(messages_)) {
+DriverBase::DriverBase()
+    : messages_(new MessageStream()), scanner_(new Scanner(messages_)), errorsBefore_(LogWriter::errorCount()) {
   frontEnd_.messages = messages_;  // on standard error
   frontEnd_.scanner = scanner_;
 }
@@ -24,6 +26,10 @@ DriverBase::~DriverBase() {
   for (ModuleSources* sources : unitList_) delete sources;
   delete scanner_;
   delete messages_;
+}
+
+bool DriverBase::hasErrors() const {
+  return errors_ || LogWriter::errorCount() > errorsBefore_ || messages_->worst().level >= Severity::error.level;
 }
 
 String DriverBase::configKey(const char* argument, String* value) {

@@ -37,7 +37,10 @@ public:
   // The run itself; called only through start.
   virtual bool run() = 0;
 
-  bool hasErrors() const { return errors_; }
+  // The run failed, or an error was reported since the driver was made:
+  // a report of kind "error" or a front-end message of severity error or
+  // fatal. A build system must see such a run fail.
+  bool hasErrors() const;
   MessageStream& messages() { return *messages_; }
   // What the modules' files are scanned and parsed with.
   const FrontEnd& frontEnd() const { return frontEnd_; }
@@ -61,6 +64,7 @@ protected:
   Scanner* scanner_;
   FrontEnd frontEnd_;
   bool errors_ = false;
+  int32_t errorsBefore_;  // the error reports made before this driver
   bool running_ = false;
   String programPath_;
   FileTime programTime_;  // zero when the executable's status is unknown
