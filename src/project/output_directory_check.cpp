@@ -64,23 +64,23 @@ String physicalPath(const String& given) {
     absolute += path;
     path = absolute;
   }
-  Array<String> parts = componentsOf(path);
-  // The longest leading part without ".." that can be entered.
-  int32_t known = 0;
-  while (known < parts.Count() && parts[known] != "..") ++known;
-  String base;
-  for (; known >= 0; --known) {
-    base = absoluteFolder(joinedComponents(parts, known).Text());
-    if (!base.IsEmpty()) break;
-  }
-  if (base.IsEmpty()) base = "/";
-  Array<String> result = componentsOf(base);
-  for (int32_t i = known; i < parts.Count(); ++i) {
-    if (parts[i] == "..") {
+  // Component by component: while the path so far is a folder it is
+  // replaced by its physical form, so ".." steps out of where a link
+  // leads, as the host would; past the first missing part it is text.
+  Array<String> result;
+  bool exists = true;
+  for (const String& part : componentsOf(path)) {
+    if (part == "..") {
       if (!result.IsEmpty()) result.Remove(result.Count() - 1, 1);
     } else {
-      result.Append(parts[i]);
+      result.Append(part);
     }
+    if (!exists) continue;
+    String physical = absoluteFolder(joinedComponents(result, result.Count()).Text());
+    if (physical.IsEmpty())
+      exists = false;
+    else
+      result = componentsOf(physical);
   }
   return joinedComponents(result, result.Count());
 }
