@@ -80,6 +80,11 @@ o_case "$lib/x" "output directory $lib/x is or contains the folder of feature x.
 o_case "$lib/x/Y" "output directory $lib/x/Y is or contains the folder of feature x.Y $lib/x/Y"
 o_case "$lib/x/X/out" "output directory $lib/x/X/out lies inside the folder of feature x.X $lib/x/X"
 o_case "$root/eq" "output directory $root/eq contains the equation file $root/eq/q.equation"
+mkdir -p "$root/imports"
+echo 'x.Y' > "$root/imports/more.equation"
+printf 'x.X\nimport ../imports/more as .\n' > "$root/eq/q.equation"
+before=$(snapshot "$root")
+o_case "$root/imports" "output directory $root/imports contains the equation file $root/imports/more.equation"
 check "-o features: files in place" "$before" "$(snapshot "$root")"
 # A separate output directory is fine.
 text=$(timeout 20 "$vexa" -s="$lib" -o="$root/separate" "$root/eq/q"); rc=$?

@@ -58,11 +58,6 @@ bool Composer::loadEquation(const String& path) {
 bool Composer::run() {
   if (OptionRegistry::instance().eqonly()) return true;
   Project& project = *project_;
-  rebuildAll_ = false;
-  for (auto& entry : project.modules) project.steps->formClassFiles(project, *entry.value);
-  rebuildAll_ = decideRebuild();
-  project.rebuildAll = rebuildAll_;
-
   // Derivatives found by the folder scans are feature folders too; none of
   // them may be emptied or written over.
   String conflict = project.outputConflict();
@@ -71,6 +66,10 @@ bool Composer::run() {
     errors_ = true;
     return false;
   }
+  rebuildAll_ = false;
+  for (auto& entry : project.modules) project.steps->formClassFiles(project, *entry.value);
+  rebuildAll_ = decideRebuild();
+  project.rebuildAll = rebuildAll_;
   // The log of this run stays: it is open, and removing it would throw
   // away everything it records.
   if (rebuildAll_) removeOldOutputs(project.outputDir, LogWriter::logPath());

@@ -404,6 +404,7 @@ TEST(ComposerRun, OutputInsideADerivativeFolderIsRefusedBeforeRemoval) {
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("parsing.."), std::string::npos);
+  EXPECT_TRUE(steps.calls.empty());  // checked before any step of the run
   OptionRegistry::instance().reset();
 }
 

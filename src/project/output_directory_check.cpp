@@ -85,16 +85,17 @@ String physicalPath(const String& given) {
   return joinedComponents(result, result.Count());
 }
 
-String outputDirectoryConflict(const String& outputDir, const String& sourceDir, const String& equationFile,
-                               const Array<NamedFolder>& featureFolders) {
+String outputDirectoryConflict(const String& outputDir, const String& sourceDir,
+                               const Array<String>& equationFiles, const Array<NamedFolder>& featureFolders) {
   String output = physicalPath(outputDir);
   if (output.IsEmpty()) return String();
   if (!sourceDir.IsEmpty()) {
     String source = physicalPath(sourceDir);
     if (isWithin(source, output)) return conflictText(output, "is or contains", "the source directory", source);
   }
-  if (!equationFile.IsEmpty()) {
-    String equation = physicalPath(equationFile);
+  for (const String& file : equationFiles) {
+    if (file.IsEmpty()) continue;
+    String equation = physicalPath(file);
     if (isWithin(equation, output)) return conflictText(output, "contains", "the equation file", equation);
   }
   for (const NamedFolder& named : featureFolders) {

@@ -22,9 +22,10 @@ struct NamedFolder {
 String physicalPath(const String& path);
 
 // The error text naming the output directory and the input it would
-// endanger; empty when the output directory is safe. All paths are taken
-// through physicalPath.
+// endanger; empty when the output directory is safe. equationFiles are the
+// equation and the files it imports. All paths are taken through
+// physicalPath.
 String outputDirectoryConflict(const String& outputDir, const String& sourceDir,
-                               const String& equationFile, const Array<NamedFolder>& featureFolders);
+                               const Array<String>& equationFiles, const Array<NamedFolder>& featureFolders);
 
 }  // namespace vexa

@@ -54,6 +54,7 @@ TEST(OutputDirectoryCheck, RefusesFoldersThatHoldOrLieInInputs) {
   tree.folder("src/A");
   tree.folder("lib/x/B");
   tree.file("eq/p.equation", "A\n");
+  tree.file("imports/sub/lib.equation", "B\n");
   tree.shortcut("src-link", tree.path("src"));
   Array<NamedFolder> folders;
   folders.Append(NamedFolder{String("A"), String(tree.path("src/A").c_str())});
@@ -72,11 +73,15 @@ TEST(OutputDirectoryCheck, RefusesFoldersThatHoldOrLieInInputs) {
       {"lib/x/B/gen", "output directory @/lib/x/B/gen lies inside the folder of feature x.B @/lib/x/B"},
       {"src/Missing/out", "output directory @/src/Missing/out lies inside the folder of feature Missing @/src/Missing"},
       {"eq", "output directory @/eq contains the equation file @/eq/p.equation"},
+      {"imports", "output directory @/imports contains the equation file @/imports/sub/lib.equation"},
   };
+  Array<String> equationFiles;
+  equationFiles.Append(String(tree.path("eq/p.equation").c_str()));
+  equationFiles.Append(String(tree.path("imports/sub/lib.equation").c_str()));
   for (const ConflictCase& c : cases) {
     SCOPED_TRACE(c.output);
     String text = outputDirectoryConflict(String(tree.path(c.output).c_str()), String(tree.path("src").c_str()),
-                                          String(tree.path("eq/p.equation").c_str()), folders);
+                                          equationFiles, folders);
     std::string expected = c.error;
     if (!expected.empty()) expected += "; nothing was removed or written";
     for (size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, tree.root());

@@ -131,7 +131,7 @@ bool Project::setUpDirectories() {
   // A full rebuild empties the output directory, so it must hold none of
   // the inputs; checked before the folder is made or the log written.
   Array<NamedFolder> folders = entryFolders();
-  String conflict = outputDirectoryConflict(output, sourceDir, equation.path, folders);
+  String conflict = outputDirectoryConflict(output, sourceDir, equationFiles(), folders);
   if (!conflict.IsEmpty()) {
     LogWriter::reportError(conflict.Text());
     outputDir.Clear();
@@ -147,7 +147,7 @@ bool Project::setUpDirectories() {
     return false;
   }
   // The folder as made may lie elsewhere than its text said (links).
-  conflict = outputDirectoryConflict(outputDir, sourceDir, equation.path, folders);
+  conflict = outputDirectoryConflict(outputDir, sourceDir, equationFiles(), folders);
   if (!conflict.IsEmpty()) {
     LogWriter::reportError(conflict.Text());
     outputDir.Clear();
@@ -178,7 +178,14 @@ Array<NamedFolder> Project::entryFolders() {
 String Project::outputConflict() const {
   Array<NamedFolder> folders;
   for (const Feature* feature : *this) folders.Append(NamedFolder{feature->name, feature->folder});
-  return outputDirectoryConflict(outputDir, sourceDir, equation.path, folders);
+  return outputDirectoryConflict(outputDir, sourceDir, equationFiles(), folders);
+}
+
+Array<String> Project::equationFiles() const {
+  Array<String> files;
+  files.Append(equation.path);
+  for (const String& file : equation.importedFiles) files.Append(file);
+  return files;
 }
 
 bool Project::parseAll(bool doTransform) {

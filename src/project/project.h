@@ -107,6 +107,8 @@ public:
 private:
   void deleteFeatures();
   void closeOutputFiles();
+  // The equation file and the files its imports read.
+  Array<String> equationFiles() const;
   // The folders the entries of the equation resolve to, found quietly.
   Array<NamedFolder> entryFolders();
 };
