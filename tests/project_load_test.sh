@@ -49,6 +49,26 @@ $run_lines" "$out"
 out=$(cd "$src" && timeout 20 "$vexa" -gpp=yes myproduct | head -1)
 check "gpp option" "using gpp settings" "$out"
 
+# Library features from VEXA_HOME: the folder used is noted in the log only
+# (once); a misplaced 'env' is an error, reported once, and fails the run.
+home="$root/home"
+mkdir -p "$home/org/x" "$root/libuse"
+printf 'org.x\nvexadk.env.y\n' > "$root/libuse/l.equation"
+out=$(VEXA_HOME="$home//" timeout 20 "$vexa" "$root/libuse/l"); rc=$?
+check "library: exit code" 1 "$rc"
+check "library: output" "vexa : error: 'env' should not follow 'vexadk' in vexadk/env/y
+vexa : warning: folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist
+equation changed after 0.. rebuilding complete sources
+parsing..
+transforming..
+0 files appended (0 changed)
+0 files generated (0 + 0 dependent)" "$out"
+check "library: log" "<log>
+<MSG type=\"info_ext\" file=\"\" >using folder '$home/org/x' for feature 'org/x'</MSG>
+<MSG type=\"error\" file=\"\" >'env' should not follow 'vexadk' in vexadk/env/y</MSG>
+<MSG type=\"warning\" file=\"\" >folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist</MSG>
+</log>" "$(cat "$root/libuse/.output.l/vexa.log.xml" 2>/dev/null)"
+
 # An import cycle of two files ends promptly with an error naming the chain.
 cyc="$root/cycle"
 mkdir -p "$cyc"
