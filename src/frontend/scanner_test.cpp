@@ -402,6 +402,16 @@ TEST_F(ScannerTest, UnterminatedLiteralsEachGiveOneUnknownToken) {
     }
   }
   EXPECT_EQ(tokens, expected);
+
+  // Quotes inside a failed literal fail as well; a literal after the place
+  // where the failed one stopped is scanned as usual.
+  EXPECT_EQ(tokensOf("\"x\\\"\\\""),
+            (std::vector<Tok>{{-2, nullptr, ""}, {50, kIde, "x"}, {-2, nullptr, ""}, {-2, nullptr, ""},
+                              {-2, nullptr, ""}, {-2, nullptr, ""}}));
+  const char raw[] = "\"a\0 \"b\" 'c";
+  EXPECT_EQ(tokensOf(std::string(raw, sizeof(raw) - 1)),
+            (std::vector<Tok>{{-2, nullptr, ""}, {50, kIde, "a"}, {-2, nullptr, ""}, {200, kWs, " "},
+                              {98, kCpp, "\"b\""}, {200, kWs, " "}, {-2, nullptr, ""}, {50, kIde, "c"}}));
 }
 
 // The text the scanner must give back: carriage returns dropped and each
