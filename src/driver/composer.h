@@ -6,6 +6,7 @@
 
 #include "core/string.h"
 #include "driver/driver_base.h"
+#include "driver/run_steps.h"
 
 namespace vexa {
 
@@ -46,6 +47,7 @@ protected:
   Composer();
 
   Project* project_;
+  RunSteps steps_;  // what the project's run steps do
   bool rebuildAll_ = true;
   String templatesFolder_;
 };
