@@ -6,6 +6,7 @@
 #include "diagnostics/log_writer.h"
 #include "driver/old_outputs.h"
 #include "driver/option_registry.h"
+#include "output/dependency_file.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
 #include "platform/path_text.h"
@@ -60,6 +61,9 @@ bool Composer::loadEquation(const String& path) {
       if (sources) feature->addUnit(sources);
     }
   }
+  // Every class's record of the previous run, before anything of this run
+  // may remove or rewrite it.
+  for (auto& entry : project.modules) readDependencies(*entry.value);
   return true;
 }
 

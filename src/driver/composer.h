@@ -40,6 +40,8 @@ public:
   String equationName() const;
 
   Project& project() { return *project_; }
+  // The steps the run performs; the generator installs itself there.
+  RunSteps& steps() { return steps_; }
   // "<folder of the executable>/codetemplates"
   const String& templatesFolder() const { return templatesFolder_; }
 
