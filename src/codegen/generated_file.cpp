@@ -135,11 +135,15 @@ void GeneratedFile::lineRule(const Token* t) {
   int32_t c = t->newlineCount();
   if (lastPrinted && lastPrinted->location->file == t->location->file) {
     int32_t a = lastPrinted->location->line;
-    if (c == 0 && b == a + 1) {
+    // A token that goes on from the line before (a continued line) needs
+    // no directive; after a printed line break, though, the next line is
+    // missing and one is needed.
+    bool afterLineBreak = isWhitespace(lastPrinted) && hasLineFeed(lastPrinted);
+    if (c == 0 && b == a + 1 && !afterLineBreak) {
       continuesLine = true;
       return;
     }
-    if (a + c == b && !(continuesLine && isWhitespace(lastPrinted) && hasLineFeed(lastPrinted)))
+    if (a + c == b && !(continuesLine && afterLineBreak))
       return;
   }
   continuesLine = false;
