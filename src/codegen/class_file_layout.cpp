@@ -31,6 +31,15 @@ void writeIncludes(GeneratedFile& file, const Array<String>& names, const Includ
   }
 }
 
+// Whether the file has text of its own before its class: the tokens the
+// parser puts at the front of every unit have no source position and do
+// not count.
+bool hasSourceBefore(const LayoutModule& module) {
+  for (const Token* t = module.unitFirst; t && t != module.classFirst; t = t->nextToken())
+    if (t->location) return true;
+  return false;
+}
+
 }  // namespace
 
 bool LayoutModule::hasCodeAfterClass() const {
@@ -82,7 +91,7 @@ void writeHeads(ClassFileLayout& layout) {
     line += module.featureName;
     line += "\n";
     header.write(line);
-    if (module.hasClass() && module.unitFirst && module.unitFirst != module.classFirst) {
+    if (module.hasClass() && hasSourceBefore(module)) {
       header.printTokens(module.unitFirst, module.classFirst->prevToken());
       header.write("\n");
     }

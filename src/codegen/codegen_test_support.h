@@ -12,6 +12,7 @@
 #include "driver/option_registry.h"
 #include "frontend/scanner.h"
 #include "frontend/unit.h"
+#include "platform/file_info.h"
 #include "platform/files.h"
 #include "platform/temp_folder.h"
 
