@@ -8,8 +8,11 @@
 # examples/shapes/full.equation); its expected output is
 # expected/<equation name>.txt beside it. Without --vexa the script uses
 # build/vexa of this tree and builds it first when it is missing. The
-# product is composed into FOLDER (default build/examples/<example>-<name>),
-# which lies outside the sources. Exit code 0 when the output matches.
+# product is composed into FOLDER/composed (FOLDER defaults to
+# build/examples/<example>-<name>, outside the sources); the log of the
+# composition, the program and its output go beside it in FOLDER, since a
+# full composition empties its output folder. Exit code 0 when the output
+# matches.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +22,7 @@ while [[ $# -gt 0 ]]; do
   case "$1" in
     --vexa) vexa="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -44,11 +47,13 @@ if [[ -z "$vexa" ]]; then
 fi
 [[ -z "$out" ]] && out="$root/build/examples/$(basename "$example_dir")-$name"
 
-rm -rf "$out"
+work="$out"
+out="$work/composed"
+rm -rf "$work"
 mkdir -p "$out"
 # The examples are plain C++ for g++: -gpp makes refined methods "inline".
-"$vexa" -gpp "-o=$out" "$equation" > "$out/compose.log" 2>&1 || {
-  cat "$out/compose.log" >&2
+"$vexa" -gpp "-o=$out" "$equation" > "$work/compose.log" 2>&1 || {
+  cat "$work/compose.log" >&2
   echo "composing $name failed" >&2
   exit 1
 }
@@ -58,9 +63,9 @@ if [[ ${#sources[@]} -eq 0 ]]; then
   echo "composing $name wrote no source file" >&2
   exit 1
 fi
-g++ -std=c++17 -Wall -Wno-reorder -I"$out" -o "$out/product" "${sources[@]}"
-"$out/product" > "$out/output.txt"
-if diff -u "$expected" "$out/output.txt"; then
+g++ -std=c++17 -Wall -Wno-reorder -I"$out" -o "$work/product" "${sources[@]}"
+"$work/product" > "$work/output.txt"
+if diff -u "$expected" "$work/output.txt"; then
   echo "$name: output as expected"
 else
   echo "$name: output differs from $expected" >&2
