@@ -43,6 +43,7 @@ struct FreeList {
   size_t carveLeft = 0;   // in tokens
   uint64_t allocated = 0;
   uint64_t free = 0;
+  Array<void*> blocks;  // every block, kept for the whole run
 
   void* take() {
     if (head) {
@@ -72,6 +73,7 @@ struct FreeList {
     madvise(block, kBlockBytes, MADV_HUGEPAGE);
 #endif
     allocated += kTokensPerBlock;
+    blocks.Append(block);
     carve = static_cast<char*>(block);
     carveLeft = kTokensPerBlock;
   }
