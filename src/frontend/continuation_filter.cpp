@@ -11,9 +11,10 @@ void ContinuationFilter::reset() {
   filled_ = source_->filled();
   extendable_ = source_->canExtend();
   length_ = 0;
+  consumed_ = 0;
   offsets_.Resize(0);
   lineStart_ = true;
-  failed_ = false;
+  failed_ = source_->status() == CharSource::kError;
 }
 
 bool ContinuationFilter::more(uint32_t need) {
@@ -60,8 +61,15 @@ void ContinuationFilter::accept(uint32_t n) {
   lines_->count(base_, n);
   lineStart_ = static_cast<uint32_t>(lines_->line - lineBefore) > continuationsInside;
   source_->accept(n);
-  base_ = source_->tokenStart();
-  filled_ = source_->filled();
+  consumed_ += n;
+  if (extendable_) {
+    base_ = source_->tokenStart();
+    filled_ = source_->filled();
+  } else {
+    // A buffer holds the whole input: the window just moves on.
+    base_ += n;
+    filled_ -= n;
+  }
   length_ = 0;
   offsets_.Resize(0);
 }

@@ -49,13 +49,14 @@ void Scanner::report(const char* text, const Location* location) {
 Token* Scanner::nextToken() {
   ContinuationFilter& in = lexer_.input();
   int status = in.status();
-  if (status == CharSource::kEnd) return new Token(kTokEnd, nullptr, nullptr);
-  if (status != CharSource::kMore) return new Token(kTokScanError, nullptr, nullptr);
+  if (status == CharSource::kEnd) return placed(new Token(kTokEnd, nullptr, nullptr));
+  if (status != CharSource::kMore) return placed(new Token(kTokScanError, nullptr, nullptr));
 
   int type = kLexUnknown;
   int32_t id = 0;
   uint32_t length = 0;
-  if (lexer_.next(&type, &id, &length) < 0) return new Token(kTokScanError, nullptr, nullptr);
+  if (lexer_.next(&type, &id, &length) < 0)
+    return placed(new Token(kTokScanError, nullptr, nullptr));
   if (type == kLexUnknown) id = kTokUnknown;
   const char* kind = kindOf(type, id, lexer_.lineState);
 
@@ -67,11 +68,12 @@ Token* Scanner::nextToken() {
     if (r > length) break;
     ++pieces;
   }
+  const uint16_t flags = tokenFlagsOf(kind);
   Token* token;
   if (usesCanonicalTextFor(id, kind)) {
-    token = new Token(id, kind, canonicalKey(id));
+    token = new Token(id, kind, canonicalKey(id), flags, Token::Prepared());
   } else if (pieces == 0) {
-    token = new Token(id, kind, DString(raw, length));
+    token = new Token(id, kind, interned_.intern(raw, length), flags, Token::Prepared());
   } else {
     char stackText[kStackText];
     char* text = length < kStackText ? stackText : static_cast<char*>(malloc(length + 1));
@@ -87,7 +89,7 @@ Token* Scanner::nextToken() {
     memcpy(text + n, raw + at, length - at);
     n += length - at;
     text[n] = 0;
-    token = new Token(id, kind, DString(text, n));
+    token = new Token(id, kind, interned_.intern(text, n), flags, Token::Prepared());
     if (text != stackText) free(text);
   }
   if (pieces > 0) {
@@ -103,10 +105,16 @@ Token* Scanner::nextToken() {
   }
 
   in.accept(length);
+  return placed(token);
+}
 
-  // The line on which the token ends; one Location per line.
+// The token gets the line on which it ends; one Location serves all the
+// tokens of a line. End and error tokens get the line where the input
+// stopped, so that a message about them names it.
+Token* Scanner::placed(Token* token) {
   int32_t line = lexer_.lines().line;
-  if (!location_ || location_->line != line) location_ = new Location(location_->file, line);
+  if (!location_) location_ = new Location(DString("<anonymous unit>"), line);
+  if (location_->line != line) location_ = new Location(location_->file, line);
   token->location = location_;
   return token;
 }
