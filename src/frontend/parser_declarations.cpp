@@ -32,6 +32,15 @@ int32_t accessKindOf(const Token* t) {
   }
 }
 
+// A word in capitals, digits and underscores: in a class head it is a
+// macro (an export or visibility attribute) rather than the class name.
+bool looksLikeMacro(const Token* t) {
+  if (t->id != kTokIdentifier) return false;
+  for (const char* p = t->text.Text(); *p; ++p)
+    if (!((*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '_')) return false;
+  return true;
+}
+
 Token* previousSignificant(const Token* t) {
   for (Token* p = t ? t->prevToken() : nullptr; p; p = p->prevToken())
     if (isSignificant(p)) return p;
@@ -184,6 +193,12 @@ bool Parser::headToken(Token* t) {
         case kTokIdentifier:
           if (t->text == "final") return true;
           if (h.name.last && h.name.last->id == kTokColonColon) {
+            appendToName(h.name, t);
+            return true;
+          }
+          if (h.name.first == h.name.last && looksLikeMacro(h.name.first)) {
+            // "class GTEST_API_ Name": the capitals were a macro.
+            h.name.clear();
             appendToName(h.name, t);
             return true;
           }
