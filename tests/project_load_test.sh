@@ -21,7 +21,15 @@ printf 'A\r\nB dynamicload // loaded at run time\r\n# comment\r\nMissing\r\n' > 
 echo 'class X {};' > "$src/A/X.h"
 out=$(cd "$src" && timeout 20 "$vexa" myproduct); rc=$?
 check "load: exit code" 0 "$rc"
-check "load: output" "vexa : warning: folder $src/Missing for feature Missing does not exist" "$out"
+# After loading, the run: X names no output file yet (output time 1), and
+# nothing is composed, appended or generated.
+run_lines="equation changed after 1.. rebuilding complete sources
+parsing..
+transforming..
+0 files appended (0 changed)
+0 files generated (0 + 0 dependent)"
+check "load: output" "vexa : warning: folder $src/Missing for feature Missing does not exist
+$run_lines" "$out"
 [ -d "$src/.output.myproduct" ] || { echo "FAIL: default output folder missing"; fail=1; }
 log="$src/.output.myproduct/vexa.log.xml"
 check "load: log" "<log>
@@ -34,11 +42,32 @@ printf 'A\nenv.compiler.gcc\n' > "$src/gcc.equation"
 mkdir -p "$src/env/compiler/gcc"
 out=$(cd "$root/work" && timeout 20 "$vexa" -o=./out "$src/gcc"); rc=$?
 check "-o: exit code" 0 "$rc"
-check "-o: output" "found layer env.compiler.gcc. enabling gpp output" "$out"
+check "-o: output" "found layer env.compiler.gcc. enabling gpp output
+$run_lines" "$out"
 [ -f "$root/work/out/vexa.log.xml" ] || { echo "FAIL: -o=./out not used"; fail=1; }
 
 out=$(cd "$src" && timeout 20 "$vexa" -gpp=yes myproduct | head -1)
 check "gpp option" "using gpp settings" "$out"
+
+# Library features from VEXA_HOME: the folder used is noted in the log only
+# (once); a misplaced 'env' is an error, reported once, and fails the run.
+home="$root/home"
+mkdir -p "$home/org/x" "$root/libuse"
+printf 'org.x\nvexadk.env.y\n' > "$root/libuse/l.equation"
+out=$(VEXA_HOME="$home//" timeout 20 "$vexa" "$root/libuse/l"); rc=$?
+check "library: exit code" 1 "$rc"
+check "library: output" "vexa : error: 'env' should not follow 'vexadk' in vexadk/env/y
+vexa : warning: folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist
+equation changed after 0.. rebuilding complete sources
+parsing..
+transforming..
+0 files appended (0 changed)
+0 files generated (0 + 0 dependent)" "$out"
+check "library: log" "<log>
+<MSG type=\"info_ext\" file=\"\" >using folder '$home/org/x' for feature 'org/x'</MSG>
+<MSG type=\"error\" file=\"\" >'env' should not follow 'vexadk' in vexadk/env/y</MSG>
+<MSG type=\"warning\" file=\"\" >folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist</MSG>
+</log>" "$(cat "$root/libuse/.output.l/vexa.log.xml" 2>/dev/null)"
 
 # An import cycle of two files ends promptly with an error naming the chain.
 cyc="$root/cycle"

@@ -19,6 +19,7 @@ namespace {
 int logFd = -1;
 String* logFilePath = nullptr;
 bool closeRegistered = false;
+int32_t errorReports = 0;
 
 bool hasFile(const char* file) { return file && *file; }
 
@@ -100,6 +101,7 @@ String LogWriter::logEntry(const char* kind, const char* text, const char* file,
 }
 
 void LogWriter::report(const char* kind, const char* text, const char* file, int32_t line) {
+  if (kind && strcmp(kind, "error") == 0) ++errorReports;
   if (logFd >= 0) {
     String entry = logEntry(kind, text, file, line);
     writeAll(logFd, entry.Text(), entry.Length());
@@ -160,6 +162,8 @@ void LogWriter::closeLog() {
   delete logFilePath;
   logFilePath = nullptr;
 }
+
+int32_t LogWriter::errorCount() { return errorReports; }
 
 bool LogWriter::isLogOpen() { return logFd >= 0; }
 

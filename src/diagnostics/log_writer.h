@@ -35,6 +35,9 @@ public:
   // Writes "</log>" and closes the log; runs by itself at process exit.
   static void closeLog();
 
+  // How many reports of kind "error" the process has made so far.
+  static int32_t errorCount();
+
   static bool isLogOpen();
   // The open log's path; empty when none is open.
   static String logPath();

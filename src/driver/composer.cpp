@@ -1,8 +1,15 @@
 // Composer: start-up, equation loading and the compiler run.
 #include "driver/composer.h"
 
+#include <cstdio>
+
+#include "diagnostics/log_writer.h"
+#include "driver/old_outputs.h"
 #include "driver/option_registry.h"
+#include "platform/console.h"
+#include "platform/file_info.h"
 #include "platform/path_text.h"
+#include "project/composed_class.h"
 #include "project/feature.h"
 #include "project/project.h"
 
@@ -48,9 +55,48 @@ bool Composer::loadEquation(const String& path) {
   return true;
 }
 
-// The compiler run comes with the composition; for now a loaded equation
-// is the whole run.
-bool Composer::run() { return !errors_; }
+bool Composer::run() {
+  if (OptionRegistry::instance().eqonly()) return true;
+  Project& project = *project_;
+  // Derivatives found by the folder scans are feature folders too; none of
+  // them may be emptied or written over.
+  String conflict = project.outputConflict();
+  if (!conflict.IsEmpty()) {
+    LogWriter::reportError(conflict.Text());
+    errors_ = true;
+    return false;
+  }
+  rebuildAll_ = false;
+  for (auto& entry : project.modules) project.steps->formClassFiles(project, *entry.value);
+  rebuildAll_ = decideRebuild();
+  project.rebuildAll = rebuildAll_;
+  // The log of this run stays: it is open, and removing it would throw
+  // away everything it records.
+  if (rebuildAll_) removeOldOutputs(project.outputDir, LogWriter::logPath());
+
+  if (!project.parseAll(true)) errors_ = true;
+  return !errors_;
+}
+
+bool Composer::decideRebuild() {
+  Project& project = *project_;
+  FileTime newest;
+  for (auto& entry : project.modules) {
+    FileTime time = project.steps->outputTime(project, *entry.value);
+    if (time > newest) newest = time;
+  }
+  const char* changed = nullptr;
+  FileInfo equation;
+  if (!equation.fill(project.equation.path.Text()) || equation.modificationTime >= newest)
+    changed = "equation";
+  else if (programTime_.isZero() || programTime_ >= newest)
+    changed = "vexa";
+  if (!changed) return false;
+  fprintf(Console::out(), "%s changed after %d.. rebuilding complete sources\n", changed,
+          static_cast<int32_t>(newest.seconds));
+  fflush(Console::out());
+  return true;
+}
 
 void Composer::start() {
   if (running_) return;

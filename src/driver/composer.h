@@ -20,14 +20,22 @@ public:
   // executable is remembered.
   bool init(int argc, char** argv, bool threaded) override;
 
-  // The run itself; called only through start.
+  // The run itself; called only through start: the class files, the
+  // rebuild decision, the removal of old outputs on a full rebuild, then
+  // the project's parse and transform steps.
   bool run() override;
+
+  // Whether everything must be rebuilt: the equation file or the program
+  // is not older than the newest output (or cannot be dated). Prints why.
+  bool decideRebuild();
 
   // Reads the equation with its imports into the project, and registers
   // every feature's module sources with their features.
   virtual bool loadEquation(const String& path);
 
+  // Performs the run unless one is in progress already.
   void start();
+  bool rebuildAll() const { return rebuildAll_; }
   String equationName() const;
 
   Project& project() { return *project_; }

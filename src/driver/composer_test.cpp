@@ -7,7 +7,20 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "diagnostics/log_writer.h"
+#include "diagnostics/message_stream.h"
+#include "platform/file_info.h"
+#include "platform/files.h"
+#include "project/appended_file.h"
+#include "project/composition_steps.h"
+#include "driver/option_registry.h"
+#include "frontend/module_sources.h"
 #include "platform/console.h"
+#include "platform/folders.h"
+#include "project/composed_class.h"
+#include "project/module.h"
+#include "project/project.h"
+#include "project/test_tree.h"
 
 namespace vexa {
 namespace {
@@ -15,7 +28,25 @@ namespace {
 class TestComposer : public Composer {
 public:
   TestComposer() = default;
+  void setProgramTime(FileTime time) { programTime_ = time; }
 };
+
+std::vector<char*> argvOf(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Sets the options as the command line would (the program name first).
+void parseOptions(std::vector<std::string> args) {
+  args.insert(args.begin(), "vexa");
+  std::vector<char*> argv = argvOf(args);
+  OptionRegistry::instance().reset();
+  ASSERT_TRUE(OptionRegistry::instance().parse(static_cast<int>(args.size()), argv.data()));
+}
+
+std::string str(const String& s) { return std::string(s.Text(), s.Length()); }
 
 bool initWith(Composer& composer, std::vector<std::string> args) {
   args.insert(args.begin(), VEXA_BINARY);
@@ -64,6 +95,341 @@ TEST(Composer, InitRecordsProgramAndSwitchesGpp) {
     EXPECT_TRUE(gppOutput());
   }
   setGppOutput(false);
+}
+
+TEST(Composer, AddFilePairsHeaderAndSourceOfOneFolderAndName) {
+  TestTree tree;
+  tree.folder("f");
+  tree.folder("g");
+  TestComposer composer;
+  std::string f = tree.path("f");
+  ModuleSources* shape = composer.addFile(String((f + "/Shape.h").c_str()));
+  ASSERT_NE(shape, nullptr);
+  // The same folder written another way, with backslashes, still pairs.
+  std::string other = tree.path("g/../f\\Shape.cpp");
+  EXPECT_EQ(composer.addFile(String(other.c_str())), shape);
+  EXPECT_EQ(composer.addFile(String((f + "/Shape.jak").c_str())), shape);  // refused, slot taken
+  ModuleSources* elsewhere = composer.addFile(String(tree.path("g/Shape.h").c_str()));
+  EXPECT_NE(elsewhere, shape);
+  ModuleSources* point = composer.addFile(String((f + "/Point.java").c_str()));
+  EXPECT_NE(point, shape);
+
+  EXPECT_EQ(shape->languageKind(), 1);
+  ASSERT_NE(shape->header(), nullptr);
+  ASSERT_NE(shape->source(), nullptr);
+  EXPECT_EQ(str(shape->source()->path()), tree.path("g/../f/Shape.cpp"));
+  EXPECT_EQ(str(shape->secondName()), f);
+  EXPECT_EQ(point->languageKind(), 5);
+  std::vector<std::string> accepted;
+  for (const String& file : composer.files()) accepted.push_back(str(file));
+  EXPECT_EQ(accepted, (std::vector<std::string>{f + "/Shape.h", tree.path("g/../f/Shape.cpp"),
+                                                tree.path("g/Shape.h"), f + "/Point.java"}));
+  EXPECT_EQ(composer.unitList().Count(), 3);
+  EXPECT_EQ(composer.addFile(String("")), nullptr);
+}
+
+TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\nB\nC\n");
+  for (const char* f : {"A", "B", "C"}) tree.file(std::string("src/") + f + "/Shape.h", "class Shape {};\n");
+  tree.file("src/B/Point.jak", "class Point {}\n");
+  tree.file("src/A/Main.h", "");    // beside Main.cpp: appended, not a module
+  tree.file("src/A/Main.cpp", "");
+  parseOptions({tree.path("src/p")});
+  TestComposer composer;
+  ConsoleCapture capture;
+  ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
+  EXPECT_EQ(str(capture.out()), "");
+  Project& project = composer.project();
+  EXPECT_EQ(str(composer.equationName()), "p");
+  ASSERT_EQ(project.Count(), 3);
+  EXPECT_EQ(project.modules.Count(), 2);
+
+  ComposedClass** found = project.modules.Find("Shape");
+  ASSERT_NE(found, nullptr);
+  ComposedClass* shape = *found;
+  ASSERT_EQ(shape->modules.Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    Module* module = shape->modules[i];
+    EXPECT_EQ(module->feature, project[i]);
+    EXPECT_EQ(module->composedClass, shape);
+    EXPECT_EQ(module->previous, i > 0 ? shape->modules[i - 1] : nullptr);
+    EXPECT_EQ(str(module->className), "Shape");
+    EXPECT_EQ(Module::find(module->sources), module);
+    ASSERT_EQ(project[i]->units.Count(), i == 1 ? 2 : 1);
+  }
+  EXPECT_EQ(shape->lastModule, shape->modules[2]);
+  ComposedClass* point = *project.modules.Find("Point");
+  ASSERT_EQ(point->modules.Count(), 1);
+  EXPECT_EQ(point->modules[0]->sources->languageKind(), 4);
+  EXPECT_EQ(point->modules[0]->previous, nullptr);
+  EXPECT_EQ(project[0]->appendFiles.Count(), 2);
+
+  // The same ModuleSources offered again is recorded once.
+  Feature* a = project[0];
+  a->addUnit(a->units[0]);
+  EXPECT_EQ(a->units.Count(), 1);
+  EXPECT_EQ(a->modules.Count(), 1);
+  EXPECT_EQ(shape->modules.Count(), 3);
+  OptionRegistry::instance().reset();
+}
+
+// Notes every step of the run it is asked for, in order.
+class RecordingSteps : public CompositionSteps {
+public:
+  void formClassFiles(Project&, ComposedClass& c) override { note("form", c); }
+  FileTime outputTime(Project&, ComposedClass& c) override {
+    note("time", c);
+    return time;
+  }
+  bool needsComposing(Project& p, ComposedClass& c) override {
+    note(p.rebuildAll ? "parse all" : "parse", c);
+    if (reenter) reenter->start();  // a run in progress ignores this
+    return parses;
+  }
+  void composeIfMarked(Project& p, ComposedClass& c) override {
+    note("compose", c);
+    ++p.generatedCount;
+  }
+  void decideProductLine(Project&, ComposedClass& c) override { note("decide", c); }
+  void printStatistics(Project&) override {
+    calls.push_back("statistics");
+    fputs("*** statistics\n", Console::out());
+  }
+  void buildProductLineMembers(Project&, ComposedClass& c) override { note("members", c); }
+  void writeClass(Project&, ComposedClass& c) override { note("write", c); }
+  void copyAndAppendFiles(Project& p, Feature& f) override {
+    calls.push_back("files " + str(f.name));
+    p.openOutputFile(String("Makefile.mk"));
+  }
+  void finishClass(Project& p, ComposedClass& c) override {
+    note("finish", c);
+    ++p.dependentCount;
+  }
+  void closeGeneratedFiles(Project&) override { calls.push_back("close"); }
+  void composeDynamic(Project&) override { calls.push_back("dynamic"); }
+
+  void note(const char* step, const ComposedClass& c) { calls.push_back(std::string(step) + " " + str(c.name)); }
+
+  std::vector<std::string> calls;
+  FileTime time = FileTime(1);
+  bool parses = true;
+  Composer* reenter = nullptr;
+};
+
+// A loaded composer over a small tree: classes Shape (A, B) and Point (B).
+struct RunFixture {
+  explicit RunFixture(const char* equation = "A\nB\n", std::vector<std::string> options = {}) {
+    tree.file("src/p.equation", equation);
+    tree.file("src/A/Shape.h", "class Shape {};\n");
+    tree.file("src/B/Shape.h", "refines class Shape {};\n");
+    tree.file("src/B/Point.h", "class Point {};\n");
+    options.push_back(tree.path("src/p"));
+    parseOptions(options);
+    ConsoleCapture capture;
+    loaded = composer.loadEquation(String(tree.path("src/p").c_str()));
+    composer.project().steps = &steps;
+  }
+  ~RunFixture() { OptionRegistry::instance().reset(); }
+  std::vector<std::string> perClass(const char* step) {
+    std::vector<std::string> v;
+    for (auto& entry : composer.project().modules) v.push_back(std::string(step) + " " + str(entry.value->name));
+    return v;
+  }
+
+  TestTree tree;
+  TestComposer composer;
+  RecordingSteps steps;
+  bool loaded = false;
+};
+
+TEST(ComposerRun, StepsAndStatusLinesInOrder) {
+  RunFixture f;
+  ASSERT_TRUE(f.loaded);
+  ConsoleCapture capture;
+  f.composer.start();
+  EXPECT_FALSE(f.composer.hasErrors());
+  EXPECT_TRUE(f.composer.rebuildAll());
+  std::vector<std::string> expected;
+  for (const char* step : {"form", "time", "parse all", "compose", "decide"}) {
+    std::vector<std::string> v = f.perClass(step);
+    expected.insert(expected.end(), v.begin(), v.end());
+  }
+  expected.push_back("statistics");
+  for (const char* step : {"members", "write"}) {
+    std::vector<std::string> v = f.perClass(step);
+    expected.insert(expected.end(), v.begin(), v.end());
+  }
+  expected.push_back("files A");
+  expected.push_back("files B");
+  std::vector<std::string> v = f.perClass("finish");
+  expected.insert(expected.end(), v.begin(), v.end());
+  expected.push_back("close");  // not dynamic: no dynamic composition
+  EXPECT_EQ(f.steps.calls, expected);
+  EXPECT_EQ(str(capture.out()),
+            "equation changed after 1.. rebuilding complete sources\n"
+            "parsing..\n"
+            "transforming..\n"
+            "*** statistics\n"
+            "1 files appended (1 changed)\n"
+            "4 files generated (2 + 2 dependent)\n");
+  EXPECT_EQ(f.composer.project().outputFiles.Count(), 0);  // emptied after counting
+  EXPECT_TRUE(f.composer.project().knownNames.Contains("PlCreate"));
+}
+
+TEST(ComposerRun, DynamicProjectsEndWithTheDynamicComposition) {
+  RunFixture f("A\nB dynamicload\n");
+  ASSERT_TRUE(f.loaded);
+  ConsoleCapture capture;
+  f.composer.start();
+  ASSERT_FALSE(f.steps.calls.empty());
+  EXPECT_EQ(f.steps.calls.back(), "dynamic");
+  EXPECT_EQ(f.steps.calls[f.steps.calls.size() - 2], "close");
+}
+
+TEST(ComposerRun, AFailedParseStopsBeforeTransforming) {
+  RunFixture f;
+  ASSERT_TRUE(f.loaded);
+  f.steps.parses = false;
+  ConsoleCapture capture;
+  f.composer.start();
+  EXPECT_TRUE(f.composer.hasErrors());
+  std::vector<std::string> expected = f.perClass("form");
+  for (const std::string& t : f.perClass("time")) expected.push_back(t);
+  expected.push_back(f.perClass("parse all")[0]);  // later classes are not parsed
+  EXPECT_EQ(f.steps.calls, expected);
+  EXPECT_EQ(str(capture.out()), "equation changed after 1.. rebuilding complete sources\nparsing..\n");
+}
+
+TEST(ComposerRun, StartDuringARunDoesNothing) {
+  RunFixture f;
+  ASSERT_TRUE(f.loaded);
+  f.steps.reenter = &f.composer;
+  ConsoleCapture capture;
+  f.composer.start();
+  int parses = 0;
+  for (const std::string& call : f.steps.calls) parses += call.rfind("parse", 0) == 0;
+  EXPECT_EQ(parses, 2);
+  std::string out = str(capture.out());
+  EXPECT_EQ(out.find("parsing.."), out.rfind("parsing.."));
+}
+
+TEST(ComposerRun, EqonlyRunsNothing) {
+  RunFixture f("A\nB\n", {"-eqonly"});
+  ASSERT_TRUE(f.loaded);
+  ConsoleCapture capture;
+  f.composer.start();
+  EXPECT_TRUE(f.steps.calls.empty());
+  EXPECT_EQ(str(capture.out()), "");
+  EXPECT_FALSE(f.composer.hasErrors());
+}
+
+struct RebuildCase {
+  int64_t equation;  // modification time of the equation file; 0: file removed
+  int64_t output;    // output time of every class
+  int64_t program;   // 0: unknown
+  const char* message;  // "" for no full rebuild
+};
+
+TEST(ComposerRun, RebuildDecision) {
+  const RebuildCase cases[] = {
+      {1000, 2000, 3000, "vexa changed after 2000.. rebuilding complete sources\n"},
+      {1000, 2000, 2000, "vexa changed after 2000.. rebuilding complete sources\n"},
+      {1000, 2000, 0, "vexa changed after 2000.. rebuilding complete sources\n"},
+      {1000, 2000, 1500, ""},
+      {2000, 2000, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
+      {2500, 2000, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
+      {0, 2000, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
+  };
+  for (const RebuildCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.equation << " " << c.output << " " << c.program);
+    RunFixture f;
+    ASSERT_TRUE(f.loaded);
+    Project& project = f.composer.project();
+    if (c.equation)
+      ASSERT_TRUE(setWriteTime(project.equation.path.Text(), FileTime(c.equation)));
+    else
+      ASSERT_TRUE(removeFile(project.equation.path.Text()));
+    f.steps.time = FileTime(c.output);
+    f.composer.setProgramTime(FileTime(c.program));
+    std::string old = str(project.outputDir) + "/Old.h";
+    ASSERT_TRUE(writeWholeFile(old.c_str(), "x", 1));
+    ConsoleCapture capture;
+    f.composer.start();
+    std::string out = str(capture.out());
+    bool full = *c.message != 0;
+    EXPECT_EQ(out.substr(0, out.find("parsing..")), c.message);
+    EXPECT_EQ(f.composer.rebuildAll(), full);
+    EXPECT_EQ(project.rebuildAll, full);
+    EXPECT_EQ(fileExists(old.c_str()), !full);  // old outputs go only on a full rebuild
+  }
+}
+
+TEST(ComposerRun, NoClassesMeansOutputTimeZero) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\n");
+  tree.file("src/A/notes.txt", "not a module");
+  parseOptions({tree.path("src/p")});
+  TestComposer composer;
+  ConsoleCapture capture;
+  ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
+  composer.start();
+  EXPECT_EQ(str(capture.out()).rfind("equation changed after 0.. rebuilding complete sources\n", 0), 0u)
+      << capture.out().Text();
+  OptionRegistry::instance().reset();
+}
+
+TEST(ComposerRun, OutputInsideADerivativeFolderIsRefusedBeforeRemoval) {
+  // The derivative A/B of the link in A has the folder AB; the output lies
+  // inside it. Only the folder scan finds that folder, so the run checks.
+  TestTree tree;
+  tree.file("src/AB/Shared.h", "class Shared {};\n");
+  tree.file("src/A/B.link", "../AB");
+  tree.folder("src/B");
+  std::string old = tree.file("src/AB/out/Old.h", "keep me");
+  tree.file("src/p.equation", "A\nB\n");
+  parseOptions({"-o=" + tree.path("src/AB/out"), tree.path("src/p")});
+  TestComposer composer;
+  RecordingSteps steps;
+  ConsoleCapture capture;
+  ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
+  composer.project().steps = &steps;
+  composer.start();
+  EXPECT_TRUE(composer.hasErrors());
+  EXPECT_TRUE(fileExists(old.c_str()));
+  std::string out = str(capture.out());
+  EXPECT_NE(out.find("vexa : error: output directory " + tree.path("src/AB/out") +
+                     " lies inside the folder of feature A/B " + tree.path("src/AB") +
+                     "; nothing was removed or written\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("parsing.."), std::string::npos);
+  EXPECT_TRUE(steps.calls.empty());  // checked before any step of the run
+  OptionRegistry::instance().reset();
+}
+
+TEST(ComposerRun, ReportedErrorsMakeTheRunFail) {
+  {
+    TestComposer composer;
+    EXPECT_FALSE(composer.hasErrors());
+    ConsoleCapture capture;
+    LogWriter::reportWarning("only a warning");
+    EXPECT_FALSE(composer.hasErrors());
+    LogWriter::reportError("an error");
+    EXPECT_TRUE(composer.hasErrors());
+  }
+  {
+    TestComposer composer;  // errors before it was made do not count
+    EXPECT_FALSE(composer.hasErrors());
+    FILE* sink = tmpfile();
+    composer.messages().setOutput(sink);
+    composer.messages() << Severity::warning << "w" << endm;
+    EXPECT_FALSE(composer.hasErrors());
+    composer.messages() << Severity::error << "e" << endm;
+    EXPECT_TRUE(composer.hasErrors());
+    composer.messages().setOutput(nullptr);
+    fclose(sink);
+  }
 }
 
 }  // namespace

@@ -4,27 +4,32 @@
 #include <cstdio>
 
 #include "core/settings.h"
+#include "diagnostics/log_writer.h"
 #include "diagnostics/message_stream.h"
+#include "frontend/module_sources.h"
+#include "frontend/scanner.h"
 #include "platform/console.h"
 #include "platform/executable_path.h"
 #include "platform/file_info.h"
 #include "platform/path_parts.h"
 #include "platform/path_text.h"
-// TEMPORARY until the front end's ModuleSources lands.
-#if __has_include("frontend/module_sources.h")
-#include "frontend/module_sources.h"
-#define VEXA_HAVE_MODULE_SOURCES 1
-#endif
 
 namespace vexa {
 
-DriverBase::DriverBase() : messages_(new MessageStream()) {}  // on standard error
+DriverBase::DriverBase()
+    : messages_(new MessageStream()), scanner_(new Scanner(messages_)), errorsBefore_(LogWriter::errorCount()) {
+  frontEnd_.messages = messages_;  // on standard error
+  frontEnd_.scanner = scanner_;
+}
 
 DriverBase::~DriverBase() {
-#ifdef VEXA_HAVE_MODULE_SOURCES
   for (ModuleSources* sources : unitList_) delete sources;
-#endif
+  delete scanner_;
   delete messages_;
+}
+
+bool DriverBase::hasErrors() const {
+  return errors_ || LogWriter::errorCount() > errorsBefore_ || messages_->worst().level >= Severity::error.level;
 }
 
 String DriverBase::configKey(const char* argument, String* value) {
@@ -68,20 +73,15 @@ ModuleSources* DriverBase::addFile(const String& given) {
   if (path.IsEmpty()) return nullptr;
   String folder = folderOf(path.Text());
   // The key is the absolute folder and the base name, so the header and
-  // the source of one module meet.
-#ifdef VEXA_HAVE_MODULE_SOURCES
+  // the source of one module meet whichever way their paths are written.
   PathParts parts(path.Text());
-  const String& key = parts.key;
-  ModuleSources*& sources = units_.Slot(key);
+  ModuleSources*& sources = units_.Slot(parts.key);
   if (!sources) {
-    sources = new ModuleSources(this, folder);
+    sources = new ModuleSources(&frontEnd_, folder);
     unitList_.Append(sources);
   }
   if (sources->add(path)) files_.Append(path);
   return sources;
-#else
-  return nullptr;
-#endif
 }
 
 }  // namespace vexa

@@ -7,12 +7,14 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "frontend/source_file_record.h"
 #include "platform/file_time.h"
 
 namespace vexa {
 
 class MessageStream;
 class ModuleSources;
+class Scanner;
 
 class DriverBase {
 public:
@@ -35,8 +37,15 @@ public:
   // The run itself; called only through start.
   virtual bool run() = 0;
 
-  bool hasErrors() const { return errors_; }
+  // The run failed, or an error was reported since the driver was made:
+  // a report of kind "error" or a front-end message of severity error or
+  // fatal. A build system must see such a run fail.
+  bool hasErrors() const;
   MessageStream& messages() { return *messages_; }
+  // What the modules' files are scanned and parsed with.
+  const FrontEnd& frontEnd() const { return frontEnd_; }
+  // Installs the declaration parser (not owned); null scans only.
+  void setParser(SourceParser* parser) { frontEnd_.parser = parser; }
 
   const String& programPath() const { return programPath_; }
   FileTime programTime() const { return programTime_; }
@@ -52,7 +61,10 @@ public:
 
 protected:
   MessageStream* messages_;
+  Scanner* scanner_;
+  FrontEnd frontEnd_;
   bool errors_ = false;
+  int32_t errorsBefore_;  // the error reports made before this driver
   bool running_ = false;
   String programPath_;
   FileTime programTime_;  // zero when the executable's status is unknown

@@ -11,6 +11,7 @@ void ContinuationFilter::reset() {
   filled_ = source_->filled();
   extendable_ = source_->canExtend();
   length_ = 0;
+  consumed_ = 0;
   offsets_.Resize(0);
   lineStart_ = true;
   failed_ = false;
@@ -60,6 +61,7 @@ void ContinuationFilter::accept(uint32_t n) {
   lines_->count(base_, n);
   lineStart_ = static_cast<uint32_t>(lines_->line - lineBefore) > continuationsInside;
   source_->accept(n);
+  consumed_ += n;
   base_ = source_->tokenStart();
   filled_ = source_->filled();
   length_ = 0;

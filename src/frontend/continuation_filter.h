@@ -78,6 +78,9 @@ public:
   }
 
   uint32_t length() const { return length_; }
+  // Bytes accepted since the beginning of the input: the offset of the
+  // token start within the whole input.
+  uint64_t consumed() const { return consumed_; }
   const char* tokenStart() const { return base_; }
   // Offsets (from the token start) of the continuations passed over in the
   // current token, ascending.
@@ -104,6 +107,7 @@ private:
   const char* base_ = "";
   uint32_t filled_ = 0;
   uint32_t length_ = 0;
+  uint64_t consumed_ = 0;
   bool extendable_ = false;
   bool lineStart_ = true;
   bool failed_ = false;

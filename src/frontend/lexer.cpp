@@ -43,6 +43,7 @@ constexpr ByteClass kBlockCommentText =
     makeClass([](int c) { return c != '\n' && c != '*' && c != '\\'; });
 constexpr ByteClass kStringText = makeClass([](int c) { return c != '"' && c != '\\'; });
 constexpr ByteClass kCharText = makeClass([](int c) { return c != '\'' && c != '\\'; });
+constexpr ByteClass kAnyByte = makeClass([](int) { return true; });
 constexpr ByteClass kWildcardText = makeClass([](int c) { return (c >= 'a' && c <= 'z') || c == '-'; });
 
 // Ids of the preprocessor words, by exact text.
@@ -70,6 +71,7 @@ void Lexer::attach(CharSource* source) {
   commentState = kInCode;
   lineState = kLineNone;
   directiveAllowed = true;
+  literalStop_[0] = literalStop_[1] = 0;
   input_.reset();
 }
 
@@ -233,8 +235,10 @@ int Lexer::matchComment(int32_t* id, uint32_t* length) {
           in.step();
           continue;
         }
-        // End of input, or a byte no token may hold: the text ends here and
-        // the byte is left to the following tokens.
+        // A NUL or 0xFF byte ends the text token and stays in it, so that
+        // the comment keeps every byte; the comment goes on after it. At the
+        // end of the input the text simply ends.
+        if (c >= 0) in.step();
         break;
       }
       if (in.length() == 0) return 0;
@@ -309,10 +313,16 @@ int Lexer::matchLiteral(int32_t* id, uint32_t* length) {
   if (c != '"' && c != '\'') return 0;
   const int quote = c;
   const bool* text = quote == '"' ? kStringText.in : kCharText.in;
+  uint64_t& stop = literalStop_[quote == '"' ? 0 : 1];
+  // After a byte other than a backslash, a failed literal that had read
+  // this far was in the same state, so this one fails as it did.
+  const bool knownToFail = in.consumed() < stop;
   in.step();
   const uint32_t contentStart = in.length();
   for (;;) {
+    uint32_t before = in.length();
     in.run(text);
+    if (knownToFail && in.length() > before) return 0;
     c = in.peek();
     if (c == quote) {
       if (quote == '\'' && in.length() == contentStart) return 0;  // '' is no literal
@@ -321,11 +331,17 @@ int Lexer::matchLiteral(int32_t* id, uint32_t* length) {
       *length = in.length();
       return 1;
     }
-    if (c != '\\') return 0;  // unterminated
-    in.step();                // the escape takes the next byte as it is
-    c = in.peek();
-    if (c <= 0 || c == 0xFF) return 0;
+    if (c == '\\') {
+      in.step();  // the escape takes the next byte as it is
+      c = in.peek();
+    }
+    if (c < 0 || !kAnyByte.in[c]) {
+      // The end of the input or a NUL or 0xFF byte: no closing quote.
+      if (!in.failed()) stop = in.consumed() + in.length();
+      return 0;
+    }
     in.step();
+    if (knownToFail && c != '\\') return 0;
   }
 }
 

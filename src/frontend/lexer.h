@@ -69,6 +69,13 @@ private:
 
   ContinuationFilter input_;
   LineCounter lines_;
+  // Where the last literal that found no closing quote stopped (the end of
+  // the input or a byte no literal may hold), by quote: 0 for '"', 1 for
+  // "'". A later literal that starts before that point and reaches a byte
+  // the failed one had read in the same state fails the same way, so it
+  // need not read on: without this, many unpaired quotes would make the
+  // scan quadratic.
+  uint64_t literalStop_[2] = {0, 0};
 };
 
 }  // namespace vexa

@@ -49,13 +49,14 @@ void Scanner::report(const char* text, const Location* location) {
 Token* Scanner::nextToken() {
   ContinuationFilter& in = lexer_.input();
   int status = in.status();
-  if (status == CharSource::kEnd) return new Token(kTokEnd, nullptr, nullptr);
-  if (status != CharSource::kMore) return new Token(kTokScanError, nullptr, nullptr);
+  if (status == CharSource::kEnd) return placed(new Token(kTokEnd, nullptr, nullptr));
+  if (status != CharSource::kMore) return placed(new Token(kTokScanError, nullptr, nullptr));
 
   int type = kLexUnknown;
   int32_t id = 0;
   uint32_t length = 0;
-  if (lexer_.next(&type, &id, &length) < 0) return new Token(kTokScanError, nullptr, nullptr);
+  if (lexer_.next(&type, &id, &length) < 0)
+    return placed(new Token(kTokScanError, nullptr, nullptr));
   if (type == kLexUnknown) id = kTokUnknown;
   const char* kind = kindOf(type, id, lexer_.lineState);
 
@@ -103,10 +104,16 @@ Token* Scanner::nextToken() {
   }
 
   in.accept(length);
+  return placed(token);
+}
 
-  // The line on which the token ends; one Location per line.
+// The token gets the line on which it ends; one Location serves all the
+// tokens of a line. End and error tokens get the line where the input
+// stopped, so that a message about them names it.
+Token* Scanner::placed(Token* token) {
   int32_t line = lexer_.lines().line;
-  if (!location_ || location_->line != line) location_ = new Location(location_->file, line);
+  if (!location_) location_ = new Location(DString("<anonymous unit>"), line);
+  if (location_->line != line) location_ = new Location(location_->file, line);
   token->location = location_;
   return token;
 }

@@ -44,6 +44,7 @@ private:
   void start(CharSource* source, Unit& unit);
   void run(Unit& unit);
   void report(const char* text, const Location* location);
+  Token* placed(Token* token);
 
   Lexer lexer_;
   MessageStream* messages_;

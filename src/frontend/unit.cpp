@@ -5,8 +5,13 @@ namespace vexa {
 
 namespace {
 
-// The line a token starts on: its position is the line it ends on.
-int32_t startLine(const Token* t) { return t->line() - t->newlineCount(); }
+// The line a token starts on: its position is the line it ends on, and
+// each of its line feeds and continuations is printed as a line break.
+int32_t startLine(const Token* t) {
+  int32_t breaks = t->newlineCount();
+  if (t->continuations) breaks += t->continuations->Count();
+  return t->line() - breaks;
+}
 
 }  // namespace
 

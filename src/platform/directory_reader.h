@@ -18,6 +18,8 @@ public:
   DirectoryReader& operator=(const DirectoryReader&) = delete;
 
   bool atEnd() const { return name_.IsEmpty(); }
+  // False when the folder could not be opened (and after close).
+  bool opened() const { return dir_ != nullptr; }
   const String& folder() const { return folder_; }
   // The current entry's name; empty at the end.
   const String& name() const { return name_; }

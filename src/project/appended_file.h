@@ -24,6 +24,9 @@ public:
   // Writes text; false when the file is not open or the write falls short.
   bool append(const char* text, uint32_t length);
   void close();
+  // Whether the run changed the file. No contents are kept to compare
+  // yet, and a file without contents to compare counts as changed.
+  bool isChanged() const { return true; }
 
 private:
   String path_;

@@ -59,6 +59,7 @@ void Equation::reset() {
   for (EquationEntry* entry : entries) delete entry;
   entries.Clear();
   lines.Clear();
+  importedFiles.Clear();
   mopInfo = runtimeAdapt = dynamic = false;
 }
 
@@ -192,6 +193,12 @@ bool Equation::import(const String& fromPath, const String& text, bool atFront) 
   importedPath.ReplaceChar('\\', '/');
   Equation imported(false);
   if (!imported.load(importedPath, chain_)) return false;
+  // The user's files, read while this equation's own file is read; the
+  // composed equations imported afterwards are outputs, not inputs.
+  if (chain_) {
+    importedFiles.Append(imported.path);
+    for (const String& file : imported.importedFiles) importedFiles.Append(file);
+  }
 
   String prefix = alias;
   prefix += ".";

@@ -28,6 +28,8 @@ public:
   bool mopInfo = false;       // an entry "MetaLevelProgram.MOP.Info" is present
   bool runtimeAdapt = false;  // an entry "MetaLevelProgram.MOP.RuntimeAdapt" is present
   bool dynamic = false;       // some entry is dynamic
+  // The absolute paths of the files its imports read, nested ones too.
+  Array<String> importedFiles;
 
   // Reads the file (slashes only; ".equation" is appended when the text
   // holds no "equation") with its imports. False when it or an import

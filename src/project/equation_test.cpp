@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/console.h"
 #include "project/test_tree.h"
 
@@ -179,6 +182,10 @@ TEST(Equation, ImportsWithPrefixesAliasesAndNesting) {
   }
   EXPECT_STREQ(eq.entries[1]->configName.Text(), "cfg");
   EXPECT_TRUE(eq.dynamic);  // taken over from the nested import
+  std::vector<std::string> files;
+  for (const String& file : eq.importedFiles) files.push_back(file.Text());
+  std::string sub = tree.path("sub.equation"), inner = tree.path("inner.equation");
+  EXPECT_EQ(files, (std::vector<std::string>{sub, inner, sub, inner, sub, inner}));
 }
 
 TEST(Equation, ImportAtFrontKeepsImportedOrder) {

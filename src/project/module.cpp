@@ -2,11 +2,7 @@
 #include "project/module.h"
 
 #include "core/hash_map.h"
-// TEMPORARY until the front end's ModuleSources lands.
-#if __has_include("frontend/module_sources.h")
 #include "frontend/module_sources.h"
-#define VEXA_HAVE_MODULE_SOURCES 1
-#endif
 
 namespace vexa {
 
@@ -20,9 +16,7 @@ AddressMap<Module*>& moduleMap() {
 }  // namespace
 
 Module::Module(ModuleSources* s, Feature* f) : sources(s), feature(f) {
-#ifdef VEXA_HAVE_MODULE_SOURCES
   if (sources) className = sources->name();
-#endif
 }
 
 Module* Module::find(const ModuleSources* sources) {

@@ -28,6 +28,17 @@ String joined(const String& a, const char* separator, const String& b) {
   return s;
 }
 
+// The steps of a project whose driver installs none: they do nothing.
+CompositionSteps& defaultSteps() {
+  static CompositionSteps* steps = new CompositionSteps();  // lives for the process
+  return *steps;
+}
+
+void status(const char* text) {
+  fputs(text, Console::out());
+  fflush(Console::out());
+}
+
 bool isLibraryRoot(const String& component) {
   return component == "env" || component == "vexadk" || component == "MetaLevelProgram" ||
          component == "org";
@@ -35,7 +46,7 @@ bool isLibraryRoot(const String& component) {
 
 }  // namespace
 
-Project::Project() : equation(true) {}
+Project::Project() : equation(true), steps(&defaultSteps()) {}
 
 Project::~Project() {
   deleteFeatures();
@@ -108,20 +119,38 @@ bool Project::setUpDirectories() {
   }
 
   String output = options.outputDirectory;
-  if (!output.IsEmpty()) {
+  bool given = !output.IsEmpty();
+  if (given) {
     output.ReplaceChar('\\', '/');
     if (output.StartsWith("./") || output.StartsWith("../")) output = joined(currentDirectory(), "/", output);
-    makeFolders(output.Text());
-    outputDir = absoluteFolder(output.Text());
   } else {
     output = sourceDir;
     output += "/.output.";
     output += equationName;
-    makeFolders(output.Text());
-    outputDir = folderExists(output.Text()) ? output : String();
   }
+  // A full rebuild empties the output directory, so it must hold none of
+  // the inputs; checked before the folder is made or the log written.
+  Array<NamedFolder> folders = entryFolders();
+  String conflict = outputDirectoryConflict(output, sourceDir, equationFiles(), folders);
+  if (!conflict.IsEmpty()) {
+    LogWriter::reportError(conflict.Text());
+    outputDir.Clear();
+    return false;
+  }
+  makeFolders(output.Text());
+  if (given)
+    outputDir = absoluteFolder(output.Text());
+  else
+    outputDir = folderExists(output.Text()) ? output : String();
   if (outputDir.IsEmpty()) {
     LogWriter::reportError(joined(String("cannot create output directory"), " ", output).Text());
+    return false;
+  }
+  // The folder as made may lie elsewhere than its text said (links).
+  conflict = outputDirectoryConflict(outputDir, sourceDir, equationFiles(), folders);
+  if (!conflict.IsEmpty()) {
+    LogWriter::reportError(conflict.Text());
+    outputDir.Clear();
     return false;
   }
 
@@ -139,7 +168,68 @@ AppendedFile* Project::openOutputFile(const String& name) {
   return file;
 }
 
-String Project::findFeatureFolder(const String& featureName) {
+Array<NamedFolder> Project::entryFolders() {
+  Array<NamedFolder> folders;
+  for (const EquationEntry* entry : equation.entries)
+    folders.Append(NamedFolder{entry->name, findFeatureFolder(entry->name, false)});
+  return folders;
+}
+
+String Project::outputConflict() const {
+  Array<NamedFolder> folders;
+  for (const Feature* feature : *this) folders.Append(NamedFolder{feature->name, feature->folder});
+  return outputDirectoryConflict(outputDir, sourceDir, equationFiles(), folders);
+}
+
+Array<String> Project::equationFiles() const {
+  Array<String> files;
+  files.Append(equation.path);
+  for (const String& file : equation.importedFiles) files.Append(file);
+  return files;
+}
+
+bool Project::parseAll(bool doTransform) {
+  knownNames.Slot(String("PlCreate")) = true;
+  generatedCount = 0;
+  dependentCount = 0;
+  status("parsing..\n");
+  for (auto& entry : modules)
+    if (!steps->needsComposing(*this, *entry.value)) return false;
+  if (doTransform) transform();
+  steps->closeGeneratedFiles(*this);
+  if (dynamic) steps->composeDynamic(*this);
+  return true;
+}
+
+void Project::transform() {
+  makeFolders(outputDir.Text());
+  status("transforming..\n");
+  for (auto& entry : modules) steps->composeIfMarked(*this, *entry.value);
+  for (auto& entry : modules) steps->decideProductLine(*this, *entry.value);
+  steps->printStatistics(*this);
+  for (auto& entry : modules) steps->buildProductLineMembers(*this, *entry.value);
+  for (auto& entry : modules) steps->writeClass(*this, *entry.value);
+
+  for (Feature* feature : *this) steps->copyAndAppendFiles(*this, *feature);
+  int32_t appended = 0;
+  int32_t changed = 0;
+  for (auto& entry : outputFiles) {
+    ++appended;
+    if (entry.value->isChanged()) ++changed;
+    entry.value->close();
+  }
+  String line;
+  line.Format("%d files appended (%d changed)\n", appended, changed);
+  status(line.Text());
+  closeOutputFiles();
+
+  for (auto& entry : modules) steps->finishClass(*this, *entry.value);
+  line.Format("%d files generated (%d + %d dependent)\n", generatedCount + dependentCount, generatedCount,
+              dependentCount);
+  status(line.Text());
+}
+
+String Project::findFeatureFolder(const String& featureName, bool report) {
   String name(featureName);
   name.ReplaceChar('.', '/');
   String candidate = joined(sourceDir, "/", name);
@@ -172,7 +262,7 @@ String Project::findFeatureFolder(const String& featureName) {
           text += second;
           text += "' should not follow 'vexadk' in ";
           text += name;
-          LogWriter::reportError(text.Text());
+          if (report) LogWriter::reportError(text.Text());
           return candidate;
         }
         break;
@@ -190,7 +280,7 @@ String Project::findFeatureFolder(const String& featureName) {
       text += "' for feature '";
       text += name;
       text += "'";
-      LogWriter::reportInfoExt(text.Text());
+      if (report) LogWriter::reportInfoExt(text.Text());
       return library;
     }
   }

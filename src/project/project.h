@@ -9,8 +9,10 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "project/composition_steps.h"
 #include "project/equation.h"
 #include "project/feature.h"
+#include "project/output_directory_check.h"
 
 namespace vexa {
 
@@ -45,6 +47,15 @@ public:
   int32_t generatedCount = 0;
   int32_t dependentCount = 0;
   Array<BindingUnit*> bindingUnits;  // in order of creation
+  // The front end's name checks: names known to the product, and those of
+  // them that its sources used.
+  HashMap<bool> knownNames;
+  HashMap<bool> usedNames;
+  // This run rebuilds everything (set by the driver before parseAll).
+  bool rebuildAll = false;
+  // What the run's steps do for each class and feature; not owned. The
+  // default steps do nothing.
+  CompositionSteps* steps;
 
   // Reads the equation with its imports and resolves the features. False
   // when the equation cannot be read or no usable directories exist.
@@ -58,9 +69,23 @@ public:
   // The output file of name in the output directory, opened once per run.
   AppendedFile* openOutputFile(const String& name);
 
+  // The run's parse step ("parsing..", every class through needsComposing)
+  // followed, with doTransform, by transform. False when a class's modules
+  // failed to parse; nothing is transformed then.
+  bool parseAll(bool doTransform);
+  // Composes, writes and appends into the output directory and prints the
+  // counts of the run.
+  void transform();
+
+  // Why the output directory would endanger the source directory, a
+  // feature folder (of every feature, derivatives too) or the equation
+  // file; empty when it is safe.
+  String outputConflict() const;
+
   // The folder of a dotted feature name: in the source directory, through a
   // shortcut "<first component>.lnk" there, or in the VEXA_HOME library.
-  String findFeatureFolder(const String& name);
+  // report false keeps the library's error and info messages back.
+  String findFeatureFolder(const String& name, bool report = true);
 
   // Derivatives: a link named linkName in feature's folder pointing at
   // targetFolder combines feature (and its parents) with the named feature.
@@ -82,6 +107,10 @@ public:
 private:
   void deleteFeatures();
   void closeOutputFiles();
+  // The equation file and the files its imports read.
+  Array<String> equationFiles() const;
+  // The folders the entries of the equation resolve to, found quietly.
+  Array<NamedFolder> entryFolders();
 };
 
 }  // namespace vexa

@@ -1,0 +1,80 @@
+// ModuleSources: slots by extension, the language kind and the parse order.
+#include "frontend/module_sources.h"
+
+namespace vexa {
+
+namespace {
+
+struct ExtensionRule {
+  const char* extension;  // lower case
+  SourceSlot slot;
+  int32_t kind;
+};
+
+const ExtensionRule kRules[] = {
+    {"h", SourceSlot::header, kLanguageCpp},     {"cc", SourceSlot::source, kLanguageCpp},
+    {"cpp", SourceSlot::source, kLanguageCpp},   {"ah", SourceSlot::header, kLanguageAspect},
+    {"acc", SourceSlot::source, kLanguageAspect}, {"jak", SourceSlot::header, kLanguageJak},
+    {"java", SourceSlot::header, kLanguageJava}, {"cs", SourceSlot::header, kLanguageCs},
+};
+
+const ExtensionRule* ruleOf(const String& extension) {
+  String lower(extension);
+  lower.ToLower();
+  for (const ExtensionRule& rule : kRules)
+    if (lower == rule.extension) return &rule;
+  return nullptr;
+}
+
+}  // namespace
+
+ModuleSources::ModuleSources(const FrontEnd* frontEnd, const String& secondName)
+    : frontEnd_(frontEnd), secondName_(secondName) {}
+
+ModuleSources::~ModuleSources() {
+  delete header_;
+  delete source_;
+}
+
+SourceSlot ModuleSources::slotOf(const String& extension) {
+  const ExtensionRule* rule = ruleOf(extension);
+  return rule ? rule->slot : SourceSlot::none;
+}
+
+int32_t ModuleSources::languageKindOf(const String& extension) {
+  const ExtensionRule* rule = ruleOf(extension);
+  return rule ? rule->kind : kLanguageNone;
+}
+
+const char* ModuleSources::sourceExtensionFor(const String& headerExtension) {
+  String lower(headerExtension);
+  lower.ToLower();
+  return lower == "ah" ? "acc" : "cpp";
+}
+
+bool ModuleSources::add(const String& path) {
+  SourceFileRecord* record = new SourceFileRecord(path);
+  const ExtensionRule* rule = ruleOf(record->extension());
+  SourceFileRecord** slot = nullptr;
+  if (rule) slot = rule->slot == SourceSlot::header ? &header_ : &source_;
+  if (!slot || *slot) {
+    delete record;
+    return false;
+  }
+  *slot = record;
+  if (languageKind_ == kLanguageNone) {
+    languageKind_ = rule->kind;
+    name_ = record->baseName();
+  }
+  return true;
+}
+
+bool ModuleSources::parse() {
+  if (!frontEnd_) return false;
+  bool any = false;
+  if (header_ && header_->parse(*frontEnd_)) any = true;
+  if (source_ && source_->parse(*frontEnd_)) any = true;
+  return any;
+}
+
+}  // namespace vexa

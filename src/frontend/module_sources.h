@@ -1,0 +1,69 @@
+// ModuleSources: the files of one module, at most one header-like and one
+// source-like file with the same folder and base name. The extension of the
+// first file fixes the module's language kind; parsing takes the header-like
+// file first, then the source-like one.
+#pragma once
+
+#include <cstdint>
+
+#include "core/string.h"
+#include "frontend/source_file_record.h"
+
+namespace vexa {
+
+// The language of a module: 0 until a file is added, then by the first
+// file's extension.
+enum LanguageKind : int32_t {
+  kLanguageNone = 0,
+  kLanguageCpp = 1,     // h, cc, cpp
+  kLanguageAspect = 2,  // ah, acc
+  kLanguageCs = 3,      // cs
+  kLanguageJak = 4,     // jak
+  kLanguageJava = 5,    // java
+};
+
+// Which slot of a module a file takes.
+enum class SourceSlot { none, header, source };
+
+class ModuleSources {
+public:
+  // frontEnd serves the parse (not owned, may be null for no parse);
+  // secondName is the folder the driver made the record for.
+  ModuleSources(const FrontEnd* frontEnd, const String& secondName);
+  ~ModuleSources();
+  ModuleSources(const ModuleSources&) = delete;
+  ModuleSources& operator=(const ModuleSources&) = delete;
+
+  // Takes the file into the slot its extension (any case) names. False
+  // when that slot is filled already or the extension is not a source
+  // extension; the module is then unchanged.
+  bool add(const String& path);
+
+  // Parses the header-like file, then the source-like one (each when
+  // present). True when any of them gave a model.
+  bool parse();
+
+  const String& name() const { return name_; }  // base name of the first file
+  const String& secondName() const { return secondName_; }
+  SourceFileRecord* header() const { return header_; }
+  SourceFileRecord* source() const { return source_; }
+  int32_t languageKind() const { return languageKind_; }
+
+  // The slot and the language kind of a file extension (without the dot,
+  // any case).
+  static SourceSlot slotOf(const String& extension);
+  static int32_t languageKindOf(const String& extension);
+  // The extension of the source file that belongs to a header: "acc" for
+  // "ah", "cpp" for every other header extension.
+  static const char* sourceExtensionFor(const String& headerExtension);
+
+private:
+  const FrontEnd* frontEnd_;
+  String name_;
+  String secondName_;
+  SourceFileRecord* header_ = nullptr;
+  SourceFileRecord* source_ = nullptr;
+  int32_t languageKind_ = kLanguageNone;
+};
+
+}  // namespace vexa

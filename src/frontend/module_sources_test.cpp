@@ -1,0 +1,169 @@
+// Tests of ModuleSources: slots and language kind by extension, and the
+// order in which its files are parsed.
+#include "frontend/module_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/file_unit.h"
+#include "frontend/scanner.h"
+#include "platform/files.h"
+#include "platform/temp_folder.h"
+
+namespace vexa {
+namespace {
+
+struct KindCase {
+  const char* first;  // file added first
+  SourceSlot slot;
+  int32_t kind;
+};
+
+TEST(ModuleSources, SlotAndKindByExtension) {
+  const KindCase cases[] = {
+      {"d/x.h", SourceSlot::header, 1},    {"d/x.cc", SourceSlot::source, 1},  {"d/x.cpp", SourceSlot::source, 1},
+      {"d/x.CPP", SourceSlot::source, 1},  {"d/x.ah", SourceSlot::header, 2},  {"d/x.acc", SourceSlot::source, 2},
+      {"d/x.cs", SourceSlot::header, 3},   {"d/x.jak", SourceSlot::header, 4}, {"d/x.java", SourceSlot::header, 5},
+      {"d/x.Java", SourceSlot::header, 5},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.first);
+    ModuleSources m(nullptr, String("d"));
+    ASSERT_TRUE(m.add(String(c.first)));
+    EXPECT_EQ(m.languageKind(), c.kind);
+    EXPECT_STREQ(m.name().Text(), "x");
+    EXPECT_STREQ(m.secondName().Text(), "d");
+    SourceFileRecord* filled = c.slot == SourceSlot::header ? m.header() : m.source();
+    SourceFileRecord* empty = c.slot == SourceSlot::header ? m.source() : m.header();
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(empty, nullptr);
+    EXPECT_STREQ(filled->path().Text(), c.first);
+  }
+  for (const char* other : {"d/x.txt", "d/x", "d/x.hpp", "d/x.c"}) {
+    SCOPED_TRACE(other);
+    ModuleSources m(nullptr, String("d"));
+    EXPECT_FALSE(m.add(String(other)));
+    EXPECT_EQ(m.languageKind(), 0);
+    EXPECT_EQ(m.header(), nullptr);
+    EXPECT_EQ(m.source(), nullptr);
+  }
+}
+
+TEST(ModuleSources, HeaderAndSourcePairAndFilledSlotsRefuse) {
+  ModuleSources m(nullptr, String("f"));
+  EXPECT_TRUE(m.add(String("f\\Shape.h")));
+  EXPECT_TRUE(m.add(String("f/Shape.cpp")));
+  EXPECT_EQ(m.languageKind(), 1);
+  EXPECT_FALSE(m.add(String("f/Shape.jak")));  // a second header-like file
+  EXPECT_FALSE(m.add(String("f/Shape.cc")));   // a second source-like file
+  EXPECT_EQ(m.languageKind(), 1);
+  EXPECT_STREQ(m.header()->path().Text(), "f/Shape.h");
+  EXPECT_STREQ(m.header()->directory().Text(), "f");
+  EXPECT_STREQ(m.header()->baseName().Text(), "Shape");
+  EXPECT_STREQ(m.header()->extension().Text(), "h");
+  EXPECT_STREQ(m.source()->path().Text(), "f/Shape.cpp");
+  EXPECT_NE(m.header()->id(), m.source()->id());
+
+  ModuleSources a(nullptr, String("f"));
+  EXPECT_TRUE(a.add(String("f/A.acc")));
+  EXPECT_TRUE(a.add(String("f/A.ah")));
+  EXPECT_EQ(a.languageKind(), 2);  // from the first file
+
+  EXPECT_STREQ(ModuleSources::sourceExtensionFor(String("ah")), "acc");
+  EXPECT_STREQ(ModuleSources::sourceExtensionFor(String("AH")), "acc");
+  for (const char* h : {"h", "jak", "java", "cs"}) EXPECT_STREQ(ModuleSources::sourceExtensionFor(String(h)), "cpp");
+}
+
+// Stands in for the declaration parser: notes the units it was given and
+// hands back a made-up model for files whose name says "good".
+class RecordingParser : public SourceParser {
+public:
+  FileModel* parseUnit(FileUnit& unit) override {
+    std::string name(unit.name().Text());
+    parsed.push_back(name.substr(name.rfind('/') + 1));
+    tokenCounts.push_back(unit.tokens.count());
+    times.push_back(unit.modificationTime);
+    if (name.find("good") == std::string::npos) return nullptr;
+    return reinterpret_cast<FileModel*>(&modelStorage);
+  }
+  void deleteModel(FileModel* model) override {
+    EXPECT_EQ(model, reinterpret_cast<FileModel*>(&modelStorage));
+    ++deleted;
+  }
+  std::vector<std::string> parsed;
+  std::vector<int32_t> tokenCounts;
+  std::vector<FileTime> times;
+  int deleted = 0;
+  int modelStorage = 0;
+};
+
+TEST(ModuleSources, ParsesHeaderThenSourceAfterScanning) {
+  TempFolder dir;
+  ASSERT_TRUE(dir.ok());
+  const char header[] = "class good { int x; };\n";
+  const char source[] = "int f() { return 1; }\n";
+  ASSERT_TRUE(writeWholeFile(dir.path("good.h").Text(), header, sizeof header - 1));
+  ASSERT_TRUE(writeWholeFile(dir.path("good.cpp").Text(), source, sizeof source - 1));
+  ASSERT_TRUE(setWriteTime(dir.path("good.h").Text(), FileTime(1000000000, 5)));
+
+  MessageStream messages;
+  Scanner scanner(&messages);
+  RecordingParser parser;
+  FrontEnd frontEnd{&messages, &scanner, &parser};
+  {
+    ModuleSources m(&frontEnd, dir.root());
+    // Added source first: the parse order is still header, then source.
+    ASSERT_TRUE(m.add(dir.path("good.cpp")));
+    ASSERT_TRUE(m.add(dir.path("good.h")));
+    EXPECT_TRUE(m.parse());
+    EXPECT_EQ(parser.parsed, (std::vector<std::string>{"good.h", "good.cpp"}));
+    ASSERT_EQ(parser.tokenCounts.size(), 2u);
+    EXPECT_GT(parser.tokenCounts[0], 5);  // scanned before the parser saw it
+    EXPECT_GT(parser.tokenCounts[1], 5);
+    EXPECT_EQ(parser.times[0], FileTime(1000000000, 5));
+    ASSERT_NE(m.header()->unit(), nullptr);
+    EXPECT_STREQ(m.header()->unit()->name().Text(), dir.path("good.h").Text());
+    EXPECT_NE(m.header()->model(), nullptr);
+    EXPECT_EQ(messages.worst(), Severity::none);
+  }
+  EXPECT_EQ(parser.deleted, 2);  // the records own their models
+}
+
+TEST(ModuleSources, ParseResultAndMissingFiles) {
+  TempFolder dir;
+  const char text[] = "class bad {};\n";
+  ASSERT_TRUE(writeWholeFile(dir.path("bad.h").Text(), text, sizeof text - 1));
+  FILE* sink = tmpfile();
+  MessageStream messages(sink);
+  Scanner scanner(&messages);
+  RecordingParser parser;
+  FrontEnd frontEnd{&messages, &scanner, &parser};
+
+  ModuleSources failing(&frontEnd, dir.root());
+  ASSERT_TRUE(failing.add(dir.path("bad.h")));
+  EXPECT_FALSE(failing.parse());  // the parser gave no model
+  EXPECT_NE(failing.header()->unit(), nullptr);
+  EXPECT_EQ(failing.header()->model(), nullptr);
+
+  ModuleSources missing(&frontEnd, dir.root());
+  ASSERT_TRUE(missing.add(dir.path("gone.h")));
+  parser.parsed.clear();
+  EXPECT_FALSE(missing.parse());
+  EXPECT_TRUE(parser.parsed.empty());  // nothing to hand on
+  EXPECT_EQ(missing.header()->unit(), nullptr);
+  EXPECT_EQ(messages.worst(), Severity::fatal);  // the open failure was reported
+
+  // Without a parser the file is scanned only.
+  FrontEnd scanOnly{&messages, &scanner, nullptr};
+  ModuleSources scanned(&scanOnly, dir.root());
+  ASSERT_TRUE(scanned.add(dir.path("bad.h")));
+  EXPECT_FALSE(scanned.parse());
+  ASSERT_NE(scanned.header()->unit(), nullptr);
+  EXPECT_GT(scanned.header()->unit()->tokens.count(), 3);
+  fclose(sink);
+}
+
+}  // namespace
+}  // namespace vexa

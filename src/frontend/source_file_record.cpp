@@ -1,0 +1,66 @@
+// SourceFileRecord: the parts of a module file's path and the per-file
+// driver (open, scan, parse).
+#include "frontend/source_file_record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "diagnostics/sys_call.h"
+#include "frontend/file_unit.h"
+#include "frontend/input_file.h"
+#include "frontend/scanner.h"
+#include "platform/file_time.h"
+#include "platform/path_text.h"
+
+namespace vexa {
+
+namespace {
+
+int32_t nextRecordId = 0;
+
+}  // namespace
+
+SourceFileRecord::SourceFileRecord(const String& given) : path_(given), id_(nextRecordId++) {
+  toSlashes(path_);
+  String name = path_;
+  splitFolderAndName(path_.Text(), directory_, name);
+  baseName_ = name;
+  splitNameAndExtension(name.Text(), baseName_, extension_);
+}
+
+SourceFileRecord::~SourceFileRecord() { dropResults(); }
+
+void SourceFileRecord::dropResults() {
+  if (model_ && modelOwner_) modelOwner_->deleteModel(model_);
+  model_ = nullptr;
+  modelOwner_ = nullptr;
+  delete unit_;
+  unit_ = nullptr;
+}
+
+bool SourceFileRecord::parse(const FrontEnd& frontEnd) {
+  dropResults();
+  int fd = SysCall::open(path_.Text(), O_RDONLY, 0, frontEnd.messages);
+  if (fd < 0) return false;
+
+  unit_ = new FileUnit();
+  struct stat status;
+  bool haveStatus = SysCall::fstat(fd, &status, frontEnd.messages) == 0;
+  if (haveStatus) unit_->modificationTime = FileTime::fromTimespec(status.st_mtim);
+  unit_->setName(path_.Text());
+
+  if (frontEnd.scanner) {
+    // A size of 0 makes the scanner read the file as a stream.
+    DescriptorInput input(fd, haveStatus ? static_cast<int64_t>(status.st_size) : 0);
+    frontEnd.scanner->scan(input, *unit_);
+  }
+  SysCall::close(fd, frontEnd.messages);
+
+  // The parse hook: without a parser the file stays scanned only.
+  if (!frontEnd.parser) return false;
+  model_ = frontEnd.parser->parseUnit(*unit_);
+  if (model_) modelOwner_ = frontEnd.parser;
+  return model_ != nullptr;
+}
+
+}  // namespace vexa

@@ -1,0 +1,80 @@
+// SourceFileRecord: one file of a module (its path taken apart, an id and,
+// once parsed, its unit and model), and the per-file driver that opens the
+// file, scans it into a new FileUnit and hands that to the parser.
+#pragma once
+
+#include <cstdint>
+
+#include "core/string.h"
+
+namespace vexa {
+
+class FileModel;
+class FileUnit;
+class MessageStream;
+class Project;
+class Scanner;
+
+// The parser as the per-file driver sees it. The declaration parser plugs
+// in here; while none is installed, files are scanned and not parsed.
+class SourceParser {
+public:
+  virtual ~SourceParser() = default;
+  // Parses the scanned unit of record's file (the compiler's token
+  // observer installed first); the model, or null when the parse failed.
+  virtual FileModel* parseUnit(FileUnit& unit) = 0;
+  // Deletes a model that parseUnit returned.
+  virtual void deleteModel(FileModel* model) = 0;
+};
+
+// The front-end objects a compiler driver owns and lends to its modules'
+// files. None is owned here; parser may be null.
+struct FrontEnd {
+  MessageStream* messages = nullptr;
+  Scanner* scanner = nullptr;
+  SourceParser* parser = nullptr;
+};
+
+class SourceFileRecord {
+public:
+  // path in slashes or backslashes; the parts are taken from it as given.
+  explicit SourceFileRecord(const String& path);
+  ~SourceFileRecord();
+  SourceFileRecord(const SourceFileRecord&) = delete;
+  SourceFileRecord& operator=(const SourceFileRecord&) = delete;
+
+  const String& baseName() const { return baseName_; }
+  const String& directory() const { return directory_; }
+  const String& extension() const { return extension_; }  // without the dot
+  const String& path() const { return path_; }
+  // Two further texts kept with the file for later steps.
+  String firstText;
+  String secondText;
+  int32_t id() const { return id_; }  // process-wide running number
+  Project* project = nullptr;         // the owning project, when known
+
+  // The per-file driver: opens the file (untranslated bytes), makes a new
+  // FileUnit named after the path with the file's modification time, scans
+  // the file with the size its status reports and parses the unit when a
+  // parser is installed. True when a model was produced. A file that cannot
+  // be opened is reported on the message stream and yields false.
+  bool parse(const FrontEnd& frontEnd);
+
+  // Set by parse; owned by the record.
+  FileUnit* unit() const { return unit_; }
+  FileModel* model() const { return model_; }
+
+private:
+  void dropResults();
+
+  String baseName_;
+  String directory_;
+  String extension_;
+  String path_;
+  int32_t id_;
+  FileUnit* unit_ = nullptr;
+  FileModel* model_ = nullptr;
+  SourceParser* modelOwner_ = nullptr;  // the parser that made model_
+};
+
+}  // namespace vexa

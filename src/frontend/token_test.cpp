@@ -1,0 +1,174 @@
+// Tests of Token: canonical texts, flags, cloning, printing, the free list
+// and the rule that a linked element is never destroyed.
+#include "frontend/token.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/canonical_text.h"
+#include "frontend/token_kind.h"
+#include "frontend/token_list.h"
+
+namespace vexa {
+namespace {
+
+std::string printed(const Token& t) {
+  String s;
+  StringOutput out(s);
+  t.print(out);
+  return std::string(s.Text(), s.Length());
+}
+
+TEST(TokenTest, CanonicalTexts) {
+  struct Row {
+    int32_t id;
+    const char* text;
+  } rows[] = {{1, "+="},       {3, "&&"},          {10, "<bool_value>"}, {21, "::"},
+              {36, "..."},     {50, "<ID>"},       {82, "->*"},          {87, ""},
+              {94, ""},        {104, "throw"},     {120, "0"},           {123, ""},
+              {124, "__int64"}, {139, "import"},   {140, ""},            {200, "<white_space>"},
+              {259, "<comment_text>"}, {300, "\\and"}, {316, "\\do-expression"},
+              {335, "\\do-statement-seq"}, {336, "\\any-expression"},
+              {346, "\\any-parameter-declaration-clause"}, {358, "\\is-typedef"},
+              {500, "#"},      {501, "##"},        {-1, ""},             {-2, ""},
+              {9999, ""}};
+  for (const Row& r : rows) EXPECT_STREQ(canonicalText(r.id), r.text) << r.id;
+  EXPECT_EQ(canonicalKey(3), DString("&&"));
+}
+
+TEST(TokenTest, WhichIdsKeepTheirScannedText) {
+  const int32_t keep[] = {5, 9, 10, 15, 23, 44, 50, 53, 55, 87, 94, 98, 110, 116, 117, 121, 122, 123,
+                          125, 126, 200, 259};
+  for (int32_t id = -3; id <= 600; ++id) {
+    bool kept = false;
+    for (int32_t k : keep) kept = kept || k == id;
+    EXPECT_EQ(usesCanonicalTextFor(id, TokenKind::keyword), !kept) << id;
+    EXPECT_FALSE(usesCanonicalTextFor(id, TokenKind::preprocessor)) << id;
+    EXPECT_FALSE(usesCanonicalTextFor(id, TokenKind::directive)) << id;
+  }
+}
+
+TEST(TokenTest, ConstructionInternsOrReplacesTheText) {
+  Token amp(3, TokenKind::keyword, "and");
+  EXPECT_STREQ(amp.text.Text(), "&&");
+  Token name(50, TokenKind::identifier, "abc");
+  EXPECT_EQ(name.text, DString("abc"));  // interned: the same item
+  Token none(50, TokenKind::identifier, static_cast<const char*>(nullptr));
+  EXPECT_STREQ(none.text.Text(), "<ID>");
+  Token unknown(-2, nullptr, "$");
+  EXPECT_STREQ(unknown.text.Text(), "");
+  Token pre(3, TokenKind::preprocessor, "#define");
+  EXPECT_STREQ(pre.text.Text(), "#define");
+  EXPECT_EQ(pre.location.Get(), nullptr);
+  EXPECT_EQ(pre.nextToken(), nullptr);
+}
+
+TEST(TokenTest, FlagsFollowTheKind) {
+  struct Row {
+    const char* kind;
+    uint16_t flags;
+  } rows[] = {{TokenKind::comment, kTokenIsComment},  {TokenKind::cpp, kTokenIsCpp},
+              {TokenKind::wildcard, kTokenIsCpp},     {TokenKind::leftParen, kTokenIsCpp},
+              {TokenKind::comma, kTokenIsCpp},        {TokenKind::rightParen, kTokenIsCpp},
+              {TokenKind::keyword, kTokenIsCpp},      {TokenKind::identifier, kTokenIsCpp},
+              {TokenKind::whitespace, 0},             {TokenKind::preprocessor, 0},
+              {TokenKind::directive, 0},              {TokenKind::macroOperator, 0},
+              {nullptr, 0}};
+  for (const Row& r : rows) {
+    Token t(50, r.kind, "x");
+    EXPECT_EQ(t.flags, r.flags) << (r.kind ? r.kind : "null");
+  }
+  // Kinds are compared by address: an equal text elsewhere is no kind.
+  static const char otherComment[] = "Comment";
+  Token t(259, otherComment, "x");
+  EXPECT_FALSE(t.isComment());
+  EXPECT_TRUE(Token(16, TokenKind::keyword, "class").isWord());
+  EXPECT_TRUE(Token(50, TokenKind::identifier, "x").isWord());
+  EXPECT_FALSE(Token(55, TokenKind::cpp, "1").isWord());
+}
+
+TEST(TokenTest, CloneCopiesEverythingButTheLinks) {
+  TokenList list;
+  Token* t = new Token(50, TokenKind::identifier, "abcd");
+  t->location = new Location(DString("f.h"), 4);
+  t->continuations = new Array<int32_t>();
+  t->continuations->Append(2);
+  list.append(t);
+  Token* copy = t->clone();
+  EXPECT_EQ(copy->_belonging_to, nullptr);
+  EXPECT_EQ(copy->next, nullptr);
+  EXPECT_EQ(copy->id, 50);
+  EXPECT_EQ(copy->kind, TokenKind::identifier);
+  EXPECT_EQ(copy->text, t->text);
+  EXPECT_EQ(copy->flags, t->flags);
+  EXPECT_EQ(copy->location.Get(), t->location.Get());  // shared
+  ASSERT_NE(copy->continuations, nullptr);
+  EXPECT_NE(copy->continuations, t->continuations);  // deep
+  EXPECT_EQ((*copy->continuations)[0], 2);
+  // A clone keeps a text that differs from its id's canonical one.
+  t->text = DString("renamed");
+  t->id = 3;
+  Token* c2 = t->clone();
+  EXPECT_STREQ(c2->text.Text(), "renamed");
+  copy->destroy();
+  c2->destroy();
+}
+
+TEST(TokenTest, PrintingDropsCarriageReturnsAndRestoresContinuations) {
+  Token plain(200, TokenKind::whitespace, "a\r\nb\r");
+  EXPECT_EQ(printed(plain), "a\nb");
+  Token split(50, TokenKind::identifier, "abcdef");
+  split.continuations = new Array<int32_t>();
+  split.continuations->Append(2);
+  split.continuations->Append(0);
+  split.continuations->Append(3);
+  EXPECT_EQ(printed(split), "ab\n\ncde\nf");
+  std::string longText(5000, 'x');
+  longText[1500] = '\r';
+  Token big(259, TokenKind::comment, longText.c_str());
+  EXPECT_EQ(printed(big).size(), 4999u);
+}
+
+TEST(TokenTest, NewlineCount) {
+  EXPECT_EQ(Token(200, TokenKind::whitespace, "\n \n\n").newlineCount(), 3);
+  EXPECT_EQ(Token(50, TokenKind::identifier, "x").newlineCount(), 0);
+}
+
+TEST(TokenTest, DestroyedTokensAreReused) {
+  Token* a = new Token(50, TokenKind::identifier, "a");
+  TokenStorageStats before = tokenStorageStats();
+  void* storage = a;
+  a->destroy();
+  EXPECT_EQ(tokenStorageStats().free, before.free + 1);
+  Token* b = new Token(50, TokenKind::identifier, "b");
+  EXPECT_EQ(static_cast<void*>(b), storage);
+  EXPECT_EQ(tokenStorageStats().blocksAllocated, before.blocksAllocated);
+  b->destroy();
+}
+
+TEST(TokenTest, InsertBeforeInTheSameList) {
+  TokenList list;
+  Token* b = new Token(50, TokenKind::identifier, "b");
+  list.append(b);
+  Token* a = new Token(50, TokenKind::identifier, "a");
+  b->insertBefore(a);
+  EXPECT_EQ(list.first(), a);
+  EXPECT_EQ(a->nextToken(), b);
+  EXPECT_EQ(b->prevToken(), a);
+  EXPECT_EQ(list.current, a);
+}
+
+TEST(TokenDeathTest, DestroyingALinkedTokenStopsTheProgram) {
+  EXPECT_DEATH(
+      {
+        TokenList list;
+        Token* t = new Token(50, TokenKind::identifier, "x");
+        list.append(t);
+        t->destroy();
+      },
+      "! _belonging_to");
+}
+
+}  // namespace
+}  // namespace vexa

@@ -1,0 +1,7 @@
+class A {
+  int f(); // done
+#define M(x) \
+  (x)
+  /* c
+   */
+};
