@@ -52,7 +52,7 @@ public:
   // The function record of a member, or null.
   FunctionRecord* findFunction(const NameRecord* n, int32_t kind, bool forDefinition,
                                const Signature* s) const {
-    return vexa::findFunction(functions, n, kind, forDefinition, s);
+    return functions.find(n, kind, forDefinition, s);
   }
   bool hasBases() const { return !bases.IsEmpty(); }
 
@@ -67,7 +67,7 @@ public:
   BlockNode* body = nullptr;
   ClassNode* outer = nullptr;      // the class it is nested in
   Array<SyntaxNode*> members;      // declarations, definitions, variables, in order
-  Array<FunctionRecord*> functions;
+  FunctionTable functions;
   Array<FunctionDeclaration*> declarations;
   Array<FunctionDefinition*> definitions;
   Array<VariableNode*> variables;

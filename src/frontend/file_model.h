@@ -26,7 +26,7 @@ public:
   }
   NameNode* name;  // null for an anonymous namespace
   BlockNode* body = nullptr;
-  Array<FunctionRecord*> functions;
+  FunctionTable functions;
   Array<FunctionDeclaration*> declarations;
 };
 
@@ -69,7 +69,7 @@ public:
   Array<FunctionDeclaration*> declarations;
   Array<FunctionDefinition*> definitions;
   // Free functions (outside any class) with their records.
-  Array<FunctionRecord*> freeFunctions;
+  FunctionTable freeFunctions;
 
 private:
   Array<SyntaxNode*> nodes_;

@@ -17,11 +17,27 @@ bool FunctionRecord::matches(const NameRecord* n, int32_t k, bool forDefinition,
   return !s || *s == signature;
 }
 
-FunctionRecord* findFunction(const Array<FunctionRecord*>& records, const NameRecord* name,
-                             int32_t kind, bool forDefinition, const Signature* signature) {
-  for (FunctionRecord* r : records)
+FunctionRecord* FunctionTable::find(const NameRecord* name, int32_t kind, bool forDefinition,
+                                    const Signature* signature) const {
+  const Array<FunctionRecord*>* sameName = byName_.Find(name);
+  if (!sameName) return nullptr;
+  for (FunctionRecord* r : *sameName)
     if (r->matches(name, kind, forDefinition, signature)) return r;
   return nullptr;
+}
+
+void FunctionTable::add(FunctionRecord* record) {
+  records_.Append(record);
+  byName_.Slot(record->name).Append(record);
+}
+
+void FunctionTable::rename(FunctionRecord* record, NameRecord* name) {
+  if (Array<FunctionRecord*>* old = byName_.Find(record->name)) {
+    int32_t at = old->IndexOf(record);
+    if (at >= 0) old->Remove(at, 1);
+  }
+  record->name = name;
+  byName_.Slot(name).Append(record);
 }
 
 }  // namespace vexa

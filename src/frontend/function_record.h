@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/array.h"
+#include "core/hash_map.h"
 #include "core/name_pool.h"
 
 namespace vexa {
@@ -86,8 +87,31 @@ public:
   bool isConst() const { return (flags & kFunctionConst) != 0; }
 };
 
-// The first record of `records` that matches, or null.
-FunctionRecord* findFunction(const Array<FunctionRecord*>& records, const NameRecord* name,
-                             int32_t kind, bool forDefinition, const Signature* signature);
+// The functions of one owner (class, namespace or file) in the order they
+// were declared, indexed by name so that matching a declaration costs the
+// same however many functions the owner has.
+class FunctionTable {
+public:
+  FunctionTable() = default;
+  FunctionTable(const FunctionTable&) = delete;
+  FunctionTable& operator=(const FunctionTable&) = delete;
+
+  // The first record that matches, or null.
+  FunctionRecord* find(const NameRecord* name, int32_t kind, bool forDefinition,
+                       const Signature* signature) const;
+  void add(FunctionRecord* record);
+  // Gives a record another name (a class renamed for a mixin application).
+  void rename(FunctionRecord* record, NameRecord* name);
+
+  int32_t Count() const { return records_.Count(); }
+  bool IsEmpty() const { return records_.IsEmpty(); }
+  FunctionRecord* operator[](int32_t i) const { return records_[i]; }
+  FunctionRecord* const* begin() const { return records_.begin(); }
+  FunctionRecord* const* end() const { return records_.end(); }
+
+private:
+  Array<FunctionRecord*> records_;
+  AddressMap<Array<FunctionRecord*>> byName_;
+};
 
 }  // namespace vexa

@@ -490,17 +490,17 @@ FunctionDeclaration* Parser::makeDeclaration(Token* terminator, bool forDefiniti
     owner = model_->findClass(className.Text());
     if (!owner && context_) owner = context_->findClass(className.Text());
   }
-  Array<FunctionRecord*>& records = owner ? owner->functions
+  FunctionTable& records = owner ? owner->functions
                                     : state_.currentNamespace ? state_.currentNamespace->functions
                                                               : model_->freeFunctions;
   NameRecord* simpleName = internName(simple.Text());
-  FunctionRecord* r = findFunction(records, simpleName, kind, forDefinition, &signature);
+  FunctionRecord* r = records.find(simpleName, kind, forDefinition, &signature);
   decl->separateDeclaration = r && r->declaration;
   if (!r) {
     r = model_->makeRecord();
     r->name = simpleName;
     r->signature = signature;
-    if (registerIt) records.Append(r);
+    if (registerIt) records.add(r);
   }
   r->kind = kind;
   r->flags |= flags;

@@ -52,13 +52,11 @@ void renameAppliedClass(Module& m, FileModel& model) {
   c->name = internName(m.className.Text());
   c->className->name = c->name;
   model.addClass(c);
+  String destructor("~");
+  destructor += m.className;
   for (FunctionRecord* f : c->functions) {
-    if (f->isConstructor) f->name = c->name;
-    if (f->isDestructor) {
-      String d("~");
-      d += m.className;
-      f->name = internName(d.Text());
-    }
+    if (f->isConstructor) c->functions.rename(f, c->name);
+    if (f->isDestructor) c->functions.rename(f, internName(destructor.Text()));
   }
   for (FunctionDeclaration* d : c->declarations)
     renameTokens(d->name->token, d->name->last, m.mixinOrigin, to);
