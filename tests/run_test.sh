@@ -21,7 +21,7 @@ root=$(cd "$root" && pwd -P)
 
 # A product without modules: the first run rebuilds everything ("equation"
 # and 0) and removes old outputs; links are removed, never followed; the
-# log of this run stays.
+# log of this run stays. The feature's text file is appended anew.
 src="$root/src"
 mkdir -p "$src/A" "$src/B" "$root/outside/deep"
 printf 'A\nB\n' > "$src/p.equation"
@@ -40,9 +40,11 @@ check "run: exit code" 0 "$rc"
 check "run: output" "equation changed after 0.. rebuilding complete sources
 parsing..
 transforming..
-0 files appended (0 changed)
+appending file A/notes.txt
+1 files appended (1 changed)
 0 files generated (0 + 0 dependent)" "$text"
 check "run: output folder after removal" "./
+./notes.txt $(echo keep | md5sum)
 ./sub/
 ./sub/deeper/
 ./vexa.log.xml $(printf '<log>\n</log>\n' | md5sum)" "$(snapshot "$out")"

@@ -6,6 +6,7 @@
 #include "diagnostics/log_writer.h"
 #include "driver/old_outputs.h"
 #include "driver/option_registry.h"
+#include "output/dependency_file.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
 #include "platform/path_text.h"
@@ -20,7 +21,7 @@ Composer& Composer::instance() {
   return *composer;
 }
 
-Composer::Composer() : project_(new Project()) {}
+Composer::Composer() : project_(new Project()) { project_->steps = &steps_; }
 
 Composer::~Composer() { delete project_; }
 
@@ -38,10 +39,18 @@ bool Composer::loadEquation(const String& path) {
   project_->options.outputDirectory = options.outputDirectory();
   project_->options.linkdir = options.linkdir();
   project_->options.gpp = options.gpp();
+  project_->options.noline = options.noline();
+  project_->options.eqonly = options.eqonly();
 
   bool loaded = project_->loadEquation(path);
   if (project_->options.gpp) OptionRegistry::instance().setGpp(true);
   if (!loaded) return false;
+  if (options.eq() || options.eqonly()) {
+    bool composed = project_->composeEquations();
+    if (project_->options.gpp) OptionRegistry::instance().setGpp(true);
+    if (!composed) return false;
+    if (options.eqonly()) return true;
+  }
 
   // Every module source of every feature, in project and listing order:
   // the modules of one class thus stand in equation order.
@@ -52,6 +61,9 @@ bool Composer::loadEquation(const String& path) {
       if (sources) feature->addUnit(sources);
     }
   }
+  // Every class's record of the previous run, before anything of this run
+  // may remove or rewrite it.
+  for (auto& entry : project.modules) readDependencies(*entry.value);
   return true;
 }
 
@@ -71,8 +83,13 @@ bool Composer::run() {
   rebuildAll_ = decideRebuild();
   project.rebuildAll = rebuildAll_;
   // The log of this run stays: it is open, and removing it would throw
-  // away everything it records.
-  if (rebuildAll_) removeOldOutputs(project.outputDir, LogWriter::logPath());
+  // away everything it records. So do the equations this run composed:
+  // they are its outputs, not old ones.
+  if (rebuildAll_) {
+    Array<String> keep = project.composedEquationFiles;
+    keep.Append(LogWriter::logPath());
+    removeOldOutputs(project.outputDir, keep);
+  }
 
   if (!project.parseAll(true)) errors_ = true;
   return !errors_;

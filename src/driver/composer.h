@@ -6,6 +6,7 @@
 
 #include "core/string.h"
 #include "driver/driver_base.h"
+#include "driver/run_steps.h"
 
 namespace vexa {
 
@@ -39,6 +40,8 @@ public:
   String equationName() const;
 
   Project& project() { return *project_; }
+  // The steps the run performs; the generator installs itself there.
+  RunSteps& steps() { return steps_; }
   // "<folder of the executable>/codetemplates"
   const String& templatesFolder() const { return templatesFolder_; }
 
@@ -46,6 +49,7 @@ protected:
   Composer();
 
   Project* project_;
+  RunSteps steps_;  // what the project's run steps do
   bool rebuildAll_ = true;
   String templatesFolder_;
 };

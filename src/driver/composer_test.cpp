@@ -408,6 +408,51 @@ TEST(ComposerRun, OutputInsideADerivativeFolderIsRefusedBeforeRemoval) {
   OptionRegistry::instance().reset();
 }
 
+// The run's own steps, with every class's output newer than the equation
+// and the program, so that no full rebuild empties the output directory.
+class UpToDateSteps : public RunSteps {
+public:
+  FileTime outputTime(Project&, ComposedClass&) override { return FileTime::now(); }
+};
+
+TEST(ComposerRun, AppendedFilesCountedAsChangedOnlyWhenTheyChanged) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\nB\n");
+  tree.file("src/A/Shape.h", "class Shape {};\n");  // a class, so outputs have a time
+  tree.file("src/A/notes.txt", "same");
+  tree.file("src/B/notes.txt", " text");
+  tree.file("src/A/new.txt", "new");
+  tree.file("src/B/edited.txt", "edited");
+  std::string out = tree.path("src/.output.p/");
+  tree.file("src/.output.p/notes.txt", "same text");
+  tree.file("src/.output.p/edited.txt", "before");
+  const FileTime old(1000000000, 5);
+  for (const char* name : {"notes.txt", "edited.txt"}) ASSERT_TRUE(setWriteTime((out + name).c_str(), old));
+  ASSERT_TRUE(setWriteTime(tree.path("src/p.equation").c_str(), old));
+  parseOptions({tree.path("src/p")});
+  TestComposer composer;
+  composer.setProgramTime(old);
+  UpToDateSteps steps;
+  ConsoleCapture capture;
+  ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
+  composer.project().steps = &steps;
+  composer.start();
+  std::string console = str(capture.out());
+  EXPECT_NE(console.find("3 files appended (2 changed)\n"), std::string::npos) << console;
+  EXPECT_EQ(console.find("rebuilding"), std::string::npos) << console;
+  FileInfo info;
+  ASSERT_TRUE(info.fill((out + "notes.txt").c_str()));
+  EXPECT_EQ(info.modificationTime, old);  // identical: the old time, exactly
+  ASSERT_TRUE(info.fill((out + "edited.txt").c_str()));
+  EXPECT_NE(info.modificationTime, old);
+  String text;
+  ASSERT_TRUE(readWholeFile((out + "notes.txt").c_str(), text));
+  EXPECT_STREQ(text.Text(), "same text");
+  ASSERT_TRUE(readWholeFile((out + "new.txt").c_str(), text));
+  EXPECT_STREQ(text.Text(), "new");
+  OptionRegistry::instance().reset();
+}
+
 TEST(ComposerRun, ReportedErrorsMakeTheRunFail) {
   {
     TestComposer composer;

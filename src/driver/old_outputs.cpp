@@ -11,7 +11,18 @@ namespace vexa {
 
 namespace {
 
-void removeBelow(const String& folder, const struct stat* keep) {
+struct FileId {
+  dev_t device;
+  ino_t inode;
+};
+
+bool isKept(const struct stat& status, const Array<FileId>& keep) {
+  for (const FileId& id : keep)
+    if (status.st_dev == id.device && status.st_ino == id.inode) return true;
+  return false;
+}
+
+void removeBelow(const String& folder, const Array<FileId>& keep) {
   for (const String& name : listFolder(folder.Text())) {
     String child(folder);
     child += "/";
@@ -23,20 +34,24 @@ void removeBelow(const String& folder, const struct stat* keep) {
       removeBelow(child, keep);
       continue;
     }
-    if (keep && status.st_dev == keep->st_dev && status.st_ino == keep->st_ino) continue;
+    if (isKept(status, keep)) continue;
     unlink(child.Text());
   }
 }
 
 }  // namespace
 
-void removeOldOutputs(const String& given, const String& keepPath) {
+void removeOldOutputs(const String& given, const Array<String>& keepPaths) {
   String folder = withSlashes(given.Text());
   trimTrailing(folder, "/");
   if (folder.IsEmpty()) return;  // never the root of the file system
-  struct stat keep;
-  bool keeping = !keepPath.IsEmpty() && lstat(withSlashes(keepPath.Text()).Text(), &keep) == 0;
-  removeBelow(folder, keeping ? &keep : nullptr);
+  Array<FileId> keep;
+  for (const String& path : keepPaths) {
+    struct stat status;
+    if (!path.IsEmpty() && lstat(withSlashes(path.Text()).Text(), &status) == 0)
+      keep.Append(FileId{status.st_dev, status.st_ino});
+  }
+  removeBelow(folder, keep);
 }
 
 }  // namespace vexa

@@ -1,9 +1,13 @@
 // ComposedClass: all modules of one class name, in composition (equation)
 // order, as registered by the features. The composition reads them from
-// the project's `modules` map.
+// the project's `modules` map. Each class also carries its dependency
+// record: where its outputs go, which other classes its headers and
+// sources include (kept in "<basePath>.dep" between runs) and what this
+// run decided and did for it.
 #pragma once
 
 #include "core/array.h"
+#include "core/hash_map.h"
 #include "core/string.h"
 
 namespace vexa {
@@ -12,10 +16,26 @@ struct Module;
 
 struct ComposedClass {
   explicit ComposedClass(const String& name) : name(name) {}
+  ComposedClass(const ComposedClass&) = delete;
+  ComposedClass& operator=(const ComposedClass&) = delete;
 
   String name;
   Array<Module*> modules;  // in the order added: the features' order
   Module* lastModule = nullptr;
+
+  // The dependency record.
+  String outputFolder;  // absolute output folder of the first module's feature, with "/"
+  String basePath;      // outputFolder + name
+  HashMap<bool> declNames;  // names in the headers' include sets (a set)
+  HashMap<bool> implNames;  // names in the sources' include sets (a set)
+  // Every composed class reachable through declNames, transitively; keys
+  // are ComposedClass pointers.
+  AddressMap<bool> closure;
+  bool closureDone = false;
+  bool closureBusy = false;
+  bool marked = false;      // must be composed in this run
+  bool composed = false;    // was composed in this run
+  bool notWritten = false;  // neither written nor given a ".dep" file
 };
 
 // Appends module to composedClass, sets its composedClass and links it to

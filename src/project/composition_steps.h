@@ -8,6 +8,7 @@
 // and counts as parsed, so a run composes nothing and writes nothing.
 #pragma once
 
+#include "core/string.h"
 #include "platform/file_time.h"
 
 namespace vexa {
@@ -40,6 +41,9 @@ public:
   // Copies the feature's files to be copied, then appends its files to be
   // appended.
   virtual void copyAndAppendFiles(Project&, Feature&) {}
+  // Appends one file of the feature to the output file of its name (the
+  // equation composition uses it for the features' equation files).
+  virtual void appendFile(Project&, Feature&, const String& /*path*/) {}
   // "no changes found" and the dependants (adding to dependentCount).
   virtual void finishClass(Project&, ComposedClass&) {}
   // Closes and forgets the generated files still open.

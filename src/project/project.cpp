@@ -168,6 +168,42 @@ AppendedFile* Project::openOutputFile(const String& name) {
   return file;
 }
 
+bool Project::composeEquations() {
+  composedEquationFiles.Clear();
+  int32_t count = 0;
+  for (Feature* feature : *this)
+    for (const String& file : feature->equationFiles) {
+      steps->appendFile(*this, *feature, file);
+      ++count;
+    }
+  for (auto& entry : outputFiles) composedEquationFiles.Append(entry.value->path());
+  if (options.eqonly || count == 0) {
+    closeOutputFiles();
+    return true;
+  }
+
+  equation.removeDerived();
+  bool imported = true;
+  for (auto& entry : outputFiles) {
+    AppendedFile* file = entry.value;
+    file->close();
+    // The composed file's features carry its name as their prefix, unless
+    // no feature folder of that name exists. The file is named in full so
+    // that a name which itself holds "equation" is found as well.
+    const String& fileName = entry.key;
+    int32_t dot = fileName.FindLast(".");
+    String name = dot > 0 ? fileName.Left(static_cast<uint32_t>(dot)) : fileName;
+    String text = joined(fileName, " as ", folderExists(findFeatureFolder(name, false).Text()) ? name : String("."));
+    if (!equation.import(file->path(), text, true)) {
+      LogWriter::reportError("cannot import composed equation", file->path().Text());
+      imported = false;
+    }
+  }
+  closeOutputFiles();
+  if (!imported) return false;
+  return resolveFeatures();
+}
+
 Array<NamedFolder> Project::entryFolders() {
   Array<NamedFolder> folders;
   for (const EquationEntry* entry : equation.entries)
@@ -415,7 +451,20 @@ Feature* Project::firstFeatureOf(const BindingUnit* unit) const {
 
 ComposedClass* Project::registerModule(Module* module) {
   ComposedClass*& composed = modules.Slot(module->className);
-  if (!composed) composed = new ComposedClass(module->className);
+  if (!composed) {
+    composed = new ComposedClass(module->className);
+    // The class's outputs and its dependency record go to the output
+    // folder of its first module's feature. Without an output directory
+    // there is nowhere to write, and the paths stay empty.
+    String folder = module->feature ? module->feature->outputFolder : outputDir;
+    if (!folder.IsEmpty()) {
+      makeFolder(folder.Text());
+      String absolute = absoluteFolder(folder.Text());
+      composed->outputFolder = absolute.IsEmpty() ? folder : absolute;
+      composed->outputFolder += "/";
+      composed->basePath = joined(composed->outputFolder, "", composed->name);
+    }
+  }
   addModule(composed, module);
   return composed;
 }

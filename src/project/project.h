@@ -27,6 +27,8 @@ struct ProjectOptions {
   String outputDirectory;  // option o; empty when not given
   bool linkdir = false;    // one output folder per dynamic link
   bool gpp = false;        // set by the project when it finds env.compiler.gcc
+  bool noline = false;     // source markers of appended pieces are commented out
+  bool eqonly = false;     // the run composes the features' equation files only
 };
 
 class Project : public Array<Feature*> {
@@ -68,6 +70,15 @@ public:
   bool setUpDirectories();
   // The output file of name in the output directory, opened once per run.
   AppendedFile* openOutputFile(const String& name);
+
+  // Appends the features' equation files into the output directory (one
+  // file per name) and, unless eqonly is set, imports the composed files
+  // ahead of the equation's own entries and resolves the features again.
+  // False when a composed equation cannot be imported or the features
+  // cannot be resolved.
+  bool composeEquations();
+  // The output files composeEquations wrote.
+  Array<String> composedEquationFiles;
 
   // The run's parse step ("parsing..", every class through needsComposing)
   // followed, with doTransform, by transform. False when a class's modules

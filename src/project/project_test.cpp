@@ -10,6 +10,8 @@
 
 #include "core/settings.h"
 #include "platform/console.h"
+#include "platform/file_info.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "project/appended_file.h"
 #include "project/binding_unit.h"
@@ -456,6 +458,122 @@ TEST(Project, OpenOutputFileOncePerName) {
   for (char& c : origin)
     if (c == '/') c = '\\';
   EXPECT_EQ(str(capture.out()), origin + " : warning: could not open file\n");
+}
+
+// Appends each file whole to the output file of its name, as the build
+// output would for equation files (which take no marker).
+class PlainAppend : public CompositionSteps {
+public:
+  void appendFile(Project& project, Feature&, const String& path) override {
+    String text;
+    readWholeFile(path.Text(), text);
+    std::string name = str(path).substr(str(path).rfind('/') + 1);
+    project.openOutputFile(String(name.c_str()))->append(text);
+  }
+};
+
+std::vector<std::string> entryNames(const Equation& equation) {
+  std::vector<std::string> result;
+  for (const EquationEntry* e : equation.entries) result.push_back(str(e->name));
+  return result;
+}
+
+// Features A and B bring equation files; a folder "sub" exists, none
+// named "other".
+struct EquationTree {
+  EquationTree() {
+    tree.file("src/p.equation", "A\nB\n");
+    tree.file("src/A/sub.equation", "X\nY\n");
+    tree.file("src/A/other.equation", "W\n");
+    tree.file("src/B/sub.equation", "Z\n");
+    tree.file("src/A/B.link", "../AB");  // the derivative A/B
+    tree.folder("src/AB");
+    for (const char* f : {"X", "Y", "Z"}) tree.folder(std::string("src/sub/") + f);
+    tree.folder("src/W");
+  }
+  TestTree tree;
+};
+
+TEST(Project, ComposeEquationsImportsTheComposedFilesAtTheFront) {
+  EquationTree t;
+  PlainAppend steps;
+  Project project;
+  project.steps = &steps;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(t.tree.path("src/p").c_str())));
+  EXPECT_EQ(names(project), (std::vector<std::string>{"A", "B", "A/B"}));
+  ASSERT_TRUE(project.composeEquations());
+  std::string out = t.tree.path("src/.output.p/");
+  String text;
+  ASSERT_TRUE(readWholeFile((out + "sub.equation").c_str(), text));
+  EXPECT_EQ(str(text), "X\nY\nZ\n");
+  ASSERT_TRUE(readWholeFile((out + "other.equation").c_str(), text));
+  EXPECT_EQ(str(text), "W\n");
+  // other.equation (bucket 15) is imported before sub.equation (bucket
+  // 24), each at the front; no folder "other" exists, so W stays as it is.
+  // The derivative is removed and made again by the new folder scan.
+  EXPECT_EQ(entryNames(project.equation), (std::vector<std::string>{"sub.X", "sub.Y", "sub.Z", "W", "A", "B", "A/B"}));
+  EXPECT_EQ(names(project), (std::vector<std::string>{"sub.X", "sub.Y", "sub.Z", "W", "A", "B", "A/B"}));
+  EXPECT_EQ(str(project[0]->folder), t.tree.path("src/sub/X"));
+  EXPECT_EQ(str(project[0]->prefix), "sub");
+  EXPECT_EQ(project.outputFiles.Count(), 0);
+  ASSERT_EQ(project.composedEquationFiles.Count(), 2);
+  EXPECT_EQ(str(project.composedEquationFiles[0]), out + "other.equation");
+  // The composed files lie in the output directory but are no inputs of
+  // the user: the output check does not object to them.
+  EXPECT_STREQ(project.outputConflict().Text(), "");
+}
+
+TEST(Project, ComposeEquationsWithEqonlyOnlyWritesTheFiles) {
+  EquationTree t;
+  PlainAppend steps;
+  Project project;
+  project.steps = &steps;
+  project.options.eqonly = true;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(t.tree.path("src/p").c_str())));
+  std::string sub = t.tree.path("src/.output.p/sub.equation");
+  // The same text as the previous run: the file keeps its time.
+  t.tree.file("src/.output.p/sub.equation", "X\nY\nZ\n");
+  ASSERT_TRUE(setWriteTime(sub.c_str(), FileTime(1000)));
+  ASSERT_TRUE(project.composeEquations());
+  EXPECT_EQ(entryNames(project.equation), (std::vector<std::string>{"A", "B", "A/B"}));
+  EXPECT_EQ(project.outputFiles.Count(), 0);
+  FileInfo info;
+  ASSERT_TRUE(info.fill(sub.c_str()));
+  EXPECT_EQ(info.modificationTime, FileTime(1000));
+  EXPECT_EQ(str(capture.out()), "");
+}
+
+TEST(Project, ComposeEquationsWithoutEquationFilesChangesNothing) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\n");
+  tree.folder("src/A");
+  PlainAppend steps;
+  Project project;
+  project.steps = &steps;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  Feature* before = project[0];
+  ASSERT_TRUE(project.composeEquations());
+  EXPECT_EQ(project[0], before);  // not resolved again
+}
+
+TEST(Project, AComposedEquationThatCannotBeImportedFailsTheLoad) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\n");
+  tree.file("src/A/bad.equation", "import missing\n");
+  PlainAppend steps;
+  Project project;
+  project.steps = &steps;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  EXPECT_FALSE(project.composeEquations());
+  std::string origin = tree.path("src/.output.p/bad.equation");
+  for (char& c : origin)
+    if (c == '/') c = '\\';
+  EXPECT_NE(str(capture.out()).find(origin + " : error: cannot import composed equation\n"), std::string::npos)
+      << capture.out().Text();
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// The parse decision, composing, writing and finishing of composed classes.
+#include "output/change_detection.h"
+
+#include <cstdio>
+
+#include "diagnostics/log_writer.h"
+#include "frontend/module_sources.h"
+#include "output/class_generation.h"
+#include "output/dependency_closure.h"
+#include "output/dependency_file.h"
+#include "platform/console.h"
+#include "platform/file_info.h"
+#include "platform/files.h"
+#include "project/composed_class.h"
+#include "project/module.h"
+#include "project/project.h"
+
+namespace vexa {
+
+namespace {
+
+// The file whose time stands for the module: its header-like file when it
+// has one, otherwise its source-like file; null when it has neither.
+const SourceFileRecord* datedFile(const Module& module) {
+  if (!module.sources) return nullptr;
+  if (module.sources->header()) return module.sources->header();
+  return module.sources->source();
+}
+
+bool isOutOfDate(const ComposedClass& composedClass, FileTime outputTime) {
+  if (outputTime.isZero()) return true;
+  for (const Module* module : composedClass.modules) {
+    const SourceFileRecord* file = datedFile(*module);
+    if (!file) continue;
+    FileInfo info;
+    if (!info.fill(file->path().Text()) || info.modificationTime > outputTime) return true;
+  }
+  return false;
+}
+
+const char* firstModulePath(const ComposedClass& composedClass) {
+  if (composedClass.modules.IsEmpty()) return nullptr;
+  const SourceFileRecord* file = datedFile(*composedClass.modules[0]);
+  return file ? file->path().Text() : nullptr;
+}
+
+}  // namespace
+
+FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
+  String header = generation.headerPath(composedClass);
+  if (header.IsEmpty()) return FileTime(1);
+  FileInfo info;
+  if (!info.fill(header.Text())) return FileTime();
+  return info.modificationTime;
+}
+
+bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
+  if (composedClass.marked) return true;
+  FileTime outputTime = classOutputTime(generation, composedClass);
+  if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll) return true;
+  for (Module* module : composedClass.modules)
+    if (!generation.parseModule(*module)) return false;
+  generation.linkFunctions(composedClass);
+  composedClass.marked = true;
+  return true;
+}
+
+void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
+  if (!composedClass.marked) return;
+  if (generation.firstModuleIsRefinement(composedClass)) {
+    LogWriter::reportWarning("first module in hierarchy is refinement", firstModulePath(composedClass));
+    return;
+  }
+  generation.composeModules(composedClass);
+  composedClass.composed = true;
+  ++project.generatedCount;
+}
+
+void writeComposedClass(Project&, ComposedClass& composedClass, ClassGeneration& generation) {
+  if (!composedClass.composed || composedClass.notWritten) return;
+  composedClass.declNames.Clear();
+  composedClass.implNames.Clear();
+  composedClass.closure.Clear();
+  composedClass.closureDone = false;
+  generation.writeClassFiles(composedClass);
+  writeDependencies(composedClass);
+}
+
+void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
+  if (composedClass.composed) {
+    GeneratedOutput* header = generation.classFileCount(composedClass) > 0 ? generation.headerFile(composedClass, 0) : nullptr;
+    if (!header || headersChanged(generation, composedClass) ||
+        dependenciesChanged(project, composedClass, generation))
+      return;
+    LogWriter::reportInfo("no changes found", header->path().Text());
+    header->restoreTime();
+    GeneratedOutput* source = generation.sourceFile(composedClass, 0);
+    if (source && !sourcesChanged(generation, composedClass)) {
+      LogWriter::reportInfo("no changes found", source->path().Text());
+      source->restoreTime();
+    }
+    return;
+  }
+  if (dependenciesChanged(project, composedClass, generation)) {
+    touch(composedClass);
+    ++project.dependentCount;
+  }
+}
+
+void touch(const ComposedClass& composedClass) {
+  fprintf(Console::out(), "touch-dep: %s (%s)\n", composedClass.basePath.Text(), composedClass.name.Text());
+  fflush(Console::out());
+  if (composedClass.basePath.IsEmpty()) return;
+  String source = composedClass.basePath;
+  source += ".cpp";
+  // Only an existing file: touching must never create one.
+  if (fileExists(source.Text())) setWriteTimeToNow(source.Text());
+}
+
+}  // namespace vexa

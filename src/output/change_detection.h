@@ -1,0 +1,44 @@
+// The per-class steps of an incremental run: whether a class must be
+// parsed and composed again (its sources are newer than its output, or the
+// run rebuilds everything), composing and writing marked classes with
+// their dependency records, and afterwards giving unchanged outputs their
+// old times back and touching the sources of classes whose dependencies'
+// headers changed, so that the user's build recompiles exactly those.
+#pragma once
+
+#include "platform/file_time.h"
+
+namespace vexa {
+
+class ClassGeneration;
+class Project;
+struct ComposedClass;
+
+// The time of the class's output: its header's modification time; 1 when
+// the class names no header, zero when the header cannot be read.
+FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass);
+
+// Parses the modules of a class whose output is missing or older than one
+// of its modules' files (or every class when the project rebuilds all) and
+// marks it for composition. False only when a module failed to parse.
+bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
+
+// Composes a marked class unless its first module is a refinement (warned
+// about); counts it in the project's generatedCount.
+void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
+
+// Writes a class composed in this run (unless it is not to be written)
+// with fresh include names, and its ".dep" file.
+void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
+
+// After writing: "no changes found" for the unchanged header and source of
+// a composed class whose dependencies did not change either, which get
+// their old times back; a class not composed whose dependencies' headers
+// changed is touched and counted in dependentCount.
+void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
+
+// "touch-dep: <basePath> (<name>)", and "<basePath>.cpp", when it exists,
+// gets the current time as its write time.
+void touch(const ComposedClass& composedClass);
+
+}  // namespace vexa

@@ -1,0 +1,59 @@
+// ClassGeneration: what change detection needs from the composition and
+// the writer of one composed class: parsing its modules, composing and
+// writing it, and the files written for its class files in this run, each
+// seen as a GeneratedOutput (its path, whether it changed, and its time
+// from before the run). The generator implements it; tests fake it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/string.h"
+
+namespace vexa {
+
+struct ComposedClass;
+struct Module;
+
+// One file written for a composed class in this run.
+class GeneratedOutput {
+public:
+  virtual ~GeneratedOutput() = default;
+  virtual const String& path() const = 0;
+  // Its contents differ from those it had before the run.
+  virtual bool changed() = 0;
+  // Gives the file back the modification time it had before the run.
+  virtual void restoreTime() = 0;
+};
+
+class ClassGeneration {
+public:
+  virtual ~ClassGeneration() = default;
+
+  // The header path of the class file of the class's first module (class
+  // file 0); empty when the class names no output file.
+  virtual String headerPath(ComposedClass& composedClass) = 0;
+  virtual int32_t classFileCount(ComposedClass& composedClass) = 0;
+  // The header and source written for class file i in this run; null when
+  // none was written.
+  virtual GeneratedOutput* headerFile(ComposedClass& composedClass, int32_t i) = 0;
+  virtual GeneratedOutput* sourceFile(ComposedClass& composedClass, int32_t i) = 0;
+
+  // Parses the module unless it was parsed in this run already; false when
+  // parsing failed.
+  virtual bool parseModule(Module& module) = 0;
+  // Matches the functions of the class's modules and builds its use graph.
+  virtual void linkFunctions(ComposedClass& composedClass) = 0;
+  // The class declaration of the first module refines a class.
+  virtual bool firstModuleIsRefinement(ComposedClass& composedClass) = 0;
+  virtual void composeModules(ComposedClass& composedClass) = 0;
+  // Writes the class files; the names of their header include sets go to
+  // declNames, those of their source include sets to implNames.
+  virtual void writeClassFiles(ComposedClass& composedClass) = 0;
+};
+
+// Whether the header (or the source) of any of the class's class files
+// changed in this run.
+bool headersChanged(ClassGeneration& generation, ComposedClass& composedClass);
+bool sourcesChanged(ClassGeneration& generation, ComposedClass& composedClass);
+
+}  // namespace vexa

@@ -1,0 +1,150 @@
+// Tests of declaration closures and of the test whether a class depends on
+// a header that changed in this run.
+#include "output/dependency_closure.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "frontend/module_sources.h"
+#include "output/find_composed_class.h"
+#include "output/test_generation.h"
+#include "platform/console.h"
+#include "project/composed_class.h"
+#include "project/module.h"
+#include "project/project.h"
+#include "project/test_tree.h"
+
+namespace vexa {
+namespace {
+
+std::string str(const String& s) { return std::string(s.Text(), s.Length()); }
+
+// Classes of a project, each with the declaration and implementation
+// names given, as a ".dep" file of an earlier run would hold them.
+struct Classes {
+  ComposedClass& add(const char* name, std::initializer_list<const char*> decl,
+                     std::initializer_list<const char*> impl = {}) {
+    ComposedClass*& c = project.modules.Slot(name);
+    c = new ComposedClass(String(name));  // the project deletes it
+    for (const char* n : decl) c->declNames.Slot(n) = true;
+    for (const char* n : impl) c->implNames.Slot(n) = true;
+    return *c;
+  }
+  ComposedClass& get(const char* name) { return **project.modules.Find(name); }
+  std::set<std::string> closure(const char* name) {
+    std::set<std::string> result;
+    for (const auto& entry : get(name).closure) result.insert(str(static_cast<const ComposedClass*>(entry.key)->name));
+    return result;
+  }
+
+  Project project;
+};
+
+TEST(FindComposedClass, LeadingC) {
+  Classes c;
+  c.add("Shape", {});
+  c.add("CView", {});
+  c.add("C", {});
+  EXPECT_EQ(findComposedClass(c.project, String("Shape")), &c.get("Shape"));
+  EXPECT_EQ(findComposedClass(c.project, String("CShape")), &c.get("Shape"));
+  EXPECT_EQ(findComposedClass(c.project, String("CView")), &c.get("CView"));  // its own name first
+  EXPECT_EQ(findComposedClass(c.project, String("C")), &c.get("C"));
+  EXPECT_EQ(findComposedClass(c.project, String("CC")), &c.get("C"));
+  EXPECT_EQ(findComposedClass(c.project, String("XShape")), nullptr);
+  EXPECT_EQ(findComposedClass(c.project, String("CCShape")), nullptr);
+  EXPECT_EQ(findComposedClass(c.project, String("")), nullptr);
+}
+
+TEST(DependencyClosure, TransitiveAndComputedOnce) {
+  Classes c;
+  c.add("A", {"B", "Config", "A"});  // Config is no class; A names itself
+  c.add("B", {"CC"});               // "CC" stands for C
+  c.add("C", {"D"});
+  c.add("D", {});
+  computeClosure(c.project, c.get("A"));
+  EXPECT_EQ(c.closure("A"), (std::set<std::string>{"B", "C", "D"}));
+  EXPECT_EQ(c.closure("B"), (std::set<std::string>{"C", "D"}));
+  EXPECT_EQ(c.closure("D"), (std::set<std::string>{}));
+  for (const char* n : {"A", "B", "C", "D"}) {
+    EXPECT_TRUE(c.get(n).closureDone);
+    EXPECT_FALSE(c.get(n).closureBusy);
+  }
+  // Done classes are not looked at again.
+  c.get("D").declNames.Slot("A") = true;
+  computeClosure(c.project, c.get("B"));
+  EXPECT_EQ(c.closure("B"), (std::set<std::string>{"C", "D"}));
+}
+
+TEST(DependencyClosure, ACycleIsReportedOnceAndEnds) {
+  Classes c;
+  c.add("A", {"B"});
+  c.add("B", {"A"});
+  ConsoleCapture capture;
+  computeClosure(c.project, c.get("A"));
+  computeClosure(c.project, c.get("B"));
+  EXPECT_EQ(str(capture.out()), "A : error: there is a recursive dependency\n");
+  EXPECT_TRUE(c.get("A").closureDone);
+  EXPECT_TRUE(c.get("B").closureDone);
+  EXPECT_EQ(c.closure("A"), (std::set<std::string>{"A", "B"}));
+}
+
+// A generation in which the headers of the named classes were written
+// anew, with other text than before, in this run.
+struct Changed : TestGeneration {
+  Changed(Classes& c, TestTree& tree, std::initializer_list<const char*> changed) {
+    static int runs = 0;
+    ++runs;
+    for (const char* name : changed) {
+      ComposedClass& composed = c.get(name);
+      composed.basePath = String(tree.path(name).c_str());
+      classes[name].header = "text of run " + std::to_string(runs);
+      writeClassFiles(composed);
+    }
+  }
+};
+
+TEST(DependenciesChanged, ThroughSourcesAndClosures) {
+  TestTree tree;
+  Classes c;
+  c.add("A", {}, {"B", "A"});  // A's source includes B
+  c.add("B", {});
+  c.add("X", {"A"});            // X's header includes A's
+  c.add("Y", {}, {"X"});        // Y's source includes X, so A through it
+  c.add("Z", {}, {"CB"});
+  struct Case {
+    std::initializer_list<const char*> changed;
+    const char* name;
+    bool expected;
+  } cases[] = {
+      {{}, "A", false},  {{"B"}, "A", true},  {{"A"}, "A", false}, {{"A"}, "X", true},
+      {{"A"}, "Y", true}, {{"B"}, "Y", false}, {{"B"}, "Z", true},  {{"X"}, "Y", true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (auto& entry : c.project.modules) {
+      entry.value->closure.Clear();
+      entry.value->closureDone = false;
+    }
+    Changed generation(c, tree, k.changed);
+    EXPECT_EQ(dependenciesChanged(c.project, c.get(k.name), generation), k.expected);
+  }
+}
+
+TEST(DependenciesChanged, NeverForJakClasses) {
+  TestTree tree;
+  Classes c;
+  ComposedClass& a = c.add("A", {}, {"B"});
+  c.add("B", {});
+  ModuleSources sources(nullptr, String(""));
+  ASSERT_TRUE(sources.add(String("f/A.jak")));
+  Module module(&sources, nullptr);
+  a.modules.Append(&module);
+  Changed generation(c, tree, {"B"});
+  EXPECT_FALSE(dependenciesChanged(c.project, a, generation));
+  a.modules.Clear();
+}
+
+}  // namespace
+}  // namespace vexa

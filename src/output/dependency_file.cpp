@@ -1,0 +1,104 @@
+// Reading and writing ".dep" files.
+#include "output/dependency_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "project/composed_class.h"
+
+namespace vexa {
+
+namespace {
+
+String depPath(const ComposedClass& composedClass) {
+  String path = composedClass.basePath;
+  path += ".dep";
+  return path;
+}
+
+void addLine(ComposedClass& composedClass, const char* line, uint32_t length) {
+  while (length > 0 && line[length - 1] == '\r') --length;
+  if (length == 0) return;
+  String text(line, length);
+  if (text.StartsWith("impl:"))
+    composedClass.implNames.Slot(text.Mid(5)) = true;
+  else if (text.StartsWith("decl:"))
+    composedClass.declNames.Slot(text.Mid(5)) = true;
+  else
+    composedClass.declNames.Slot(text) = true;
+}
+
+void appendLines(String& text, const HashMap<bool>& names, const char* prefix, const String& own) {
+  for (const auto& entry : names) {
+    if (entry.key == own) continue;
+    text += prefix;
+    text += entry.key;
+    text += "\n";
+  }
+}
+
+bool writeAll(int fd, const char* p, uint32_t n) {
+  while (n > 0) {
+    ssize_t written = ::write(fd, p, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    p += written;
+    n -= static_cast<uint32_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+void addDependencies(ComposedClass& composedClass, const String& text) {
+  const char* p = text.Text();
+  const char* end = p + text.Length();
+  while (p < end) {
+    const char* lineEnd = p;
+    while (lineEnd < end && *lineEnd != '\n') ++lineEnd;
+    addLine(composedClass, p, static_cast<uint32_t>(lineEnd - p));
+    p = lineEnd + 1;
+  }
+}
+
+void readDependencies(ComposedClass& composedClass) {
+  if (composedClass.basePath.IsEmpty()) return;
+  String text;
+  if (readWholeFile(depPath(composedClass).Text(), text)) addDependencies(composedClass, text);
+}
+
+String dependencyText(const ComposedClass& composedClass) {
+  String text;
+  appendLines(text, composedClass.declNames, "decl:", composedClass.name);
+  appendLines(text, composedClass.implNames, "impl:", composedClass.name);
+  return text;
+}
+
+void writeDependencies(const ComposedClass& composedClass) {
+  if (composedClass.basePath.IsEmpty()) return;
+  String path = depPath(composedClass);
+  String text = dependencyText(composedClass);
+  if (text.IsEmpty()) {
+    // A record left by an earlier run would name includes that are gone.
+    removeFile(path.Text());
+    return;
+  }
+  char temporary[PATH_MAX];
+  int length = snprintf(temporary, sizeof temporary, "%s.XXXXXX", path.Text());
+  if (length <= 0 || length >= PATH_MAX) return;
+  int fd = mkstemp(temporary);  // owner read and write
+  if (fd < 0) return;
+  bool ok = writeAll(fd, text.Text(), text.Length());
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary, path.Text()) == 0;
+  if (!ok) ::unlink(temporary);
+}
+
+}  // namespace vexa

@@ -1,0 +1,117 @@
+// Tests of ".dep" files: reading every kind of line, the written format,
+// no file for no names, and the replacement through a temporary file.
+#include "output/dependency_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/files.h"
+#include "project/composed_class.h"
+#include "project/test_tree.h"
+
+namespace vexa {
+namespace {
+
+std::set<std::string> keys(const HashMap<bool>& set) {
+  std::set<std::string> result;
+  for (const auto& entry : set) result.insert(entry.key.Text());
+  return result;
+}
+
+TEST(DependencyFile, ReadsEveryKindOfLine) {
+  struct Case {
+    const char* text;
+    std::set<std::string> decl;
+    std::set<std::string> impl;
+  } cases[] = {
+      {"decl:B\nimpl:C\n", {"B"}, {"C"}},
+      {"impl:C\r\ndecl:B\r\n", {"B"}, {"C"}},  // line ends of two characters
+      {"impl:C\r\r\n", {}, {"C"}},
+      {"Shape\n", {"Shape"}, {}},               // a bare name declares
+      {"CShape\n", {"CShape"}, {}},             // kept as written; looked up later
+      {"abc\nimpl", {"abc", "impl"}, {}},      // short lines, no final line feed
+      {"\n\n\r\ndecl:X", {"X"}, {}},
+      {"declB\nimplC:\n", {"declB", "implC:"}, {}},
+      {"impl:\n", {}, {""}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ComposedClass record{String("A")};
+    addDependencies(record, String(c.text));
+    EXPECT_EQ(keys(record.declNames), c.decl);
+    EXPECT_EQ(keys(record.implNames), c.impl);
+  }
+}
+
+TEST(DependencyFile, ReadFromBasePath) {
+  TestTree tree;
+  ComposedClass record{String("A")};
+  record.basePath = String(tree.path("out/A").c_str());
+  readDependencies(record);  // no file: nothing
+  EXPECT_EQ(record.declNames.Count(), 0);
+  tree.file("out/A.dep", "decl:B\r\nimpl:C\r\n");
+  readDependencies(record);
+  EXPECT_EQ(keys(record.declNames), (std::set<std::string>{"B"}));
+  EXPECT_EQ(keys(record.implNames), (std::set<std::string>{"C"}));
+}
+
+TEST(DependencyFile, WritesDeclThenImplWithoutTheOwnName) {
+  TestTree tree;
+  tree.folder("out");
+  ComposedClass record{String("A")};
+  record.basePath = String(tree.path("out/A").c_str());
+  // Set order: bucket by bucket ("B" 8, "C" 9, "D" 10), one name each.
+  record.implNames.Slot("D") = true;
+  record.implNames.Slot("A") = true;
+  record.implNames.Slot("B") = true;
+  record.declNames.Slot("C") = true;
+  record.declNames.Slot("A") = true;
+  record.declNames.Slot("B") = true;
+  writeDependencies(record);
+  String text;
+  ASSERT_TRUE(readWholeFile(tree.path("out/A.dep").c_str(), text));
+  EXPECT_STREQ(text.Text(), "decl:B\ndecl:C\nimpl:B\nimpl:D\n");
+  struct stat st;
+  ASSERT_EQ(stat(tree.path("out/A.dep").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Only the record is left: the temporary file went into its place.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.path("out"))) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+
+  // Read back, the record gives the same sets.
+  ComposedClass again{String("A")};
+  again.basePath = record.basePath;
+  readDependencies(again);
+  EXPECT_EQ(keys(again.declNames), (std::set<std::string>{"B", "C"}));
+  EXPECT_EQ(keys(again.implNames), (std::set<std::string>{"B", "D"}));
+}
+
+TEST(DependencyFile, NoNamesNoFileAndAnOldRecordGoes) {
+  TestTree tree;
+  std::string dep = tree.file("out/A.dep", "impl:B\n");
+  ComposedClass record{String("A")};
+  record.basePath = String(tree.path("out/A").c_str());
+  record.implNames.Slot("A") = true;  // its own name only
+  EXPECT_STREQ(dependencyText(record).Text(), "");
+  writeDependencies(record);
+  EXPECT_FALSE(tree.exists("out/A.dep"));
+
+  // No output folder to write into: nothing happens, nothing breaks.
+  ComposedClass nowhere{String("B")};
+  nowhere.basePath = String(tree.path("missing/B").c_str());
+  nowhere.declNames.Slot("A") = true;
+  writeDependencies(nowhere);
+  EXPECT_FALSE(tree.exists("missing"));
+}
+
+}  // namespace
+}  // namespace vexa

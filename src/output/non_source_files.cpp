@@ -1,0 +1,99 @@
+// Appending and copying the features' non-source files.
+#include "output/non_source_files.h"
+
+#include <cstdio>
+
+#include "diagnostics/log_writer.h"
+#include "output/find_composed_class.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "project/appended_file.h"
+#include "project/feature.h"
+#include "project/file_sorting.h"
+#include "project/project.h"
+
+namespace vexa {
+
+namespace {
+
+bool isOneOf(const String& extension, const char* const* list) {
+  for (; *list; ++list)
+    if (extension == *list) return true;
+  return false;
+}
+
+// The file name of a path: the text after its last slash or backslash.
+String fileNameOf(const String& path) {
+  for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i >= 0; --i)
+    if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\')
+      return path.Mid(static_cast<uint32_t>(i) + 1);
+  return path;
+}
+
+// The file name without its extension.
+String baseNameOf(const String& fileName) {
+  int32_t dot = fileName.FindLast(".");
+  return dot >= 0 ? fileName.Left(static_cast<uint32_t>(dot)) : fileName;
+}
+
+void printLine(const char* format, const char* a, const char* b = nullptr) {
+  if (b)
+    fprintf(Console::out(), format, a, b);
+  else
+    fprintf(Console::out(), format, a);
+  fflush(Console::out());
+}
+
+}  // namespace
+
+String appendMarker(const String& path, bool noline) {
+  static const char* const kMarked[] = {"cpp", "cc", "c", "h", "mk", "rc", "rc2", "hpp", "rcinc", nullptr};
+  static const char* const kResource[] = {"rc", "rc2", "rcinc", nullptr};
+  String extension = lowerExtension(path);
+  if (!isOneOf(extension, kMarked)) return String();
+  String marker("\n");
+  if (extension == "mk") marker += "# src: ";
+  if (isOneOf(extension, kResource) || noline) marker += "//";
+  marker += "#line 1 \"";
+  marker += path;
+  marker += "\"\n";
+  marker.ReplaceChar('\\', '/');
+  return marker;
+}
+
+void appendFile(Project& project, const Feature& feature, const String& path) {
+  String fileName = fileNameOf(path);
+  // Decided before the output file is opened: opening empties it, and the
+  // source of a composed class has just been written there.
+  if (lowerExtension(path) == "cpp" && findComposedClass(project, baseNameOf(fileName))) {
+    printLine("skip append file %s\n", fileName.Text());
+    return;
+  }
+  AppendedFile* output = project.openOutputFile(fileName);
+
+  String text;
+  if (!readWholeFile(path.Text(), text)) {
+    LogWriter::reportWarning("could not read from file", path.Text());
+    text.Clear();
+  }
+  String marker = appendMarker(path, project.options.noline);
+  if (!marker.IsEmpty()) output->append(marker);
+  printLine("appending file %s/%s\n", feature.plainName.Text(), fileName.Text());
+  if (!output->append(text)) LogWriter::reportWarning("could not write to file", fileName.Text());
+}
+
+void copyFile(const Feature& feature, const String& path) {
+  String fileName = fileNameOf(path);
+  String destination = feature.outputFolder;
+  destination += "/";
+  destination += fileName;
+  printLine("copy file %s\n", fileName.Text());
+  if (!copyFile(path.Text(), destination.Text())) LogWriter::reportWarning("could not copy file", path.Text());
+}
+
+void copyAndAppendFiles(Project& project, const Feature& feature) {
+  for (const String& path : feature.copyFiles) copyFile(feature, path);
+  for (const String& path : feature.appendFiles) appendFile(project, feature, path);
+}
+
+}  // namespace vexa

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# End-to-end checks of the features' non-source files: pieces appended by
+# name in feature order after their markers, sources of composed classes
+# skipped, icons copied, noline markers, and the equation composition of
+# the options eq and eqonly.
+set -u
+vexa="$1"
+case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
+fail=0
+check() {  # name, expected, actual
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
+  fi
+}
+root=$(mktemp -d) || exit 1
+trap 'rm -rf "$root"' EXIT
+root=$(cd "$root" && pwd -P)
+
+src="$root/src"
+out="$src/.output.p"
+mkdir -p "$src/A" "$src/B"
+printf 'A\nB\n' > "$src/p.equation"
+printf 'a:\n' > "$src/A/Makefile.mk"
+printf 'b:\n' > "$src/B/Makefile.mk"
+printf '<h1>A</h1>\n' > "$src/A/index.html"
+printf 'note\n' > "$src/A/notes.txt"
+printf '1 ICON logo.ico\n' > "$src/A/res.rc"
+printf 'int main() { return 0; }\n' > "$src/A/main.c"
+printf 'class Shape {};\n' > "$src/A/Shape.h"      # a module: the class Shape
+printf '// B source\n' > "$src/B/Shape.cpp"        # its source comes from composition
+printf '// B source\n' > "$src/B/CShape.cpp"
+printf '\000\001icon' > "$src/B/logo.ICO"
+
+text=$(cd "$src" && timeout 20 "$vexa" p); rc=$?
+check "first run: exit code" 0 "$rc"
+# Head and tail are fixed; the lines of one feature follow its folder
+# listing, so they are compared sorted, feature by feature.
+check "first run: head" "equation changed after 1.. rebuilding complete sources
+parsing..
+transforming.." "$(printf '%s\n' "$text" | head -3)"
+check "first run: tail" "5 files appended (5 changed)
+0 files generated (0 + 0 dependent)" "$(printf '%s\n' "$text" | tail -2)"
+middle=$(printf '%s\n' "$text" | sed -e '1,3d' | head -n -2)
+check "first run: A's lines" "appending file A/Makefile.mk
+appending file A/index.html
+appending file A/main.c
+appending file A/notes.txt
+appending file A/res.rc" "$(printf '%s\n' "$middle" | head -5 | LC_ALL=C sort)"
+check "first run: B's lines" "appending file B/Makefile.mk
+copy file logo.ICO
+skip append file CShape.cpp
+skip append file Shape.cpp" "$(printf '%s\n' "$middle" | tail -n +6 | LC_ALL=C sort)"
+check "first run: B copies first" "copy file logo.ICO" "$(printf '%s\n' "$middle" | sed -n 6p)"
+
+check "Makefile.mk" "
+# src: #line 1 \"$src/A/Makefile.mk\"
+a:
+
+# src: #line 1 \"$src/B/Makefile.mk\"
+b:" "$(cat "$out/Makefile.mk")"
+check "index.html" "<h1>A</h1>" "$(cat "$out/index.html")"
+check "notes.txt" "note" "$(cat "$out/notes.txt")"
+check "res.rc" "
+//#line 1 \"$src/A/res.rc\"
+1 ICON logo.ico" "$(cat "$out/res.rc")"
+check "main.c" "
+#line 1 \"$src/A/main.c\"
+int main() { return 0; }" "$(cat "$out/main.c")"
+[ -e "$out/Shape.cpp" ] && { echo "FAIL: Shape.cpp appended"; fail=1; }
+[ -e "$out/CShape.cpp" ] && { echo "FAIL: CShape.cpp appended"; fail=1; }
+cmp -s "$src/B/logo.ICO" "$out/logo.ICO" || { echo "FAIL: logo.ICO not copied"; fail=1; }
+check "owner-only appended file" "600" "$(stat -c %a "$out/notes.txt")"
+
+# noline: the directives are commented out.
+text=$(cd "$src" && timeout 20 "$vexa" -noline p); rc=$?
+check "noline: exit code" 0 "$rc"
+check "noline: main.c" "
+//#line 1 \"$src/A/main.c\"
+int main() { return 0; }" "$(cat "$out/main.c")"
+check "noline: Makefile.mk" "
+# src: //#line 1 \"$src/A/Makefile.mk\"
+a:
+
+# src: //#line 1 \"$src/B/Makefile.mk\"
+b:" "$(cat "$out/Makefile.mk")"
+
+# eq: B's equation file is composed into the output and its feature C
+# comes first (no folder "extra", so without a prefix); eqonly stops after
+# the composition, and an identical composed file keeps its time.
+mkdir -p "$src/C"
+printf 'C\n' > "$src/B/extra.equation"
+printf 'hello\n' > "$src/C/hello.txt"
+text=$(cd "$src" && timeout 20 "$vexa" -eq p); rc=$?
+check "eq: exit code" 0 "$rc"
+check "eq: first lines" "appending file B/extra.equation
+equation changed after 1.. rebuilding complete sources
+parsing..
+transforming..
+appending file C/hello.txt" "$(printf '%s\n' "$text" | head -5)"
+check "eq: count" "6 files appended (6 changed)" "$(printf '%s\n' "$text" | tail -2 | head -1)"
+check "eq: composed equation kept" "C" "$(cat "$out/extra.equation")"
+check "eq: hello.txt" "hello" "$(cat "$out/hello.txt")"
+
+touch -d '2001-02-03 04:05:06.123456789' "$out/extra.equation"
+before=$(stat -c %y "$out/extra.equation")
+text=$(cd "$src" && timeout 20 "$vexa" -eqonly p); rc=$?
+check "eqonly: exit code" 0 "$rc"
+check "eqonly: output" "appending file B/extra.equation" "$text"
+check "eqonly: unchanged file keeps its time" "$before" "$(stat -c %y "$out/extra.equation")"
+printf 'C\nA\n' > "$src/B/extra.equation"
+text=$(cd "$src" && timeout 20 "$vexa" -eqonly p); rc=$?
+check "eqonly: changed file" "C
+A" "$(cat "$out/extra.equation")"
+[ "$(stat -c %y "$out/extra.equation")" != "$before" ] || { echo "FAIL: eqonly: changed file kept its time"; fail=1; }
+
+exit $fail
