@@ -95,16 +95,4 @@ DString canonicalKey(int32_t id) {
   return DString(table().keys[id]);
 }
 
-bool usesCanonicalTextFor(int32_t id, const char* kind) {
-  if (kind == TokenKind::preprocessor || kind == TokenKind::directive) return false;
-  switch (id) {
-    case 5: case 9: case 10: case 15: case 23: case 44: case 50: case 53: case 55:
-    case 87: case 94: case 98: case 110: case 116: case 117: case 121: case 122:
-    case 123: case 125: case 126: case 200: case 259:
-      return false;
-    default:
-      return true;
-  }
-}
-
 }  // namespace vexa

@@ -14,7 +14,7 @@ void ContinuationFilter::reset() {
   consumed_ = 0;
   offsets_.Resize(0);
   lineStart_ = true;
-  failed_ = false;
+  failed_ = source_->status() == CharSource::kError;
 }
 
 bool ContinuationFilter::more(uint32_t need) {
@@ -62,8 +62,14 @@ void ContinuationFilter::accept(uint32_t n) {
   lineStart_ = static_cast<uint32_t>(lines_->line - lineBefore) > continuationsInside;
   source_->accept(n);
   consumed_ += n;
-  base_ = source_->tokenStart();
-  filled_ = source_->filled();
+  if (extendable_) {
+    base_ = source_->tokenStart();
+    filled_ = source_->filled();
+  } else {
+    // A buffer holds the whole input: the window just moves on.
+    base_ += n;
+    filled_ -= n;
+  }
   length_ = 0;
   offsets_.Resize(0);
 }

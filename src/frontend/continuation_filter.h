@@ -91,7 +91,11 @@ public:
   void accept(uint32_t n);
   bool atLineStart() const { return lineStart_; }
   // At the token start: CharSource::kMore, kEnd or kError.
-  int status() { return failed_ ? CharSource::kError : source_->status(); }
+  int status() {
+    if (failed_) return CharSource::kError;
+    if (!extendable_) return filled_ > 0 ? CharSource::kMore : CharSource::kEnd;
+    return source_->status();
+  }
   // True once a read failed (or a stream token outgrew its window).
   bool failed() const { return failed_; }
 

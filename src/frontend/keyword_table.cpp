@@ -81,9 +81,13 @@ uint32_t wordHash(const char* p, uint32_t n) {
 
 struct Table {
   const Keyword* slots[kSlots] = {};
+  // Bit n of lengths[c]: some word starts with byte c and has n bytes. Most
+  // names fail this test and need no lookup.
+  uint32_t lengths[256] = {};
   Table() {
     for (const Keyword& k : kKeywords) {
       uint32_t n = static_cast<uint32_t>(strlen(k.word));
+      lengths[static_cast<unsigned char>(k.word[0])] |= 1u << n;
       uint32_t i = wordHash(k.word, n) & (kSlots - 1);
       while (slots[i]) i = (i + 1) & (kSlots - 1);
       slots[i] = &k;
@@ -101,6 +105,7 @@ const Table& table() {
 int32_t lookupKeyword(const char* p, uint32_t n, uint8_t enabledSets) {
   if (n < 2 || n > kLongest) return 0;
   const Table& t = table();
+  if (!((t.lengths[static_cast<unsigned char>(p[0])] >> n) & 1)) return 0;
   for (uint32_t i = wordHash(p, n) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
     const Keyword* k = t.slots[i];
     if (!k) return 0;

@@ -92,25 +92,38 @@ int Lexer::next(int* type, int32_t* id, uint32_t* length) {
   }
 
   in.rewind();
-  int matched = matchComment(id, length);
+  int c = in.peek();
   if (in.failed()) return -1;
-  if (matched) {
-    *type = kLexComment;
-    return 1;
-  }
-
-  in.rewind();
-  if (directiveAllowed && !macroMode) {
-    directiveAllowed = false;
-    matched = matchDirectiveLine(type, id, length);
+  int matched = 0;
+  // Only a "/" can start a comment in code.
+  if (commentState != kInCode || c == '/') {
+    matched = matchComment(id, length);
     if (in.failed()) return -1;
-    if (matched) return 1;
+    if (matched) {
+      *type = kLexComment;
+      return 1;
+    }
     in.rewind();
   }
 
-  int c = in.peek();
-  if (in.failed()) return -1;
+  if (directiveAllowed && !macroMode) {
+    directiveAllowed = false;
+    // Blanks, tabs and "#" are the only bytes a directive can start with.
+    if (c == '#' || c == ' ' || c == '\t') {
+      matched = matchDirectiveLine(type, id, length);
+      if (in.failed()) return -1;
+      if (matched) return 1;
+      in.rewind();
+    }
+  }
+
   if (c >= 0) {
+    // Names are the commonest tokens; no operator or number starts like one,
+    // and only "L" may start a literal.
+    if (kIdentStart.in[c] && c != 'L') {
+      matchWord(type, id, length);
+      return in.failed() ? -1 : 1;
+    }
     if (kSpaces.in[c]) {
       in.step();
       in.run(kSpaces.in);

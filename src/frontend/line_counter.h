@@ -14,6 +14,18 @@ public:
     column = 1;
   }
   void count(const char* p, uint32_t n) {
+    if (n < 16) {
+      // Most tokens are short: a plain loop beats a library call.
+      for (uint32_t i = 0; i < n; ++i) {
+        if (p[i] == '\n') {
+          ++line;
+          column = 1;
+        } else {
+          ++column;
+        }
+      }
+      return;
+    }
     const char* end = p + n;
     for (;;) {
       const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));

@@ -69,6 +69,14 @@ bool ModuleSources::add(const String& path) {
   return true;
 }
 
+ModuleSources* ModuleSources::copyAs(const String& moduleName) const {
+  auto* copy = new ModuleSources(frontEnd_, secondName_);
+  if (header_) copy->add(header_->path());
+  if (source_) copy->add(source_->path());
+  copy->name_ = moduleName;
+  return copy;
+}
+
 bool ModuleSources::parse() {
   if (!frontEnd_) return false;
   bool any = false;

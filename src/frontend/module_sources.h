@@ -39,6 +39,10 @@ public:
   // extension; the module is then unchanged.
   bool add(const String& path);
 
+  // A new ModuleSources (owned by the caller) over the same files, named
+  // `moduleName`: the application of this module as a mixin elsewhere.
+  ModuleSources* copyAs(const String& moduleName) const;
+
   // Parses the header-like file, then the source-like one (each when
   // present). True when any of them gave a model.
   bool parse();

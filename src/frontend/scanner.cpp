@@ -68,11 +68,12 @@ Token* Scanner::nextToken() {
     if (r > length) break;
     ++pieces;
   }
+  const uint16_t flags = tokenFlagsOf(kind);
   Token* token;
   if (usesCanonicalTextFor(id, kind)) {
-    token = new Token(id, kind, canonicalKey(id));
+    token = new Token(id, kind, canonicalKey(id), flags, Token::Prepared());
   } else if (pieces == 0) {
-    token = new Token(id, kind, DString(raw, length));
+    token = new Token(id, kind, interned_.intern(raw, length), flags, Token::Prepared());
   } else {
     char stackText[kStackText];
     char* text = length < kStackText ? stackText : static_cast<char*>(malloc(length + 1));
@@ -88,7 +89,7 @@ Token* Scanner::nextToken() {
     memcpy(text + n, raw + at, length - at);
     n += length - at;
     text[n] = 0;
-    token = new Token(id, kind, DString(text, n));
+    token = new Token(id, kind, interned_.intern(text, n), flags, Token::Prepared());
     if (text != stackText) free(text);
   }
   if (pieces > 0) {

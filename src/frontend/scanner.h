@@ -10,6 +10,7 @@
 #include "diagnostics/message_stream.h"
 #include "frontend/char_source.h"
 #include "frontend/input_file.h"
+#include "frontend/intern_cache.h"
 #include "frontend/lexer.h"
 #include "frontend/token.h"
 
@@ -49,6 +50,7 @@ private:
   Lexer lexer_;
   MessageStream* messages_;
   LocationRef location_;  // the position shared by the tokens of one line
+  InternCache interned_;
 };
 
 }  // namespace vexa

@@ -2,6 +2,8 @@
 // process-wide free list that recycles token storage.
 #include "frontend/token.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 
 #include "core/check.h"
@@ -22,26 +24,40 @@ namespace vexa {
 
 namespace {
 
-// Token storage is carved from blocks and never given back to the heap; a
-// destroyed token's storage waits on the free list for the next token.
+// Token storage is carved from large blocks and never given back to the
+// heap; a destroyed token's storage waits on the free list for the next
+// token, which takes it before carving more. Blocks are 2 MB and aligned so
+// that the host can back them with large pages: a big file makes millions
+// of tokens, and touching their storage page by page would cost more than
+// scanning.
 struct FreeSlot {
   FreeSlot* next;
 };
 
-constexpr size_t kTokensPerBlock = 1024;
+constexpr size_t kBlockBytes = size_t(2) << 20;
+constexpr size_t kTokensPerBlock = kBlockBytes / sizeof(Token);
 
 struct FreeList {
   FreeSlot* head = nullptr;
+  char* carve = nullptr;  // the unused rest of the newest block
+  size_t carveLeft = 0;   // in tokens
   uint64_t allocated = 0;
   uint64_t free = 0;
+  Array<void*> blocks;  // every block, kept for the whole run
 
   void* take() {
-    if (!head) refill();
-    FreeSlot* slot = head;
-    VEXA_UNPOISON(slot, sizeof(Token));
-    head = slot->next;
-    --free;
-    return slot;
+    if (head) {
+      FreeSlot* slot = head;
+      VEXA_UNPOISON(slot, sizeof(Token));
+      head = slot->next;
+      --free;
+      return slot;
+    }
+    if (carveLeft == 0) refill();
+    void* p = carve;
+    carve += sizeof(Token);
+    --carveLeft;
+    return p;
   }
   void give(void* p) {
     FreeSlot* slot = static_cast<FreeSlot*>(p);
@@ -51,10 +67,15 @@ struct FreeList {
     VEXA_POISON(slot, sizeof(Token));
   }
   void refill() {
-    char* block = static_cast<char*>(malloc(sizeof(Token) * kTokensPerBlock));
+    void* block = aligned_alloc(kBlockBytes, kBlockBytes);
     VEXA_CHECK(block);  // out of memory
+#ifdef MADV_HUGEPAGE
+    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+#endif
     allocated += kTokensPerBlock;
-    for (size_t i = kTokensPerBlock; i-- > 0;) give(block + i * sizeof(Token));
+    blocks.Append(block);
+    carve = static_cast<char*>(block);
+    carveLeft = kTokensPerBlock;
   }
 };
 
@@ -109,14 +130,19 @@ Token::Token(int32_t id, const char* kind, DString text) : id(id), kind(kind), t
 
 Token::~Token() { delete continuations; }
 
-void Token::setKind(const char* k) {
-  kind = k;
-  flags = 0;
+uint16_t tokenFlagsOf(const char* k) {
+  uint16_t flags = 0;
   if (k == TokenKind::comment) flags |= kTokenIsComment;
   if (k == TokenKind::cpp || k == TokenKind::wildcard || k == TokenKind::leftParen ||
       k == TokenKind::comma || k == TokenKind::rightParen || k == TokenKind::keyword ||
       k == TokenKind::identifier)
     flags |= kTokenIsCpp;
+  return flags;
+}
+
+void Token::setKind(const char* k) {
+  kind = k;
+  flags = tokenFlagsOf(k);
 }
 
 bool Token::usesCanonicalText(int32_t tokenId) const { return usesCanonicalTextFor(tokenId, kind); }

@@ -82,8 +82,17 @@ public:
   OutputCondition* condition = nullptr;
 
 private:
+  friend class Scanner;
+  struct Prepared {};
+  // For the scanner, which has decided the text and the flags already.
+  Token(int32_t id, const char* kind, DString text, uint16_t flags, Prepared)
+      : id(id), flags(flags), kind(kind), text(text) {}
+
   void setKind(const char* kind);
 };
+
+// The flags that go with a kind.
+uint16_t tokenFlagsOf(const char* kind);
 
 // Counters of the token free list, for tests and benchmarks.
 struct TokenStorageStats {

@@ -3,10 +3,13 @@
 // registered just before it. Exactly one Module exists per ModuleSources.
 #pragma once
 
+#include <cstdint>
+
 #include "core/string.h"
 
 namespace vexa {
 
+class ClassNode;
 class Feature;
 class ModuleSources;
 struct ComposedClass;
@@ -19,6 +22,16 @@ struct Module {
   String className;                       // the module name of its sources
   ComposedClass* composedClass = nullptr;  // set by addModule
   Module* previous = nullptr;              // same class, registered just before
+
+  // Front end (set by parseModule, see module_parser.h).
+  bool parsed = false;
+  ClassNode* mainClass = nullptr;  // the module's class in its header model
+  int32_t classCount = 0;
+  String mainClassName = "NULL";   // the main class's name
+  bool mixinApplied = false;       // this module applies another as a mixin
+  String mixinOrigin;              // the applied module's name
+  bool appliedAsMixin = false;     // applied as a mixin somewhere
+  int32_t linesOfCode = 0;
 
   // The Module of sources, or null. Process-wide.
   static Module* find(const ModuleSources* sources);

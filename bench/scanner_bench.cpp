@@ -1,0 +1,208 @@
+// Benchmarks of the scanner: a generated C++ file of 50 MB (and smaller
+// ones, to show that the work grows linearly), the libstdc++ headers of
+// this machine, and input full of unpaired quotes. Every run scans into a
+// unit with token objects, interned texts and positions. The same bytes go
+// through `wc -l` and `unifdef` as baselines; run with
+//   build-rel/bench/scanner_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "diagnostics/message_stream.h"
+#include "frontend/input_file.h"
+#include "frontend/scanner.h"
+#include "frontend/unit.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+
+namespace {
+
+using vexa::String;
+
+// A generated translation unit shaped like hand-written code: classes
+// with members and method bodies, comment lines, literals, numbers and
+// preprocessor lines. Names come from a vocabulary of a few thousand words
+// and repeat as they do in real code; comment lines are mostly distinct.
+std::string generatedCpp(size_t bytes) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const char* syllables[] = {"ba", "co", "de", "fi", "gu", "ha", "ki", "lo", "mu", "ne",
+                             "po", "ra", "si", "tu", "va", "we", "xo", "ya", "ze", "qu"};
+  std::vector<std::string> words;
+  for (int i = 0; i < 4000; ++i) {
+    std::string w;
+    int parts = 2 + i % 3;
+    for (int k = 0; k < parts; ++k) w += syllables[next(20)];
+    if (i % 7 == 0) w += "_";
+    if (i % 5 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
+    words.push_back(w);
+  }
+  auto word = [&]() -> const std::string& { return words[next(static_cast<uint32_t>(words.size()))]; };
+  const char* types[] = {"int", "double", "const char*", "bool", "unsigned long", "std::string&"};
+  std::string out;
+  out.reserve(bytes + 8192);
+  while (out.size() < bytes) {
+    std::string cls = word();
+    out += "// " + word() + " " + word() + " " + word() + " of the " + word() + " feature.\n";
+    out += "#ifndef " + cls + "_H\n#define " + cls + "_H 1\n#include \"" + word() + ".h\"\n\n";
+    out += "/* " + word() + " " + word() + " " + word() + " " + word() + "\n * " + word() + " " +
+           word() + " " + word() + ". */\n";
+    out += "refines class " + cls + " : public " + word() + " {\npublic:\n";
+    for (int m = 0; m < 4; ++m) {
+      std::string a = word(), b = word(), c = word();
+      out += "  // " + word() + " " + word() + " " + word() + " " + word() + "\n";
+      out += std::string("  ") + types[next(6)] + " " + a + "(" + types[next(6)] + " " + b + ") {\n";
+      out += "    if (" + b + " > " + std::to_string(next(100)) + " && " + c + "_ != nullptr) {\n";
+      out += "      " + c + "_->" + word() + "(" + b + ", \"" + word() + " " + word() + "\\n\");\n";
+      out += "      return super::" + a + "(" + b + ") + " + std::to_string(next(1000)) + ".5e-3;\n";
+      out += "    }\n    " + word() + " += 0x" + std::to_string(next(4096)) + "UL;\n";
+      out += "    return " + b + " * '" + static_cast<char>('a' + next(26)) + "';\n  }\n";
+    }
+    out += "private:\n  int " + word() + "_ = 0;  // " + word() + " " + word() + "\n";
+    out += "  " + word() + "* " + word() + "_;\n};\n";
+    out += "#define " + cls + "_CALL(a, b) a##b + #a \\\n    + 0\n#endif\n\n";
+  }
+  return out;
+}
+
+// All regular files under the libstdc++ headers folder, one after the other.
+void appendTree(const String& folder, std::string& out) {
+  for (const String& name : vexa::listFolder(folder.Text())) {
+    String path = folder;
+    path += "/";
+    path += name;
+    struct stat status;
+    if (lstat(path.Text(), &status) != 0) continue;
+    if (S_ISDIR(status.st_mode)) {
+      appendTree(path, out);
+    } else if (S_ISREG(status.st_mode)) {
+      String text;
+      if (vexa::readWholeFile(path.Text(), text)) out.append(text.Text(), text.Length());
+    }
+  }
+}
+
+struct Input {
+  std::string text;
+  std::string path;  // the same bytes in a file, for the baselines
+};
+
+Input& input(const char* which, size_t bytes = 0) {
+  static std::string names[16];
+  static Input inputs[16];
+  std::string key = std::string(which) + std::to_string(bytes);
+  for (int i = 0; i < 16; ++i) {
+    if (names[i] == key) return inputs[i];
+    if (!names[i].empty()) continue;
+    names[i] = key;
+    Input& in = inputs[i];
+    if (key.rfind("libstdc++", 0) == 0) {
+      appendTree(String("/usr/include/c++/12"), in.text);
+    } else if (key.rfind("quotes", 0) == 0) {
+      while (in.text.size() < bytes) in.text += "\"\\\"' x ";
+    } else {
+      in.text = generatedCpp(bytes);
+    }
+    in.path = "/tmp/vexa_scanner_bench_" + std::to_string(getpid()) + "_" + std::to_string(i) + ".cpp";
+    vexa::writeWholeFile(in.path.c_str(), in.text.data(), static_cast<uint32_t>(in.text.size()));
+    return in;
+  }
+  abort();
+}
+
+void scanInput(benchmark::State& state, const Input& in) {
+  if (in.text.empty()) {
+    state.SkipWithError("no input");
+    return;
+  }
+  vexa::MessageStream messages(nullptr);
+  messages.setMuted(true);
+  vexa::Scanner scanner(&messages);
+  int64_t tokens = 0;
+  for (auto _ : state) {
+    vexa::Unit unit("bench.cpp");
+    vexa::MemoryInput file(in.text.data(), in.text.size());
+    scanner.scan(file, unit);
+    state.PauseTiming();
+    tokens += unit.tokens.count();
+    unit.tokens.clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.text.size()));
+  state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+  state.counters["MB"] = static_cast<double>(in.text.size()) / 1e6;
+  state.SetComplexityN(static_cast<int64_t>(in.text.size()));
+}
+
+// Runs a baseline command over the input file; its output is dropped. An
+// exit code up to `worstExit` counts as a run (unifdef gives 2 when it
+// meets text it cannot follow, and stops there, so its figure is then
+// better than its real speed).
+void runCommand(benchmark::State& state, const Input& in, const char* command, int worstExit = 1) {
+  std::string line = std::string(command) + " " + in.path + " > /dev/null 2>&1";
+  for (auto _ : state) {
+    int status = system(line.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > worstExit || WEXITSTATUS(status) == 127) {
+      state.SkipWithError((std::string(command) + " failed or is missing").c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.text.size()));
+  state.counters["MB"] = static_cast<double>(in.text.size()) / 1e6;
+}
+
+constexpr size_t kMB = 1000 * 1000;
+
+void BM_ScanGenerated(benchmark::State& state) {
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB));
+}
+BENCHMARK(BM_ScanGenerated)->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Complexity(benchmark::oN);
+
+void BM_ScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++")); }
+BENCHMARK(BM_ScanLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScanUnpairedQuotes(benchmark::State& state) {
+  scanInput(state, input("quotes", static_cast<size_t>(state.range(0)) * kMB));
+}
+BENCHMARK(BM_ScanUnpairedQuotes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Complexity(benchmark::oN);
+
+void BM_WcGenerated(benchmark::State& state) { runCommand(state, input("generated", 50 * kMB), "wc -l"); }
+BENCHMARK(BM_WcGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnifdefGenerated(benchmark::State& state) {
+  runCommand(state, input("generated", 50 * kMB), "unifdef -DVEXA_BENCH_UNUSED");
+}
+BENCHMARK(BM_UnifdefGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WcLibstdcxx(benchmark::State& state) { runCommand(state, input("libstdc++"), "wc -l"); }
+BENCHMARK(BM_WcLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnifdefLibstdcxx(benchmark::State& state) {
+  runCommand(state, input("libstdc++"), "unifdef -DVEXA_BENCH_UNUSED", 2);
+}
+BENCHMARK(BM_UnifdefLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The input files of the baselines.
+  for (int i = 0; i < 16; ++i) {
+    std::string path = "/tmp/vexa_scanner_bench_" + std::to_string(getpid()) + "_" + std::to_string(i) + ".cpp";
+    remove(path.c_str());
+  }
+  return 0;
+}

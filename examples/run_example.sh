@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Composes one product of a shipped example with vexa, builds it with g++,
+# runs it and compares what it prints with the example's expected output.
+#
+#   examples/run_example.sh [--vexa PATH] [--out FOLDER] EQUATION
+#
+# EQUATION is an equation file of an example (for instance
+# examples/shapes/full.equation); its expected output is
+# expected/<equation name>.txt beside it. Without --vexa the script uses
+# build/vexa of this tree and builds it first when it is missing. The
+# product is composed into FOLDER/composed (FOLDER defaults to
+# build/examples/<example>-<name>, outside the sources); the log of the
+# composition, the program and its output go beside it in FOLDER, since a
+# full composition empties its output folder. Exit code 0 when the output
+# matches.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+vexa=""
+out=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --vexa) vexa="$2"; shift 2 ;;
+    --out) out="$2"; shift 2 ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    *) break ;;
+  esac
+done
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 [--vexa PATH] [--out FOLDER] EQUATION" >&2
+  exit 2
+fi
+
+equation="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+example_dir="$(dirname "$equation")"
+name="$(basename "$equation" .equation)"
+expected="$example_dir/expected/$name.txt"
+[[ -f "$equation" ]] || { echo "no equation file $1" >&2; exit 2; }
+[[ -f "$expected" ]] || { echo "no expected output $expected" >&2; exit 2; }
+
+if [[ -z "$vexa" ]]; then
+  vexa="$root/build/vexa"
+  if [[ ! -x "$vexa" ]]; then
+    cmake --preset default -S "$root" >/dev/null
+    cmake --build --preset default --target vexa >/dev/null
+  fi
+fi
+[[ -z "$out" ]] && out="$root/build/examples/$(basename "$example_dir")-$name"
+
+work="$out"
+out="$work/composed"
+rm -rf "$work"
+mkdir -p "$out"
+# The examples are plain C++ for g++: -gpp makes refined methods "inline".
+"$vexa" -gpp "-o=$out" "$equation" > "$work/compose.log" 2>&1 || {
+  cat "$work/compose.log" >&2
+  echo "composing $name failed" >&2
+  exit 1
+}
+shopt -s nullglob
+sources=("$out"/*.cpp)
+if [[ ${#sources[@]} -eq 0 ]]; then
+  echo "composing $name wrote no source file" >&2
+  exit 1
+fi
+g++ -std=c++17 -Wall -Wno-reorder -I"$out" -o "$work/product" "${sources[@]}"
+"$work/product" > "$work/output.txt"
+if diff -u "$expected" "$work/output.txt"; then
+  echo "$name: output as expected"
+else
+  echo "$name: output differs from $expected" >&2
+  exit 1
+fi

@@ -1,0 +1,10 @@
+// Circle: a circle of a given radius, on its own until a later feature
+// makes it a Shape.
+#include <cstdio>
+
+class Circle {
+public:
+  Circle(int r) : radius(r) { std::printf("make circle %d\n", radius); }
+  int radius;
+  void describe() { std::printf("circle of radius %d\n", radius); }
+};

@@ -1,0 +1,164 @@
+// Printing a class file into its header and source, in the order heads,
+// layers, tails.
+#include "codegen/class_file_layout.h"
+
+#include "codegen/code_writer.h"
+#include "frontend/token_id.h"
+#include "frontend/token_kind.h"
+
+namespace vexa {
+
+namespace {
+
+bool equalsIgnoringCase(const String& text, const char* other) {
+  String lower(text);
+  lower.ToLower();
+  return lower == other;
+}
+
+// The first ";" after the closing brace of a class body, or null.
+const Token* classEndSemicolon(const Token* bodyClose) {
+  for (const Token* t = bodyClose->nextToken(); t; t = t->nextToken())
+    if (t->id == kTokSemicolon && t->kind == TokenKind::cpp) return t;
+  return nullptr;
+}
+
+void writeIncludes(GeneratedFile& file, const Array<String>& names, const IncludeNames* filter) {
+  CodeWriter writer(file);
+  for (const String& name : names) {
+    String printed = filter ? includeName(*filter, name) : name;
+    if (!printed.IsEmpty()) writer.includeLine(printed.Text());
+  }
+}
+
+// Whether the file has text of its own before its class: the tokens the
+// parser puts at the front of every unit have no source position and do
+// not count.
+bool hasSourceBefore(const LayoutModule& module) {
+  for (const Token* t = module.unitFirst; t && t != module.classFirst; t = t->nextToken())
+    if (t->location) return true;
+  return false;
+}
+
+}  // namespace
+
+bool LayoutModule::hasCodeAfterClass() const {
+  if (!bodyClose) return false;
+  const Token* semicolon = classEndSemicolon(bodyClose);
+  if (!semicolon) return false;
+  for (const Token* t = semicolon->nextToken(); t; t = t->nextToken())
+    if (t->kind != TokenKind::whitespace && !t->isComment()) return true;
+  return false;
+}
+
+bool ClassFileLayout::needsSource() const {
+  if (!isCpp()) return false;
+  for (const LayoutModule& module : modules)
+    if (module.hasClass() && module.hasCodeAfterClass()) return true;
+  return false;
+}
+
+String headerExtension(int32_t languageKind, const String& moduleHeaderExtension) {
+  if (languageKind == 4) return String("java");
+  return moduleHeaderExtension;
+}
+
+String headerPathOf(const String& folder, const String& baseName, const String& extension) {
+  String path(folder);
+  path += baseName;
+  path += ".";
+  path += extension;
+  return path;
+}
+
+String sourcePathOf(const String& folder, const String& baseName, int32_t languageKind,
+                    const String& moduleHeaderExtension) {
+  if (languageKind != 1)
+    return headerPathOf(folder, baseName, headerExtension(languageKind, moduleHeaderExtension));
+  return headerPathOf(folder, baseName,
+                      equalsIgnoringCase(moduleHeaderExtension, "ah") ? "acc" : "cpp");
+}
+
+void writeHeads(ClassFileLayout& layout) {
+  bool cpp = layout.isCpp();
+  GeneratedFile& header = *GeneratedFile::get(layout.headerPath.Text());
+  layout.header = &header;
+  layout.files.Append(&header);
+  CodeWriter writer(header);
+  if (cpp) writer.guardBegin(layout.baseName.Text());
+  for (const LayoutModule& module : layout.modules) {
+    String line("//Layer ");
+    line += module.featureName;
+    line += "\n";
+    header.write(line);
+    if (module.hasClass() && hasSourceBefore(module)) {
+      header.printTokens(module.unitFirst, module.classFirst->prevToken());
+      header.write("\n");
+    }
+  }
+  if (cpp) {
+    writeIncludes(header, layout.headerIncludes, layout.includeNames);
+    writer.openNamespace();
+    for (const String& name : layout.forwardDeclarations) writer.forwardDeclaration(name.Text());
+  }
+  if (!layout.modules.IsEmpty()) {
+    const LayoutModule& first = layout.modules[0];
+    if (first.hasClass() && first.bodyOpen) header.printTokens(first.classFirst, first.bodyOpen);
+  }
+
+  if (!layout.needsSource()) return;
+  GeneratedFile& source = *GeneratedFile::get(layout.sourcePath.Text());
+  layout.source = &source;
+  layout.files.Append(&source);
+  writeIncludes(source, layout.sourceIncludes, layout.includeNames);
+  CodeWriter(source).usingNamespace();
+}
+
+void writeLayer(ClassFileLayout& layout, int32_t index) {
+  const LayoutModule& module = layout.modules[index];
+  if (GeneratedFile* header = layout.header) {
+    String line("\n//**** Layer ");
+    line += module.featureName;
+    line += " ****";
+    header->write(line);
+    if (!module.hasClass()) {
+      if (module.unitFirst) header->printTokens(module.unitFirst, nullptr);
+    } else if (module.bodyOpen && module.bodyClose) {
+      // The product-line members go in even when the body is empty: the
+      // code that reaches the product line relies on them.
+      if (!module.refinement && !layout.productLineMembers.IsEmpty())
+        header->write(layout.productLineMembers);
+      const Token* first = module.bodyOpen->nextToken();
+      if (first && first != module.bodyClose)
+        header->printTokens(first, module.bodyClose->prevToken());
+    }
+  }
+  if (GeneratedFile* source = layout.source) {
+    if (module.hasClass() && module.hasCodeAfterClass())
+      source->printTokens(module.bodyClose, nullptr, ";", nullptr);
+  }
+}
+
+void writeTails(ClassFileLayout& layout) {
+  if (GeneratedFile* header = layout.header) {
+    if (!layout.modules.IsEmpty()) {
+      const LayoutModule& first = layout.modules[0];
+      if (first.hasClass() && first.bodyClose)
+        header->printTokens(first.bodyClose, nullptr, nullptr, ";");
+    }
+    if (layout.isCpp()) CodeWriter(*header).guardEnd(layout.baseName.Text());
+    header->close();
+  }
+  if (GeneratedFile* source = layout.source) {
+    CodeWriter(*source).newline();
+    source->close();
+  }
+}
+
+void writeClassFile(ClassFileLayout& layout) {
+  writeHeads(layout);
+  for (int32_t i = 0; i < layout.modules.Count(); ++i) writeLayer(layout, i);
+  writeTails(layout);
+}
+
+}  // namespace vexa

@@ -1,0 +1,245 @@
+// GeneratedFile: the registry, lazy opening, token printing with "#line"
+// directives, and the before/after contents of a generated file.
+#include "codegen/generated_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "codegen/code_writer.h"
+#include "codegen/output_condition.h"
+#include "codegen/throws_clause.h"
+#include "core/hash_map.h"
+#include "driver/option_registry.h"
+#include "frontend/token_id.h"
+#include "frontend/token_kind.h"
+#include "platform/file_info.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/path_text.h"
+
+namespace vexa {
+
+namespace {
+
+HashMap<GeneratedFile*>& registry() {
+  static HashMap<GeneratedFile*> files;
+  return files;
+}
+
+bool hasLineFeed(const Token* t) {
+  return memchr(t->text.Text(), '\n', t->text.Length()) != nullptr;
+}
+
+bool isWhitespace(const Token* t) { return t->kind == TokenKind::whitespace; }
+
+bool isIncludeDirective(const Token* t) {
+  return t->kind == TokenKind::preprocessor && t->id == kPreInclude;
+}
+
+bool printable(const Token* t) { return !t->condition || t->condition->holds(); }
+
+}  // namespace
+
+GeneratedFile* GeneratedFile::get(const char* given) {
+  String key = withSlashes(given);
+  GeneratedFile*& slot = registry().Slot(key);
+  if (!slot) slot = new GeneratedFile(key);
+  return slot;
+}
+
+void GeneratedFile::closeAll() {
+  HashMap<GeneratedFile*>& files = registry();
+  for (auto& entry : files) {
+    entry.value->close();
+    delete entry.value;
+  }
+  files.Clear();
+}
+
+int GeneratedFile::registeredCount() { return registry().Count(); }
+
+GeneratedFile::GeneratedFile(const String& p) : path(p) {
+  String fileName;
+  if (!splitFolderAndName(path.Text(), folder, fileName)) fileName = path;
+  if (!splitNameAndExtension(fileName.Text(), name, extension)) name = fileName;
+  String lower(extension);
+  lower.ToLower();
+  isJava = lower == "java";
+  namespaceName = OptionRegistry::instance().namespaceName();
+}
+
+GeneratedFile::~GeneratedFile() { close(); }
+
+bool GeneratedFile::open() {
+  if (!opened) {
+    opened = true;
+    readWholeFile(path.Text(), previousContents);
+    FileInfo info;
+    if (info.fill(path.Text())) previousTime = info.modificationTime;
+  }
+  changedKnown = false;
+  if (!folder.IsEmpty()) makeFolders(folder.Text());
+  int fd = ::open(path.Text(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return false;
+  file_ = fdopen(fd, "w");
+  if (!file_) {
+    ::close(fd);
+    return false;
+  }
+  output_ = new FileOutput(file_);
+  return true;
+}
+
+TextOutput* GeneratedFile::stream() {
+  if (output_) return output_;
+  if (openFailed_) return nullptr;
+  if (!open()) {
+    openFailed_ = true;
+    return nullptr;
+  }
+  return output_;
+}
+
+void GeneratedFile::write(const char* text) { write(text, static_cast<uint32_t>(strlen(text))); }
+
+void GeneratedFile::write(const char* text, uint32_t length) {
+  if (TextOutput* out = stream()) out->write(text, length);
+}
+
+void GeneratedFile::close() {
+  if (!file_) return;
+  fclose(file_);
+  file_ = nullptr;
+  delete output_;
+  output_ = nullptr;
+  if (!readWholeFile(path.Text(), newContents)) newContents.Clear();
+}
+
+bool GeneratedFile::changed() {
+  if (!opened) return false;
+  if (changedKnown) return changedValue;
+  changedValue = !previousContents.Equals(newContents);
+  // The answer is final only once the file is closed.
+  changedKnown = file_ == nullptr;
+  return changedValue;
+}
+
+void GeneratedFile::restoreTime() {
+  if (!previousTime.isZero()) setModificationTime(path.Text(), previousTime);
+}
+
+// A token's position is the line it ends on; b - c is the line it starts on.
+void GeneratedFile::lineRule(const Token* t) {
+  if (!lineDirectives || !t->location) return;
+  int32_t b = t->location->line;
+  int32_t c = t->newlineCount();
+  if (lastPrinted && lastPrinted->location->file == t->location->file) {
+    int32_t a = lastPrinted->location->line;
+    // A token that goes on from the line before (a continued line) needs
+    // no directive; after a printed line break, though, the next line is
+    // missing and one is needed.
+    bool afterLineBreak = isWhitespace(lastPrinted) && hasLineFeed(lastPrinted);
+    if (c == 0 && b == a + 1 && !afterLineBreak) {
+      continuesLine = true;
+      return;
+    }
+    if (a + c == b && !(continuesLine && afterLineBreak))
+      return;
+  }
+  continuesLine = false;
+  if (OptionRegistry::instance().noline()) return;
+  String directive(isJava ? "\n//#line " : "\n#line ");
+  directive.AppendNumber(b - c);
+  directive += " \"";
+  directive += t->location->file.Text();
+  directive += "\"\n";
+  write(directive);
+}
+
+void GeneratedFile::printToken(const Token* t) {
+  TextOutput* out = stream();
+  if (!out) return;
+  if (isJava && t->id == kTokThrow && t->kind == TokenKind::keyword && isThrowsClause(t)) {
+    out->write("throws");
+    return;
+  }
+  if (isJava && t->id == kTokLayer && t->kind == TokenKind::keyword) out->write("//");
+  if (t->continuations) {
+    t->print(*out);
+    return;
+  }
+  const char* p = t->text.Text();
+  uint32_t n = t->text.Length();
+  if ((isWhitespace(t) && hasLineFeed(t)) || t->isComment()) {
+    // Carriage returns are dropped; the rest goes out in runs.
+    uint32_t from = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      if (p[i] != '\r') continue;
+      out->write(p + from, i - from);
+      from = i + 1;
+    }
+    out->write(p + from, n - from);
+    return;
+  }
+  out->write(p, n);
+}
+
+// The namespace is closed around the directive. The lines written for the
+// closing and the reopening shift the text against its source, so the
+// directive and the token after the reopened namespace each get a "#line".
+const Token* GeneratedFile::printIncludeOutsideNamespace(const Token* t, const Token* last) {
+  CodeWriter writer(*this);
+  writer.closeNamespace();
+  lastPrinted = nullptr;
+  const Token* u = t;
+  for (;;) {
+    if (printable(u)) {
+      lineRule(u);
+      printToken(u);
+      if (u->location) lastPrinted = u;
+    }
+    bool endOfLine = isWhitespace(u) && hasLineFeed(u);
+    if (endOfLine || u == last || !u->nextToken()) break;
+    u = u->nextToken();
+  }
+  writer.openNamespace();
+  lastPrinted = nullptr;
+  return u;
+}
+
+void GeneratedFile::printTokens(const Token* first, const Token* last, const char* startText,
+                                const char* stopText) {
+  if (!stream()) return;
+  lastPrinted = nullptr;
+  const Token* t = first;
+  if (startText && t) {
+    DString start(startText);
+    for (;;) {
+      bool found = t->text == start;
+      if (t == last) return;  // the range ends inside the skipped part
+      t = t->nextToken();
+      if (found || !t) break;
+    }
+  }
+  DString stop = stopText ? DString(stopText) : DString();
+  for (; t; t = t->nextToken()) {
+    if (printable(t)) {
+      if (namespaceOpen && isIncludeDirective(t)) {
+        t = printIncludeOutsideNamespace(t, last);
+      } else {
+        lineRule(t);
+        printToken(t);
+        if (t->location) {
+          lastPrinted = t;
+        } else if (hasLineFeed(t)) {
+          // A generated line break: the text no longer follows its source.
+          lastPrinted = nullptr;
+        }
+        if (stopText && t->text == stop) break;
+      }
+    }
+    if (t == last) break;
+  }
+}
+
+}  // namespace vexa

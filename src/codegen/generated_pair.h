@@ -1,0 +1,27 @@
+// GeneratedPair: a header and source pair made from prepared texts, for the
+// generators that build whole files rather than print a class file (the
+// product-line creation code, for one). The header gets a guard, include
+// lines and forward declarations before its text; the source, written only
+// when it has a text, starts with the include of its own header.
+#pragma once
+
+#include "core/hash_map.h"
+#include "core/string.h"
+
+namespace vexa {
+
+struct GeneratedPair {
+  String name;                // file name without extension
+  HashMap<bool> includes;     // printed in the set's order
+  HashMap<bool> declarations; // class names, forward declared
+  String sourceText;          // empty: no source file
+
+  void addInclude(const char* include) { includes.Slot(include) = true; }
+  void addDeclaration(const char* className) { declarations.Slot(className) = true; }
+
+  // Writes folder/name.h and, with a source text, folder/name.cpp. No
+  // namespace is opened here; the texts bring their own.
+  void write(const char* folder, const String& headerText);
+};
+
+}  // namespace vexa

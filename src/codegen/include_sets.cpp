@@ -1,0 +1,69 @@
+// Include sets gathered from the tokens of a class file's modules.
+#include "codegen/include_sets.h"
+
+#include "frontend/token_id.h"
+#include "frontend/token_kind.h"
+
+namespace vexa {
+
+namespace {
+
+bool hasLineFeed(const Token* t) {
+  return memchr(t->text.Text(), '\n', t->text.Length()) != nullptr;
+}
+
+const Token* nextNonWhitespace(const Token* t) {
+  for (t = t->nextToken(); t; t = t->nextToken())
+    if (t->kind != TokenKind::whitespace) return t;
+  return nullptr;
+}
+
+bool endsReference(const Token* t) {
+  if (!t) return true;
+  return t->id == kTokAmp || t->id == kTokStar || t->id == kTokSemicolon;
+}
+
+}  // namespace
+
+void collectNameUses(const Token* first, const Token* classLast, const String& ownClass,
+                     const HashMap<ComposedClass*>& classes, NameUses& uses) {
+  bool inDeclaration = true;
+  for (const Token* t = first; t; t = t->nextToken()) {
+    if (t->kind == TokenKind::preprocessor) {
+      // The line is passed over up to its line break.
+      while (t->nextToken() && !(t->kind == TokenKind::whitespace && hasLineFeed(t))) {
+        if (t == classLast) inDeclaration = false;
+        t = t->nextToken();
+      }
+    } else if (t->kind == TokenKind::identifier && t->id == kTokIdentifier) {
+      const char* text = t->text.Text();
+      uint32_t length = t->text.Length();
+      if (!ownClass.Equals(text, length) && classes.Find(text, length)) {
+        if (!inDeclaration) {
+          uses.implementation.Slot(text) = true;
+        } else if (endsReference(nextNonWhitespace(t))) {
+          uses.reference.Slot(text) = true;
+        } else {
+          uses.value.Slot(text) = true;
+        }
+      }
+    }
+    if (t == classLast) inDeclaration = false;
+  }
+}
+
+void addNameUses(const NameUses& uses, Array<String>& headerIncludes,
+                 Array<String>& forwardDeclarations, Array<String>& sourceIncludes) {
+  for (const auto& entry : uses.value) headerIncludes.AppendUnique(entry.key.Text());
+  for (const auto& entry : uses.reference) {
+    if (uses.value.Contains(entry.key)) continue;
+    forwardDeclarations.AppendUnique(entry.key.Text());
+    sourceIncludes.AppendUnique(entry.key.Text());
+  }
+  for (const auto& entry : uses.implementation) {
+    if (uses.value.Contains(entry.key) || uses.reference.Contains(entry.key)) continue;
+    sourceIncludes.AppendUnique(entry.key.Text());
+  }
+}
+
+}  // namespace vexa

@@ -1,0 +1,128 @@
+// Parser: recognises the declarations of one file from its token list
+// without a full C++ grammar. Every significant token goes to the handler
+// of the innermost scope; the handlers call back into the actions below,
+// which build the file's FileModel: classes with their heads and bases,
+// namespaces, function declarations and definitions. Bodies and
+// constructor initialiser lists are skipped and kept as token ranges.
+// One Parser serves a whole compiler run; every parse starts afresh.
+#pragma once
+
+#include <cstdint>
+
+#include "frontend/file_model.h"
+#include "frontend/parse_state.h"
+#include "frontend/token_handler.h"
+#include "frontend/token_stream.h"
+#include "frontend/unit.h"
+#include "frontend/unit_stack.h"
+
+namespace vexa {
+
+// Told about the start of every file and every token before it is handled.
+class TokenObserver {
+public:
+  virtual ~TokenObserver() = default;
+  virtual void startFile(const char* unitName) = 0;
+  virtual void onToken(Token* t) = 0;
+};
+
+class Parser {
+public:
+  Parser();
+  virtual ~Parser();
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+
+  // Parses the unit's tokens. `context` is the model of the module's
+  // header when this is its source file: members defined here are matched
+  // to that header's classes. Returns the model (owned by the caller), or
+  // null when the unit has no token or the parse failed.
+  virtual FileModel* parse(Unit& unit, const FileModel* context = nullptr);
+
+  // Not owned; null for none. Stays installed until replaced.
+  void setObserver(TokenObserver* observer) { observer_ = observer; }
+
+  const ParseState& state() const { return state_; }
+
+  // Actions of the token handlers.
+  void typeNode(Token* t);
+  void literalLeaf(Token* t);
+  void keywordLeaf(Token* t);
+  void modifierLeaf(Token* t);
+  void operatorLeaf(Token* t);
+  void accessLeaf(Token* t);
+  void headLeaf(Token* t);
+  void usingLeaf(Token* t);
+  void caret(Token* t);
+  void separator(Token* t);
+  void nameSeparator(Token* t);  // "::", ".", "->", "~"
+  void operatorWord(Token* t);
+  void identifier(Token* t);
+  void openGroup(Token* t);
+  void closeGroup(Token* t);
+  void openBracket(Token* t);
+  void closeBracket(Token* t);
+  void less(Token* t);
+  void greater(Token* t);
+  void assign(Token* t);
+  void colon(Token* t);
+  void openBrace(Token* t);
+  void closeBrace(Token* t);
+  void semicolon(Token* t);
+  void startTemplate(Token* t);
+  void skipImport(Token* t);
+
+private:
+  // Reading.
+  bool advance();
+  void stepStream();
+  Token* streamToken();
+  void skipToId(int32_t id, bool stopAtSignificant);
+  void skipBalanced(int32_t open, int32_t close);
+  void skipInitialisers();
+  bool absorb(Token* t);
+  TokenHandler* handlerFor(int32_t scopeKind);
+  void reportUnhandled(Token* t);
+  void reportError(const char* text);
+
+  // Names and leaves.
+  SyntaxNode* leaf(int32_t kind, Token* t);
+  void appendToName(PendingName& name, Token* t);
+  NameNode* closePendingName(int32_t kind = kNodeName);
+  void closePendingAsType();
+  bool pendingAdjacent() const;
+  void operatorNamePart(Token* t);
+  void restartAfterMacro(Token* t);
+  void templateToken(Token* t);
+
+  // Class heads.
+  bool headToken(Token* t);
+  void cancelHead(bool keepNameAsPending);
+  ClassNode* makeClassNode();
+  void finishBase();
+  void openClass(Token* brace);
+
+  // Declarations, definitions and scopes.
+  void resetDeclaration();
+  void pushScope(int32_t kind, SyntaxNode* owner);
+  void popScope();
+  void pushContainer(SyntaxNode* c);
+  FunctionDeclaration* makeDeclaration(Token* terminator, bool forDefinition, bool registerIt);
+  void makeDefinition(Token* brace, FunctionDefinition* pending);
+  void recordVariable(Token* terminator);
+  void openNamespace(Token* brace);
+  void semicolonCheck();
+
+  ParseState state_;
+  TokenObserver* observer_ = nullptr;
+  FileModel* model_ = nullptr;
+  const FileModel* context_ = nullptr;
+  UnitStack units_;
+  TokenStream* stream_ = nullptr;
+  FileHandler fileHandler_;
+  ClassBodyHandler classHandler_;
+  AspectBodyHandler aspectHandler_;
+  FunctionBodyHandler functionHandler_;
+};
+
+}  // namespace vexa

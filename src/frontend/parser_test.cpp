@@ -1,0 +1,362 @@
+// Parser: small sources and the model facts they must give.
+#include "frontend/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/parse_fixture.h"
+#include "frontend/token_id.h"
+#include "frontend/token_kind.h"
+#include "frontend/token_text.h"
+
+namespace vexa {
+namespace {
+
+struct SemicolonCase {
+  const char* name;
+  const char* text;
+  bool parses;
+};
+
+TEST(ParserTest, SemicolonAfterClassBody) {
+  const SemicolonCase cases[] = {
+      {"a.h", "class X { };", true},
+      {"a.h", "class X { } var;", true},
+      {"a.h", "class X { } int y;", false},
+      {"a.h", "class X { }", false},  // the end of the file is no ";" either
+      {"a.h", "class X { } /* c */\n#endif\n;", true},
+      {"a.jak", "class X { } int y;", true},
+      {"a.cs", "class X { } int y;", true},
+      {"A.JAVA", "class X { } int y;", true},
+      {"a.h", "struct S { struct T { } t; };", true},
+      {"a.h", "struct S { struct T { } *t; };", false},
+      {"a.h", "union U { int a; } int b;", true},  // a union body is a plain block
+  };
+  for (const SemicolonCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.text);
+    ParsedText r = parseText(c.name, c.text);
+    EXPECT_EQ(r.model != nullptr, c.parses);
+    if (!c.parses) {
+      EXPECT_NE(strstr(r.out.Text(), ": missing semicolon\n"), nullptr) << r.out.Text();
+    }
+  }
+}
+
+TEST(ParserTest, MissingSemicolonMessageNamesFileAndLine) {
+  ParsedText r = parseText("dir/a.h", "class X {\n}\nint y;");
+  EXPECT_EQ(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "\ndir/a.h(3): missing semicolon\n");
+}
+
+TEST(ParserTest, JavaLikeFileDoesNotExemptTheNextFile) {
+  Parser parser;
+  ParsedText java = parseText(parser, "a.java", "class X { } int y;");
+  EXPECT_NE(java.model, nullptr);
+  ParsedText cpp = parseText(parser, "b.h", "class X { } int y;");
+  EXPECT_EQ(cpp.model, nullptr);
+  EXPECT_STREQ(cpp.out.Text(), "\nb.h(1): missing semicolon\n");
+}
+
+TEST(ParserTest, RefinesAndBaseAccess) {
+  ParsedText r = parseText("a.h",
+                           "refines class X : public Y, mixin M, Z, protected ns::W<int, T<U>> { };\n"
+                           "class Q : Y {};");
+  ASSERT_NE(r.model, nullptr);
+  ClassNode* x = r.model->findClass("X");
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(x->refines);
+  ASSERT_NE(x->refinesToken, nullptr);
+  EXPECT_STREQ(x->refinesToken->text.Text(), "refines");
+  ASSERT_EQ(x->bases.Count(), 4);
+  EXPECT_EQ(x->bases[0]->access, kAccessPublic);
+  EXPECT_STREQ(x->bases[0]->nameText(), "Y");
+  EXPECT_EQ(x->bases[1]->access, kAccessMixin);
+  EXPECT_STREQ(x->bases[1]->nameText(), "M");
+  EXPECT_EQ(x->bases[2]->access, kAccessPrivate);
+  EXPECT_EQ(x->bases[3]->access, kAccessProtected);
+  EXPECT_STREQ(x->bases[3]->nameText(), "ns::W<int,T<U>>");
+  // A base's tokens run from its access word to its last name token.
+  EXPECT_STREQ(x->bases[0]->first()->text.Text(), "public");
+  EXPECT_STREQ(x->bases[3]->last->text.Text(), ">>");
+  ClassNode* q = r.model->findClass("Q");
+  ASSERT_NE(q, nullptr);
+  EXPECT_FALSE(q->refines);
+  EXPECT_EQ(q->bases[0]->access, kAccessPrivate);
+  EXPECT_EQ(r.model->classCount(), 2);
+}
+
+TEST(ParserTest, JavaLikeHeads) {
+  ParsedText r = parseText("a.jak",
+                           "layer foo;\n"
+                           "import a.b.*;\n"
+                           "import case.x;\n"
+                           "public refines class X extends Y implements Z {\n"
+                           "  public void f(int a) throws E { g(); }\n"
+                           "}\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");  // no warning: layer, the imports
+  ClassNode* x = r.model->findClass("X");
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(x->refines);
+  EXPECT_EQ(x->bases.Count(), 0);
+  ASSERT_EQ(x->definitions.Count(), 1);
+  EXPECT_EQ(x->functions[0]->access, kAccessPublic);
+}
+
+TEST(ParserTest, BodiesAreSkippedAsTokenRanges) {
+  ParsedText r = parseText("a.h",
+                           "class X {\n"
+                           "  void f() { if (a) { class Y { } int; } case 1: }\n"
+                           "  int g();\n"
+                           "};\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+  EXPECT_EQ(r.model->classCount(), 1);
+  ClassNode* x = r.model->findClass("X");
+  ASSERT_EQ(x->definitions.Count(), 1);
+  FunctionDefinition* f = x->definitions[0];
+  EXPECT_STREQ(f->declaration->nameText(), "f");
+  // The body runs from its "{" to the "}" that balances it.
+  EXPECT_STREQ(f->body->open()->text.Text(), "{");
+  ASSERT_NE(f->body->close, nullptr);
+  EXPECT_EQ(f->body->close->line(), 2);
+  Token* after = nextSignificant(f->body->close);
+  ASSERT_NE(after, nullptr);
+  EXPECT_STREQ(after->text.Text(), "int");
+  ASSERT_EQ(x->declarations.Count(), 2);
+  EXPECT_STREQ(x->declarations[1]->nameText(), "g");
+}
+
+TEST(ParserTest, ConstructorInitialiserListIsSkippedToTheBody) {
+  ParsedText r = parseText("a.h",
+                           "class X {\n"
+                           "  X(int a) : a_(a), b_{a, 2}, c_() { go(); }\n"
+                           "  int a_;\n"
+                           "};\n");
+  ASSERT_NE(r.model, nullptr);
+  ClassNode* x = r.model->findClass("X");
+  ASSERT_EQ(x->definitions.Count(), 1);
+  FunctionDefinition* ctor = x->definitions[0];
+  ASSERT_NE(ctor->initializerColon, nullptr);
+  EXPECT_STREQ(ctor->initializerColon->text.Text(), ":");
+  Token* first = nextSignificant(ctor->body->open());
+  EXPECT_STREQ(first->text.Text(), "go");
+  EXPECT_TRUE(ctor->declaration->record->isConstructor);
+  ASSERT_EQ(x->variables.Count(), 1);
+  EXPECT_STREQ(x->variables[0]->name->text, "a_");
+}
+
+TEST(ParserTest, PreprocessorAndDirectiveLinesAreInvisible) {
+  ParsedText r = parseText("a.h",
+                           "#include <a.h>\n"
+                           "#pragma once class Z {\n"
+                           "#define M class W { case\n"
+                           "class X { };\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+  EXPECT_EQ(r.model->classCount(), 1);
+  EXPECT_NE(r.model->findClass("X"), nullptr);
+}
+
+struct WarningCase {
+  const char* text;
+  const char* out;
+};
+
+TEST(ParserTest, UnhandledTokens) {
+  const WarningCase cases[] = {
+      {"layer", ""},
+      {"goto x;", ""},
+      {"class X { @ };", ""},
+      {"class X { case };", "\na\\b.h(1) : warning: unhandled keyword: case"},
+      {"class X {\n return };", "\na\\b.h(2) : warning: unhandled keyword: return"},
+      {"$", "\na\\b.h(1) : warning: unhandled token: "},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    ParsedText r = parseText("a/b.h", c.text);
+    EXPECT_NE(r.model, nullptr);
+    EXPECT_STREQ(r.out.Text(), c.out);
+  }
+}
+
+TEST(ParserTest, ClassesNeedABody) {
+  const char* const noClass[] = {"class X;", "struct stat st;", "friend class X;",
+                                 "enum class E : int { A, B };", "typedef struct { int a; } T;",
+                                 "class X* p;", "template <class T> void f(T t);"};
+  for (const char* text : noClass) {
+    SCOPED_TRACE(text);
+    ParsedText r = parseText("a.h", text);
+    ASSERT_NE(r.model, nullptr);
+    EXPECT_EQ(r.model->classCount(), 0);
+  }
+  ParsedText r = parseText("a.h",
+                           "class GTEST_API_ Shown : public B<C> { };\n"
+                           "template <typename T, class U = int> struct Tpl { };\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_NE(r.model->findClass("Shown"), nullptr);
+  EXPECT_NE(r.model->findClass("Tpl"), nullptr);
+  EXPECT_EQ(r.model->classCount(), 2);
+}
+
+TEST(ParserTest, AnchorAndNewlineStartTheUnit) {
+  ParsedText r = parseText("a.h", "int x;");
+  ASSERT_NE(r.model, nullptr);
+  Token* anchor = r.unit->tokens.first();
+  EXPECT_EQ(anchor, r.model->anchor);
+  EXPECT_EQ(anchor->kind, TokenKind::whitespace);
+  EXPECT_EQ(anchor->id, kTokWhitespace);
+  EXPECT_STREQ(anchor->text.Text(), "");
+  Token* newline = anchor->nextToken();
+  EXPECT_STREQ(newline->text.Text(), "\n");
+  EXPECT_EQ(newline->location.Get(), nullptr);
+  EXPECT_EQ(r.model->fileNode->open(), newline);
+  EXPECT_STREQ(newline->nextToken()->text.Text(), "int");
+  EXPECT_STREQ(r.model->lastToken->text.Text(), ";");
+}
+
+TEST(ParserTest, EmptyUnitHasNoModel) {
+  ParsedText r = parseText("a.h", "");
+  EXPECT_EQ(r.model, nullptr);
+}
+
+TEST(ParserTest, DefinitionsFindTheirDeclarations) {
+  ParsedText r = parseText("a.h",
+                           "class X {\n"
+                           "  void f(int a);\n"
+                           "  void f(double);\n"
+                           "  int get() const;\n"
+                           "};\n"
+                           "void X::f(int b) { }\n"
+                           "int X::get() const { return 1; }\n"
+                           "void g();\n"
+                           "void g() { }\n"
+                           "void h() { }\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), ": warning: definition of h without declaration");
+  ClassNode* x = r.model->findClass("X");
+  ASSERT_EQ(x->functions.Count(), 3);
+  FunctionRecord* fInt = x->functions[0];
+  FunctionRecord* fDouble = x->functions[1];
+  ASSERT_NE(fInt->definition, nullptr);
+  EXPECT_EQ(fDouble->definition, nullptr);
+  EXPECT_EQ(fInt->definition->owner, x);
+  EXPECT_EQ(fInt->declaration, x->declarations[0]);
+  EXPECT_NE(x->functions[2]->definition, nullptr);
+  EXPECT_TRUE(x->functions[2]->isConst());
+  ASSERT_EQ(x->definitions.Count(), 2);
+  EXPECT_EQ(r.model->definitions.Count(), 4);
+  // The definitions outside the class are not declarations of their own.
+  EXPECT_EQ(r.model->declarations.Count(), 4);
+}
+
+TEST(ParserTest, SourceFileDefinitionsMatchTheHeaderClass) {
+  Parser parser;
+  ParsedText header = parseText(parser, "X.h", "class X {\npublic:\n  X();\n  ~X();\n  void f(int a);\n};\n");
+  ASSERT_NE(header.model, nullptr);
+  ParsedText source =
+      parseText(parser, "X.cpp", "X::X() { }\nX::~X() { }\nvoid X::f(int n) { }\n", header.model.get());
+  ASSERT_NE(source.model, nullptr);
+  EXPECT_STREQ(source.out.Text(), "");
+  ClassNode* x = header.model->findClass("X");
+  ASSERT_EQ(x->functions.Count(), 3);
+  EXPECT_TRUE(x->functions[0]->isConstructor);
+  EXPECT_TRUE(x->functions[1]->isDestructor);
+  for (FunctionRecord* f : x->functions) {
+    EXPECT_NE(f->definition, nullptr) << f->name->text;
+    EXPECT_EQ(f->access, kAccessPublic);
+  }
+  EXPECT_EQ(source.model->definitions.Count(), 3);
+}
+
+TEST(ParserTest, RecordsCarryKindAccessFlagsAndSignature) {
+  ParsedText r = parseText("a.h",
+                           "class X {\n"
+                           "  int hidden();\n"
+                           "protected:\n"
+                           "  virtual const std::string& name(const char* p, int n[]) const = 0;\n"
+                           "public:\n"
+                           "  static X* make(std::map<int, int> m, unsigned int u);\n"
+                           "  inline bool operator==(const X& o) const;\n"
+                           "  operator bool() const;\n"
+                           "  int operator()(int a, int b);\n"
+                           "};\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+  ClassNode* x = r.model->findClass("X");
+  ASSERT_EQ(x->functions.Count(), 6);
+  FunctionRecord* const* f = x->functions.begin();
+  EXPECT_EQ(f[0]->access, kAccessPrivate);
+  EXPECT_EQ(f[1]->access, kAccessProtected);
+  EXPECT_TRUE(f[1]->isVirtual());
+  EXPECT_TRUE(f[1]->isConst());
+  ASSERT_EQ(f[1]->signature.parameters.Count(), 2);
+  EXPECT_STREQ(f[1]->signature.parameters[0].type->text, "char");
+  EXPECT_EQ(f[1]->signature.parameters[0].modifiers, kModifierConst | (1u << kModifierPointerShift));
+  EXPECT_STREQ(f[1]->signature.parameters[1].type->text, "int");
+  EXPECT_EQ(f[1]->signature.parameters[1].modifiers, 1u << kModifierPointerShift);
+  EXPECT_EQ(f[2]->access, kAccessPublic);
+  EXPECT_TRUE(f[2]->isStatic());
+  ASSERT_EQ(f[2]->signature.parameters.Count(), 2);  // the template's comma separates nothing
+  EXPECT_STREQ(f[2]->signature.parameters[0].type->text, "std::map<int,int>");
+  EXPECT_STREQ(f[2]->signature.parameters[1].type->text, "unsigned int");
+  EXPECT_STREQ(f[3]->name->text, "operator==");
+  EXPECT_TRUE(f[3]->isInline());
+  EXPECT_STREQ(f[4]->name->text, "operator bool");
+  EXPECT_STREQ(f[5]->name->text, "operator()");
+  EXPECT_EQ(f[5]->signature.parameters.Count(), 2);
+  for (FunctionRecord* r2 : x->functions) EXPECT_EQ(r2->kind, kFunctionOrdinary);
+}
+
+TEST(ParserTest, SignaturesMatchByTypesNotNames) {
+  ParsedText r = parseText("a.h",
+                           "class X {\n"
+                           "  void f(int a, const T& t);\n"
+                           "};\n"
+                           "void X::f(int other, const T &u) { }\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+  ClassNode* x = r.model->findClass("X");
+  EXPECT_EQ(x->functions.Count(), 1);
+  EXPECT_NE(x->functions[0]->definition, nullptr);
+}
+
+TEST(ParserTest, NamespacesAndNestedClasses) {
+  ParsedText r = parseText("a.h",
+                           "namespace a::b {\n"
+                           "class Outer {\n"
+                           "  struct Inner { void g(); };\n"
+                           "  void f();\n"
+                           "};\n"
+                           "void free();\n"
+                           "}\n"
+                           "void after();\n");
+  ASSERT_NE(r.model, nullptr);
+  ClassNode* outer = r.model->findClass("Outer");
+  ClassNode* inner = r.model->findClass("Inner");
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->outer, outer);
+  ASSERT_EQ(outer->functions.Count(), 1);
+  EXPECT_STREQ(outer->functions[0]->name->text, "f");
+  ASSERT_EQ(inner->functions.Count(), 1);
+  ASSERT_EQ(r.model->declarations.Count(), 4);
+  EXPECT_NE(r.model->declarations[2]->ownerNamespace, nullptr);
+  EXPECT_EQ(r.model->declarations[3]->ownerNamespace, nullptr);
+}
+
+TEST(ParserTest, NewAndInitialisersAreNoDeclarations) {
+  ParsedText r = parseText("a.h",
+                           "X* p = new X(3);\n"
+                           "int v = f(2);\n"
+                           "typedef int (*fp)(int);\n"
+                           "MACRO(x) int real(int a);\n");
+  ASSERT_NE(r.model, nullptr);
+  ASSERT_EQ(r.model->declarations.Count(), 1);
+  EXPECT_STREQ(r.model->declarations[0]->nameText(), "real");
+  EXPECT_STREQ(r.model->declarations[0]->returnType.text.Text(), "int");
+}
+
+}  // namespace
+}  // namespace vexa

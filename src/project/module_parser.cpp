@@ -1,0 +1,262 @@
+// Module parser: parseModule, mixin expansion and checkNames.
+#include "project/module_parser.h"
+
+#include <cstdio>
+
+#include "diagnostics/log_writer.h"
+#include "frontend/class_node.h"
+#include "frontend/file_model.h"
+#include "frontend/module_sources.h"
+#include "frontend/token_id.h"
+#include "frontend/token_text.h"
+#include "platform/console.h"
+#include "project/composed_class.h"
+#include "project/feature.h"
+#include "project/module.h"
+#include "project/module_lines.h"
+#include "project/project.h"
+
+namespace vexa {
+
+namespace {
+
+SourceFileRecord* headerOf(const Module& m) { return m.sources ? m.sources->header() : nullptr; }
+
+FileModel* headerModel(const Module& m) {
+  SourceFileRecord* h = headerOf(m);
+  return h ? h->model() : nullptr;
+}
+
+const char* headerPath(const Module& m) {
+  SourceFileRecord* h = headerOf(m);
+  return h ? h->path().Text() : "";
+}
+
+// Renames the identifier tokens spelling `from` in first..last.
+void renameTokens(Token* first, Token* last, const String& from, const DString& to) {
+  for (Token* t = first; t; t = t->nextToken()) {
+    if (t->id == kTokIdentifier && from.Equals(t->text.Text(), t->text.Length())) t->text = to;
+    if (t == last) break;
+  }
+}
+
+// A mixin's application: the applied class `origin` becomes the module's
+// own class `name`, in its head, its constructors and destructors and the
+// qualified names of its member definitions.
+void renameAppliedClass(Module& m, FileModel& model) {
+  ClassNode* c = model.findClass(m.mixinOrigin.Text());
+  if (!c || m.mixinOrigin == m.className) return;
+  DString to(m.className.Text());
+  model.classes.Remove(c->nameText());
+  renameTokens(c->className->token, c->className->last, m.mixinOrigin, to);
+  c->name = internName(m.className.Text());
+  c->className->name = c->name;
+  model.addClass(c);
+  String destructor("~");
+  destructor += m.className;
+  for (FunctionRecord* f : c->functions) {
+    if (f->isConstructor) c->functions.rename(f, c->name);
+    if (f->isDestructor) c->functions.rename(f, internName(destructor.Text()));
+  }
+  for (FunctionDeclaration* d : c->declarations)
+    renameTokens(d->name->token, d->name->last, m.mixinOrigin, to);
+  for (FunctionDefinition* d : c->definitions) {
+    NameNode* n = d->declaration->name;
+    renameTokens(n->token, n->last, m.mixinOrigin, to);
+  }
+}
+
+// Takes a base out of the class head: its tokens and the separator that
+// joins it to the others are emptied, so the printed head stays C++.
+void removeBase(ClassNode& c, int32_t index) {
+  BaseNode* b = c.bases[index];
+  DString empty("");
+  Token* separator = nullptr;
+  if (c.bases.Count() == 1) separator = c.baseColon;
+  else if (index + 1 < c.bases.Count()) separator = nextSignificant(b->last);       // its ","
+  else for (Token* t = b->first()->prevToken(); t; t = t->prevToken()) {          // the "," before
+    if (isSignificant(t)) {
+      if (t->id == kTokComma) separator = t;
+      break;
+    }
+  }
+  for (Token* t = b->first(); t; t = t->nextToken()) {
+    if (isSignificant(t)) t->text = empty;
+    if (t == b->last) break;
+  }
+  if (separator && (separator->id == kTokComma || separator->id == kTokColon)) separator->text = empty;
+  c.bases.Remove(index, 1);
+  if (c.baseList) {
+    for (int32_t i = 0; i < c.baseList->children.Count(); ++i) {
+      if (c.baseList->children[i] == b) {
+        c.baseList->children.Remove(i, 1);
+        break;
+      }
+    }
+  }
+  if (c.bases.IsEmpty()) c.baseColon = nullptr;
+}
+
+// The modules being applied as mixins right now, to stop a cycle.
+Array<Module*>& applying() {
+  static Array<Module*>* modules = new Array<Module*>();  // lives for the process
+  return *modules;
+}
+
+// Inserts n right after `after` in the composed class's chain.
+bool insertAfter(ComposedClass* cc, Module* after, Module* n) {
+  if (!cc) return false;
+  int32_t at = cc->modules.IndexOf(after);
+  if (at < 0) return false;
+  cc->modules.Insert(at + 1, n);
+  n->composedClass = cc;
+  n->previous = after;
+  if (at + 2 < cc->modules.Count()) cc->modules[at + 2]->previous = n;
+  if (cc->lastModule == after) cc->lastModule = n;
+  return true;
+}
+
+// The sources of mixin applications; they live as long as their modules,
+// which live for the run.
+Array<ModuleSources*>& appliedSources() {
+  static Array<ModuleSources*>* sources = new Array<ModuleSources*>();
+  return *sources;
+}
+
+bool applyMixin(Module& m, Module& b, Module*& after) {
+  ModuleSources* copy = b.sources ? b.sources->copyAs(m.className) : nullptr;
+  if (!copy) return false;
+  appliedSources().Append(copy);
+  Module* n = Module::obtain(copy, m.feature);
+  if (m.feature) m.feature->modules.Append(n);
+  n->mixinApplied = true;
+  n->mixinOrigin = b.className;
+  b.appliedAsMixin = true;
+  if (!insertAfter(m.composedClass, after, n)) return false;
+  after = n;
+  if (n->parsed) {
+    LogWriter::reportError("file already parsed", n->className.Text(), 0);
+    return false;
+  }
+  return parseModule(*n);
+}
+
+bool expandMixins(Module& m) {
+  ClassNode* c = m.mainClass;
+  if (!c) return true;
+  Project* project = m.feature ? m.feature->project : nullptr;
+  Module* after = &m;
+  for (int32_t i = c->bases.Count() - 1; i >= 0; --i) {
+    BaseNode* base = c->bases[i];
+    if (base->access != kAccessMixin) continue;
+    ComposedClass* const* found = project ? project->modules.Find(base->nameText()) : nullptr;
+    if (!found || !*found) return false;
+    Array<Module*> modules = (*found)->modules;  // the chain grows while we apply
+    for (Module* b : modules) {
+      if (applying().IndexOf(b) >= 0 || b == &m) {
+        String text("cyclic mixin '");
+        text += base->nameText();
+        text += "'";
+        LogWriter::reportError(text.Text(), headerPath(m), 0);
+        return false;
+      }
+      applying().Append(b);
+      bool ok = applyMixin(m, *b, after);
+      applying().Remove(applying().Count() - 1, 1);
+      if (!ok) return false;
+    }
+    removeBase(*c, i);
+  }
+  return true;
+}
+
+}  // namespace
+
+String displayName(const Module& module) {
+  if (!module.mixinApplied) return module.className;
+  String s(module.mixinOrigin);
+  s += " (mixin applied to ";
+  s += module.className;
+  s += ")";
+  return s;
+}
+
+bool parseModule(Module& m) {
+  if (m.parsed) {
+    LogWriter::reportError("file already parsed", m.className.Text(), 0);
+    return false;
+  }
+  FILE* out = Console::out();
+  String progress(m.feature ? m.feature->name : String());
+  progress += "/";
+  progress += displayName(m);
+  fputs(progress.Text(), out);
+  m.linesOfCode = 0;
+  if (!m.sources || !m.sources->parse()) {
+    fputs("\n", out);
+    LogWriter::reportError("failed to parse file", headerPath(m), 0);
+    return false;
+  }
+  m.parsed = true;
+  FileModel* model = headerModel(m);
+  if (!model) return false;  // a source-only module has no class
+  countModuleLines(m);
+  if (m.mixinApplied) renameAppliedClass(m, *model);
+
+  // The main class: the one declared on the smallest line; of equal lines
+  // the first in the model's table.
+  m.mainClass = nullptr;
+  for (const auto& entry : model->classes) {
+    ClassNode* c = entry.value;
+    if (!m.mainClass || c->line() < m.mainClass->line()) m.mainClass = c;
+  }
+  m.classCount = model->classCount();
+  m.mainClassName = m.mainClass ? String(m.mainClass->nameText()) : String("NULL");
+  fputs("\n", out);
+  fflush(out);
+  return expandMixins(m);
+}
+
+bool checkNames(Module& m) {
+  FileModel* model = headerModel(m);
+  if (!model || m.classCount == 0) return true;
+  const char* path = headerPath(m);
+  if (m.classCount != 1) {
+    String text("found ");
+    text.AppendNumber(m.classCount);
+    bool first = true;
+    for (const auto& entry : model->classes) {
+      text += first ? "(" : ", ";
+      text += entry.value->nameText();
+      first = false;
+    }
+    text += ")";
+    text += " classes, but only one class allowed";
+    text += "; using class ";
+    text += m.mainClassName;
+    LogWriter::reportError(text.Text(), path, 0);
+  }
+  if (!m.mainClass) return true;
+  const String& name = m.mainClassName;
+  if (name != m.className && name.Mid(1) != m.className) {
+    String text("class-name '");
+    text += name;
+    text += "' does not match module name '";
+    text += m.className;
+    text += "'";
+    LogWriter::reportError(text.Text(), path, 0);
+    return false;
+  }
+  if (m.mainClass->refines && m.composedClass && name != m.composedClass->name) {
+    String text("refinement-name '");
+    text += name;
+    text += "' does not match base name '";
+    text += m.composedClass->name;
+    text += "'";
+    LogWriter::reportError(text.Text(), path, 0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vexa
