@@ -12,12 +12,6 @@ namespace vexa {
 
 namespace {
 
-bool isOneOf(const String& extension, const char* const* list) {
-  for (; *list; ++list)
-    if (extension == *list) return true;
-  return false;
-}
-
 // The path without its extension and dot ("a/x.h" -> "a/x").
 String withoutExtension(const String& path) {
   int32_t dot = path.FindLast(".");
@@ -32,6 +26,12 @@ String withoutExtension(const String& path) {
 }
 
 }  // namespace
+
+bool extensionIsOneOf(const String& extension, const char* const* list) {
+  for (; *list; ++list)
+    if (extension == *list) return true;
+  return false;
+}
 
 String lowerExtension(const String& path) {
   int32_t dot = path.FindLast(".");
@@ -71,12 +71,12 @@ bool isAppendFile(const Feature& feature, const String& path, const HashMap<bool
   }
   static const char* const kAppended[] = {"cpp", "cc", "c", "rc", "rc2", "rcinc", "g", "mk",
                                           "hc", "i", "html", "htm", "php", "txt", "hpp", nullptr};
-  return isOneOf(extension, kAppended);
+  return extensionIsOneOf(extension, kAppended);
 }
 
 bool isCopyFile(const String& path) {
   static const char* const kCopied[] = {"ico", "lib", "dll", "bmp", nullptr};
-  return isOneOf(lowerExtension(path), kCopied);
+  return extensionIsOneOf(lowerExtension(path), kCopied);
 }
 
 }  // namespace vexa

@@ -24,4 +24,7 @@ bool isCopyFile(const String& path);
 // empty when there is none.
 String lowerExtension(const String& path);
 
+// Whether extension equals one of the texts of a null-terminated list.
+bool extensionIsOneOf(const String& extension, const char* const* list);
+
 }  // namespace vexa
