@@ -18,22 +18,14 @@ namespace vexa {
 
 struct OutputCondition;  // attached by the composition, read by the writer
 
-// Something that can be printed into a TextOutput and destroyed.
-class Printable {
-public:
-  virtual void destroy() = 0;
-  virtual void print(TextOutput& out) const = 0;
-
-protected:
-  virtual ~Printable() = default;
-};
-
 enum TokenFlags : uint16_t {
   kTokenIsComment = 1,  // kind "Comment"
   kTokenIsCpp = 2,      // C++ text: operators, literals, words, wildcards, ( , )
 };
 
-class Token : public ListElement, public Printable {
+// One vtable serves both the list element and the printing operations: a
+// large file makes millions of tokens, and every pointer counts.
+class Token : public ListElement {
 public:
   // The text is replaced by the canonical text of the id when the id uses
   // one (see usesCanonicalText) or when it is null; otherwise it is interned.
@@ -53,7 +45,7 @@ public:
 
   // Writes the text without carriage returns, putting back a line break
   // where each continuation was taken out.
-  void print(TextOutput& out) const override;
+  virtual void print(TextOutput& out) const;
 
   int32_t newlineCount() const;
   bool isWord() const;
