@@ -4,7 +4,14 @@
 // unit with token objects, interned texts and positions. The same bytes go
 // through `wc -l` and `unifdef` as baselines; run with
 //   build-rel/bench/scanner_bench --benchmark_counters_tabular=true
+//
+// BM_ScanGenerated repeats the scan, so from the second run on the token
+// storage and the interned texts are there already. BM_FirstScan scans once
+// and means what it says only as the first scan of a process:
+// bench/scanner_first_scan.sh runs each of them in a process of its own and
+// reports the peak memory with it.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +148,10 @@ void scanInput(benchmark::State& state, const Input& in) {
   state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
   state.counters["MB"] = static_cast<double>(in.text.size()) / 1e6;
   state.SetComplexityN(static_cast<int64_t>(in.text.size()));
+  // The process's peak so far: the inputs, their copies and every token.
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // Runs a baseline command over the input file; its output is dropped. An
@@ -165,8 +176,17 @@ constexpr size_t kMB = 1000 * 1000;
 void BM_ScanGenerated(benchmark::State& state) {
   scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB));
 }
-BENCHMARK(BM_ScanGenerated)->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ScanGenerated)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Complexity(benchmark::oN);
+
+void BM_FirstScan(benchmark::State& state) {
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB));
+}
+BENCHMARK(BM_FirstScan)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FirstScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++")); }
+BENCHMARK(BM_FirstScanLibstdcxx)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++")); }
 BENCHMARK(BM_ScanLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -177,13 +197,17 @@ void BM_ScanUnpairedQuotes(benchmark::State& state) {
 BENCHMARK(BM_ScanUnpairedQuotes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Complexity(benchmark::oN);
 
-void BM_WcGenerated(benchmark::State& state) { runCommand(state, input("generated", 50 * kMB), "wc -l"); }
-BENCHMARK(BM_WcGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_WcGenerated(benchmark::State& state) {
+  runCommand(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), "wc -l");
+}
+BENCHMARK(BM_WcGenerated)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnifdefGenerated(benchmark::State& state) {
-  runCommand(state, input("generated", 50 * kMB), "unifdef -DVEXA_BENCH_UNUSED");
+  runCommand(state, input("generated", static_cast<size_t>(state.range(0)) * kMB),
+             "unifdef -DVEXA_BENCH_UNUSED");
 }
-BENCHMARK(BM_UnifdefGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnifdefGenerated)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_WcLibstdcxx(benchmark::State& state) { runCommand(state, input("libstdc++"), "wc -l"); }
 BENCHMARK(BM_WcLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();

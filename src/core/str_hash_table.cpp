@@ -79,7 +79,7 @@ StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash) {
   for (;;) {
     const IndexSlot& slot = index_[at];
     if (!slot.item) break;
-    if (slot.hash == hash && slot.item->length == n && memcmp(slot.item->text, p, n) == 0)
+    if (slot.hash == hash && slot.item->length == n && SameBytes(slot.item->text, p, n))
       return slot.item;
     at = (at + 1) & indexMask_;
   }

@@ -65,6 +65,19 @@ public:
     return Mix(a ^ 0xE7037ED1A0B428DBull, b ^ seed);
   }
 
+  // Whether p[0..n) and q[0..n) hold the same bytes; short texts are
+  // compared a word at a time without a library call.
+  static bool SameBytes(const char* p, const char* q, uint32_t n) {
+    if (n >= 8) {
+      if (n > 16) return memcmp(p, q, n) == 0;
+      return Load64(p) == Load64(q) && Load64(p + n - 8) == Load64(q + n - 8);
+    }
+    if (n >= 4) return Load32(p) == Load32(q) && Load32(p + n - 4) == Load32(q + n - 4);
+    for (uint32_t i = 0; i < n; ++i)
+      if (p[i] != q[i]) return false;
+    return true;
+  }
+
   uint32_t ItemCount() const { return itemCount_; }
   uint32_t IndexCapacity() const { return indexMask_ + 1; }
 
