@@ -105,6 +105,20 @@ public:
     filled_ -= n;
     length_ = 0;
   }
+  // The same for a token that holds no line feed and no continuation (a
+  // name, an operator, a number): nothing to count but columns.
+  void acceptWithinLine(uint32_t n) {
+    if (!offsets_.IsEmpty() || extendable_) {
+      acceptSlow(n);
+      return;
+    }
+    lines_->column += static_cast<int32_t>(n);
+    lineStart_ = false;
+    consumed_ += n;
+    base_ += n;
+    filled_ -= n;
+    length_ = 0;
+  }
   bool atLineStart() const { return lineStart_; }
   // At the token start: CharSource::kMore, kEnd or kError.
   int status() {

@@ -86,7 +86,12 @@ Token* Scanner::nextToken() {
     // No continuation inside: the text is the bytes as they stand.
     DString text = usesCanonicalTextFor(id, kind) ? canonicalText(id)
                                                    : interned_.intern(in.tokenStart(), length);
-    in.accept(length);
+    // Only comments, blanks and literals can hold line feeds.
+    if (type == kLexComment || type == kLexWhitespace || type == kLexLiteral) {
+      in.accept(length);
+    } else {
+      in.acceptWithinLine(length);
+    }
     return new Token(id, kind, text, flags, location(), Token::Prepared());
   }
   Token* token = withContinuations(id, kind, flags, length);
