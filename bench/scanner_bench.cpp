@@ -5,8 +5,8 @@
 // through `wc -l` and `unifdef` as baselines; run with
 //   build-rel/bench/scanner_bench --benchmark_counters_tabular=true
 //
-// BM_ScanGenerated repeats the scan, so from the second run on the token
-// storage and the interned texts are there already. BM_FirstScan scans once
+// BM_ScanGenerated scans once untimed and then repeats the scan, so the
+// token storage and the interned texts are there already. BM_FirstScan scans once
 // and means what it says only as the first scan of a process:
 // bench/scanner_first_scan.sh runs each of them in a process of its own and
 // reports the peak memory with it.
@@ -34,8 +34,11 @@ using vexa::String;
 
 // A generated translation unit shaped like hand-written code: classes
 // with members and method bodies, comment lines, literals, numbers and
-// preprocessor lines. Names come from a vocabulary of a few thousand words
-// and repeat as they do in real code; comment lines are mostly distinct.
+// preprocessor lines, indented by four blanks a level. Names come from a
+// vocabulary of a few thousand words of 6 to 16 letters and repeat as they
+// do in real code; comment lines are mostly distinct. Measured against the
+// libstdc++ headers it has about as many bytes per token (names of 8 to 9
+// bytes on average, blanks of 2 to 3).
 std::string generatedCpp(size_t bytes) {
   uint32_t seed = 12345;
   auto next = [&seed](uint32_t n) {
@@ -47,8 +50,9 @@ std::string generatedCpp(size_t bytes) {
   std::vector<std::string> words;
   for (int i = 0; i < 4000; ++i) {
     std::string w;
-    int parts = 2 + i % 3;
+    int parts = 3 + i % 3;
     for (int k = 0; k < parts; ++k) w += syllables[next(20)];
+    if (i % 4 == 0) w += std::string("_") + syllables[next(20)] + syllables[next(20)];
     if (i % 7 == 0) w += "_";
     if (i % 5 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
     words.push_back(w);
@@ -66,16 +70,16 @@ std::string generatedCpp(size_t bytes) {
     out += "refines class " + cls + " : public " + word() + " {\npublic:\n";
     for (int m = 0; m < 4; ++m) {
       std::string a = word(), b = word(), c = word();
-      out += "  // " + word() + " " + word() + " " + word() + " " + word() + "\n";
-      out += std::string("  ") + types[next(6)] + " " + a + "(" + types[next(6)] + " " + b + ") {\n";
-      out += "    if (" + b + " > " + std::to_string(next(100)) + " && " + c + "_ != nullptr) {\n";
-      out += "      " + c + "_->" + word() + "(" + b + ", \"" + word() + " " + word() + "\\n\");\n";
-      out += "      return super::" + a + "(" + b + ") + " + std::to_string(next(1000)) + ".5e-3;\n";
-      out += "    }\n    " + word() + " += 0x" + std::to_string(next(4096)) + "UL;\n";
-      out += "    return " + b + " * '" + static_cast<char>('a' + next(26)) + "';\n  }\n";
+      out += "    // " + word() + " " + word() + " " + word() + " " + word() + "\n";
+      out += std::string("    ") + types[next(6)] + " " + a + "(" + types[next(6)] + " " + b + ") {\n";
+      out += "        if (" + b + " > " + std::to_string(next(100)) + " && " + c + "_ != nullptr) {\n";
+      out += "            " + c + "_->" + word() + "(" + b + ", \"" + word() + " " + word() + "\\n\");\n";
+      out += "            return super::" + a + "(" + b + ") + " + std::to_string(next(1000)) + ".5e-3;\n";
+      out += "        }\n        " + word() + " += 0x" + std::to_string(next(4096)) + "UL;\n";
+      out += "        return " + b + " * '" + static_cast<char>('a' + next(26)) + "';\n    }\n";
     }
-    out += "private:\n  int " + word() + "_ = 0;  // " + word() + " " + word() + "\n";
-    out += "  " + word() + "* " + word() + "_;\n};\n";
+    out += "private:\n    int " + word() + "_ = 0;  // " + word() + " " + word() + "\n";
+    out += "    " + word() + "* " + word() + "_;\n};\n";
     out += "#define " + cls + "_CALL(a, b) a##b + #a \\\n    + 0\n#endif\n\n";
   }
   return out;
@@ -126,7 +130,9 @@ Input& input(const char* which, size_t bytes = 0) {
   abort();
 }
 
-void scanInput(benchmark::State& state, const Input& in) {
+// With `warm`, one scan before the timed ones leaves token storage and
+// interned texts behind, so that every timed scan finds them.
+void scanInput(benchmark::State& state, const Input& in, bool warm) {
   if (in.text.empty()) {
     state.SkipWithError("no input");
     return;
@@ -134,6 +140,11 @@ void scanInput(benchmark::State& state, const Input& in) {
   vexa::MessageStream messages(nullptr);
   messages.setMuted(true);
   vexa::Scanner scanner(&messages);
+  if (warm) {
+    vexa::Unit unit("bench.cpp");
+    vexa::MemoryInput file(in.text.data(), in.text.size());
+    scanner.scan(file, unit);
+  }
   int64_t tokens = 0;
   for (auto _ : state) {
     vexa::Unit unit("bench.cpp");
@@ -174,25 +185,25 @@ void runCommand(benchmark::State& state, const Input& in, const char* command, i
 constexpr size_t kMB = 1000 * 1000;
 
 void BM_ScanGenerated(benchmark::State& state) {
-  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB));
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), true);
 }
 BENCHMARK(BM_ScanGenerated)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Complexity(benchmark::oN);
 
 void BM_FirstScan(benchmark::State& state) {
-  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB));
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), false);
 }
 BENCHMARK(BM_FirstScan)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_FirstScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++")); }
+void BM_FirstScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++"), false); }
 BENCHMARK(BM_FirstScanLibstdcxx)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++")); }
+void BM_ScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++"), true); }
 BENCHMARK(BM_ScanLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScanUnpairedQuotes(benchmark::State& state) {
-  scanInput(state, input("quotes", static_cast<size_t>(state.range(0)) * kMB));
+  scanInput(state, input("quotes", static_cast<size_t>(state.range(0)) * kMB), true);
 }
 BENCHMARK(BM_ScanUnpairedQuotes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Complexity(benchmark::oN);
