@@ -148,13 +148,9 @@ Token* Scanner::withContinuations(int32_t id, const char* kind, uint16_t flags, 
 // The token gets the line on which it ends; one Location serves all the
 // tokens of a line. End and error tokens get the line where the input
 // stopped, so that a message about them names it.
-Location* Scanner::location() {
-  int32_t line = lexer_.lines().line;
-  if (!location_) {
-    location_ = new PooledLocation(DString("<anonymous unit>"), line);
-  } else if (location_->line != line) {
-    location_ = new PooledLocation(location_->file, line);
-  }
+Location* Scanner::newLocation(int32_t line) {
+  location_ = location_ ? new PooledLocation(location_->file, line)
+                        : new PooledLocation(DString("<anonymous unit>"), line);
   return location_.Get();
 }
 

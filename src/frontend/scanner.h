@@ -49,7 +49,12 @@ private:
   Token* withContinuations(int32_t id, const char* kind, uint16_t flags, uint32_t length);
   // The position of the next token: the current one, or a new one when the
   // line has changed.
-  Location* location();
+  Location* location() {
+    int32_t line = lexer_.lines().line;
+    if (location_ && location_->line == line) return location_.Get();
+    return newLocation(line);
+  }
+  Location* newLocation(int32_t line);
   Token* placed(Token* token);
   DString canonicalText(int32_t id) const {
     return DString(static_cast<uint32_t>(id) < static_cast<uint32_t>(kCanonicalIdCount) ? canonicalKeys_[id] : emptyText_);
