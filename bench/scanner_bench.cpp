@@ -146,10 +146,19 @@ void scanInput(benchmark::State& state, const Input& in, bool warm) {
     scanner.scan(file, unit);
   }
   int64_t tokens = 0;
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  double userMs = 0;
+  double sysMs = 0;
   for (auto _ : state) {
     vexa::Unit unit("bench.cpp");
     vexa::MemoryInput file(in.text.data(), in.text.size());
+    struct rusage before;
+    getrusage(RUSAGE_SELF, &before);
     scanner.scan(file, unit);
+    struct rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    userMs += ms(after.ru_utime) - ms(before.ru_utime);
+    sysMs += ms(after.ru_stime) - ms(before.ru_stime);
     state.PauseTiming();
     tokens += unit.tokens.count();
     unit.tokens.clear();
@@ -163,6 +172,11 @@ void scanInput(benchmark::State& state, const Input& in, bool warm) {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  // Time in the kernel is mostly the clearing of fresh pages for the token
+  // storage; per scan, like the time of the scan.
+  double scans = static_cast<double>(state.iterations());
+  state.counters["user ms"] = userMs / scans;
+  state.counters["sys ms"] = sysMs / scans;
 }
 
 // Runs a baseline command over the input file; its output is dropped. An
