@@ -322,7 +322,11 @@ TEST_F(ScannerTest, EveryKindOfTokenGetsTheLineItEndsOn) {
 // lines.
 TEST_F(ScannerTest, PositionsLiveAsLongAsTheyAreHeld) {
   std::string text;
-  for (int i = 0; i < 5000; ++i) text += "x" + std::to_string(i) + " = y;\n";
+  for (int i = 0; i < 5000; ++i) {
+    text += "x";
+    text += std::to_string(i);
+    text += " = y;\n";
+  }
   tokensOf(text, "held.h");
   LocationRef held = unit_.tokens.last()->location;
   unit_.tokens.clear();
