@@ -4,7 +4,14 @@
 // unit with token objects, interned texts and positions. The same bytes go
 // through `wc -l` and `unifdef` as baselines; run with
 //   build-rel/bench/scanner_bench --benchmark_counters_tabular=true
+//
+// BM_ScanGenerated scans once untimed and then repeats the scan, so the
+// token storage and the interned texts are there already. BM_FirstScan scans once
+// and means what it says only as the first scan of a process:
+// bench/scanner_first_scan.sh runs each of them in a process of its own and
+// reports the peak memory with it.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +34,11 @@ using vexa::String;
 
 // A generated translation unit shaped like hand-written code: classes
 // with members and method bodies, comment lines, literals, numbers and
-// preprocessor lines. Names come from a vocabulary of a few thousand words
-// and repeat as they do in real code; comment lines are mostly distinct.
+// preprocessor lines, indented by four blanks a level. Names come from a
+// vocabulary of a few thousand words of 6 to 16 letters and repeat as they
+// do in real code; comment lines are mostly distinct. Measured against the
+// libstdc++ headers it has about as many bytes per token (names of 8 to 9
+// bytes on average, blanks of 2 to 3).
 std::string generatedCpp(size_t bytes) {
   uint32_t seed = 12345;
   auto next = [&seed](uint32_t n) {
@@ -40,8 +50,9 @@ std::string generatedCpp(size_t bytes) {
   std::vector<std::string> words;
   for (int i = 0; i < 4000; ++i) {
     std::string w;
-    int parts = 2 + i % 3;
+    int parts = 3 + i % 3;
     for (int k = 0; k < parts; ++k) w += syllables[next(20)];
+    if (i % 4 == 0) w += std::string("_") + syllables[next(20)] + syllables[next(20)];
     if (i % 7 == 0) w += "_";
     if (i % 5 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
     words.push_back(w);
@@ -59,16 +70,16 @@ std::string generatedCpp(size_t bytes) {
     out += "refines class " + cls + " : public " + word() + " {\npublic:\n";
     for (int m = 0; m < 4; ++m) {
       std::string a = word(), b = word(), c = word();
-      out += "  // " + word() + " " + word() + " " + word() + " " + word() + "\n";
-      out += std::string("  ") + types[next(6)] + " " + a + "(" + types[next(6)] + " " + b + ") {\n";
-      out += "    if (" + b + " > " + std::to_string(next(100)) + " && " + c + "_ != nullptr) {\n";
-      out += "      " + c + "_->" + word() + "(" + b + ", \"" + word() + " " + word() + "\\n\");\n";
-      out += "      return super::" + a + "(" + b + ") + " + std::to_string(next(1000)) + ".5e-3;\n";
-      out += "    }\n    " + word() + " += 0x" + std::to_string(next(4096)) + "UL;\n";
-      out += "    return " + b + " * '" + static_cast<char>('a' + next(26)) + "';\n  }\n";
+      out += "    // " + word() + " " + word() + " " + word() + " " + word() + "\n";
+      out += std::string("    ") + types[next(6)] + " " + a + "(" + types[next(6)] + " " + b + ") {\n";
+      out += "        if (" + b + " > " + std::to_string(next(100)) + " && " + c + "_ != nullptr) {\n";
+      out += "            " + c + "_->" + word() + "(" + b + ", \"" + word() + " " + word() + "\\n\");\n";
+      out += "            return super::" + a + "(" + b + ") + " + std::to_string(next(1000)) + ".5e-3;\n";
+      out += "        }\n        " + word() + " += 0x" + std::to_string(next(4096)) + "UL;\n";
+      out += "        return " + b + " * '" + static_cast<char>('a' + next(26)) + "';\n    }\n";
     }
-    out += "private:\n  int " + word() + "_ = 0;  // " + word() + " " + word() + "\n";
-    out += "  " + word() + "* " + word() + "_;\n};\n";
+    out += "private:\n    int " + word() + "_ = 0;  // " + word() + " " + word() + "\n";
+    out += "    " + word() + "* " + word() + "_;\n};\n";
     out += "#define " + cls + "_CALL(a, b) a##b + #a \\\n    + 0\n#endif\n\n";
   }
   return out;
@@ -119,7 +130,9 @@ Input& input(const char* which, size_t bytes = 0) {
   abort();
 }
 
-void scanInput(benchmark::State& state, const Input& in) {
+// With `warm`, one scan before the timed ones leaves token storage and
+// interned texts behind, so that every timed scan finds them.
+void scanInput(benchmark::State& state, const Input& in, bool warm) {
   if (in.text.empty()) {
     state.SkipWithError("no input");
     return;
@@ -127,11 +140,25 @@ void scanInput(benchmark::State& state, const Input& in) {
   vexa::MessageStream messages(nullptr);
   messages.setMuted(true);
   vexa::Scanner scanner(&messages);
-  int64_t tokens = 0;
-  for (auto _ : state) {
+  if (warm) {
     vexa::Unit unit("bench.cpp");
     vexa::MemoryInput file(in.text.data(), in.text.size());
     scanner.scan(file, unit);
+  }
+  int64_t tokens = 0;
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  double userMs = 0;
+  double sysMs = 0;
+  for (auto _ : state) {
+    vexa::Unit unit("bench.cpp");
+    vexa::MemoryInput file(in.text.data(), in.text.size());
+    struct rusage before;
+    getrusage(RUSAGE_SELF, &before);
+    scanner.scan(file, unit);
+    struct rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    userMs += ms(after.ru_utime) - ms(before.ru_utime);
+    sysMs += ms(after.ru_stime) - ms(before.ru_stime);
     state.PauseTiming();
     tokens += unit.tokens.count();
     unit.tokens.clear();
@@ -141,6 +168,15 @@ void scanInput(benchmark::State& state, const Input& in) {
   state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
   state.counters["MB"] = static_cast<double>(in.text.size()) / 1e6;
   state.SetComplexityN(static_cast<int64_t>(in.text.size()));
+  // The process's peak so far: the inputs, their copies and every token.
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  // Time in the kernel is mostly the clearing of fresh pages for the token
+  // storage; per scan, like the time of the scan.
+  double scans = static_cast<double>(state.iterations());
+  state.counters["user ms"] = userMs / scans;
+  state.counters["sys ms"] = sysMs / scans;
 }
 
 // Runs a baseline command over the input file; its output is dropped. An
@@ -163,27 +199,40 @@ void runCommand(benchmark::State& state, const Input& in, const char* command, i
 constexpr size_t kMB = 1000 * 1000;
 
 void BM_ScanGenerated(benchmark::State& state) {
-  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB));
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), true);
 }
-BENCHMARK(BM_ScanGenerated)->Arg(1)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ScanGenerated)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Complexity(benchmark::oN);
 
-void BM_ScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++")); }
+void BM_FirstScan(benchmark::State& state) {
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), false);
+}
+BENCHMARK(BM_FirstScan)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FirstScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++"), false); }
+BENCHMARK(BM_FirstScanLibstdcxx)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++"), true); }
 BENCHMARK(BM_ScanLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScanUnpairedQuotes(benchmark::State& state) {
-  scanInput(state, input("quotes", static_cast<size_t>(state.range(0)) * kMB));
+  scanInput(state, input("quotes", static_cast<size_t>(state.range(0)) * kMB), true);
 }
 BENCHMARK(BM_ScanUnpairedQuotes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Complexity(benchmark::oN);
 
-void BM_WcGenerated(benchmark::State& state) { runCommand(state, input("generated", 50 * kMB), "wc -l"); }
-BENCHMARK(BM_WcGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_WcGenerated(benchmark::State& state) {
+  runCommand(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), "wc -l");
+}
+BENCHMARK(BM_WcGenerated)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnifdefGenerated(benchmark::State& state) {
-  runCommand(state, input("generated", 50 * kMB), "unifdef -DVEXA_BENCH_UNUSED");
+  runCommand(state, input("generated", static_cast<size_t>(state.range(0)) * kMB),
+             "unifdef -DVEXA_BENCH_UNUSED");
 }
-BENCHMARK(BM_UnifdefGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnifdefGenerated)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_WcLibstdcxx(benchmark::State& state) { runCommand(state, input("libstdc++"), "wc -l"); }
 BENCHMARK(BM_WcLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();

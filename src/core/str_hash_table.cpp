@@ -1,4 +1,5 @@
-// StrHashTable: ELF-hashed chains of interned texts, allocated from an arena.
+// StrHashTable: interned texts in ELF-hashed chains, found through a growing
+// open-addressed index, and allocated from an arena.
 #include "core/str_hash_table.h"
 
 #include <cstdlib>
@@ -8,6 +9,12 @@
 
 namespace vexa {
 
+namespace {
+
+constexpr uint32_t kFirstIndexCapacity = 1u << 16;
+
+}  // namespace
+
 StrHashTable& StrHashTable::instance() {
   static StrHashTable* table = new StrHashTable();  // lives until exit
   return *table;
@@ -15,6 +22,9 @@ StrHashTable& StrHashTable::instance() {
 
 StrHashTable::StrHashTable() {
   for (uint32_t i = 0; i < kBucketCount; ++i) heads_[i] = nullptr;
+  index_ = static_cast<IndexSlot*>(calloc(kFirstIndexCapacity, sizeof(IndexSlot)));
+  VEXA_CHECK(index_);  // out of memory
+  indexMask_ = kFirstIndexCapacity - 1;
   emptyKey_ = Insert("", 0);
 }
 
@@ -36,6 +46,7 @@ char* StrHashTable::Allocate(uint32_t bytes) {
   if (bytes > arenaLeft_) {
     uint32_t block = bytes > 65536 ? bytes : 65536;
     arena_ = static_cast<char*>(malloc(block));
+    VEXA_CHECK(arena_);  // out of memory
     arenaLeft_ = block;
   }
   char* p = arena_;
@@ -44,17 +55,44 @@ char* StrHashTable::Allocate(uint32_t bytes) {
   return p;
 }
 
-StrItem* StrHashTable::Insert(const char* p, uint32_t n) {
+// Twice the size; every item moves to its slot in the new array.
+void StrHashTable::GrowIndex() {
+  uint32_t capacity = (indexMask_ + 1) * 2;
+  VEXA_CHECK(capacity != 0);  // more than 2^31 texts
+  IndexSlot* grown = static_cast<IndexSlot*>(calloc(capacity, sizeof(IndexSlot)));
+  VEXA_CHECK(grown);  // out of memory
+  uint32_t mask = capacity - 1;
+  for (uint32_t i = 0; i <= indexMask_; ++i) {
+    const IndexSlot& slot = index_[i];
+    if (!slot.item) continue;
+    uint32_t at = static_cast<uint32_t>(slot.hash) & mask;
+    while (grown[at].item) at = (at + 1) & mask;
+    grown[at] = slot;
+  }
+  free(index_);
+  index_ = grown;
+  indexMask_ = mask;
+}
+
+StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash) {
+  uint32_t at = static_cast<uint32_t>(hash) & indexMask_;
+  for (;;) {
+    const IndexSlot& slot = index_[at];
+    if (!slot.item) break;
+    if (slot.hash == hash && slot.item->length == n && SameBytes(slot.item->text, p, n))
+      return slot.item;
+    at = (at + 1) & indexMask_;
+  }
   uint32_t bucket = Hash(p, n);
-  for (StrItem* item = heads_[bucket]; item; item = item->next)
-    if (item->length == n && memcmp(item->text, p, n) == 0) return item;
   char* block = Allocate(sizeof(StrItem) + n + 1);
   char* text = block + sizeof(StrItem);
   memcpy(text, p, n);
   text[n] = 0;
   StrItem* item = new (block) StrItem{heads_[bucket], bucket, n, text};
   heads_[bucket] = item;
+  index_[at] = IndexSlot{hash, item};
   ++itemCount_;
+  if (itemCount_ * 2 > indexMask_ + 1) GrowIndex();
   return item;
 }
 

@@ -1,6 +1,12 @@
 // StrHashTable and DString: the process-wide table of interned texts. Equal
 // texts share one item, so comparing two DStrings compares two pointers.
 // Items are never freed; the table lives as long as the process.
+//
+// Every item sits in one of 65535 ELF-hashed chains. With millions of
+// distinct texts those chains grow long, so lookups go through a second,
+// growing index instead: an open-addressed array of (hash, item) pairs that
+// doubles before it is half full, which keeps every lookup at one or two
+// probes whatever the number of texts.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +28,90 @@ public:
   static StrHashTable& instance();
 
   StrItem* Insert(const char* s) { return Insert(s, static_cast<uint32_t>(strlen(s))); }
-  StrItem* Insert(const char* p, uint32_t n);
+  StrItem* Insert(const char* p, uint32_t n) { return Insert(p, n, TextHash(p, n)); }
+  // With the TextHash of p[0..n), for callers that have it already.
+  StrItem* Insert(const char* p, uint32_t n, uint64_t hash);
   StrItem* EmptyKey() const;
 
-  // ELF hash of the bytes taken as signed chars, reduced to the table size.
+  // ELF hash of the bytes taken as signed chars, reduced to the table size:
+  // the chain an item belongs to.
   static uint32_t Hash(const char* p, uint32_t n);
+  // The hash of the lookup index: reads the text eight bytes at a time and
+  // never past its end.
+  static uint64_t TextHash(const char* p, uint32_t n) {
+    uint64_t seed = 0x9E3779B97F4A7C15ull ^ n;
+    uint64_t a = 0;
+    uint64_t b = 0;
+    if (n > 16) {
+      // 16 bytes a round; the last 16 bytes, which may overlap the last
+      // round, finish the hash.
+      const char* end = p + n;
+      while (end - p > 16) {
+        seed = Mix(Load64(p) ^ 0xA0761D6478BD642Full, Load64(p + 8) ^ seed);
+        p += 16;
+      }
+      a = Load64(end - 16);
+      b = Load64(end - 8);
+    } else if (n >= 8) {
+      a = Load64(p);
+      b = Load64(p + n - 8);
+    } else if (n >= 4) {
+      a = Load32(p);
+      b = Load32(p + n - 4);
+    } else if (n > 0) {
+      a = (uint64_t(static_cast<unsigned char>(p[0])) << 16) |
+          (uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8) | static_cast<unsigned char>(p[n - 1]);
+    }
+    return Mix(a ^ 0xE7037ED1A0B428DBull, b ^ seed);
+  }
+
+  // Whether p[0..n) and q[0..n) hold the same bytes; short texts are
+  // compared a word at a time without a library call.
+  static bool SameBytes(const char* p, const char* q, uint32_t n) {
+    if (n >= 8) {
+      if (n > 16) return memcmp(p, q, n) == 0;
+      return Load64(p) == Load64(q) && Load64(p + n - 8) == Load64(q + n - 8);
+    }
+    if (n >= 4) return Load32(p) == Load32(q) && Load32(p + n - 4) == Load32(q + n - 4);
+    for (uint32_t i = 0; i < n; ++i)
+      if (p[i] != q[i]) return false;
+    return true;
+  }
 
   uint32_t ItemCount() const { return itemCount_; }
+  uint32_t IndexCapacity() const { return indexMask_ + 1; }
 
 private:
+  static uint64_t Load64(const char* p) {
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+  }
+  static uint64_t Load32(const char* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+  }
+  // The two halves of the 128-bit product folded together.
+  static uint64_t Mix(uint64_t a, uint64_t b) {
+    __uint128_t r = static_cast<__uint128_t>(a) * b;
+    return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
+  }
+
+  struct IndexSlot {
+    uint64_t hash;
+    StrItem* item;  // null when the slot is free
+  };
+
   StrHashTable();
   char* Allocate(uint32_t bytes);
+  void GrowIndex();
 
   StrItem* emptyKey_ = nullptr;
   StrItem* heads_[kBucketCount];
   uint32_t itemCount_ = 0;
+  IndexSlot* index_ = nullptr;
+  uint32_t indexMask_ = 0;
   char* arena_ = nullptr;  // items and texts are carved from large blocks
   uint32_t arenaLeft_ = 0;
 };

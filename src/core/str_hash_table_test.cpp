@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/name_pool.h"
 
@@ -34,6 +36,50 @@ TEST(DString, ManyTextsStayDistinct) {
     DString d(s.c_str());
     EXPECT_STREQ(d.Text(), s.c_str());
     EXPECT_EQ(d, DString(s.c_str()));
+  }
+}
+
+// Far more texts than the index holds at first: it grows, and every text
+// still finds its one item, which stays in the chain of its ELF bucket.
+TEST(StrHashTable, IndexGrowsAndKeepsEveryText) {
+  StrHashTable& table = StrHashTable::instance();
+  uint32_t capacity = table.IndexCapacity();
+  std::vector<StrItem*> items;
+  for (int i = 0; i < 300000; ++i) {
+    std::string s = "grow_" + std::to_string(i);
+    items.push_back(table.Insert(s.c_str()));
+  }
+  EXPECT_GT(table.IndexCapacity(), capacity);
+  EXPECT_LE(table.ItemCount() * 2, table.IndexCapacity());
+  for (int i = 0; i < 300000; i += 7) {
+    std::string s = "grow_" + std::to_string(i);
+    StrItem* item = table.Insert(s.c_str());
+    ASSERT_EQ(item, items[i]);
+    EXPECT_STREQ(item->text, s.c_str());
+    EXPECT_EQ(item->length, s.size());
+    ASSERT_EQ(item->bucket, StrHashTable::Hash(s.data(), static_cast<uint32_t>(s.size())));
+    bool foreign = false;
+    for (StrItem* at = items[i]; at && !foreign; at = at->next) foreign = at->bucket != item->bucket;
+    EXPECT_FALSE(foreign) << "the chain of an item holds only its bucket";
+  }
+}
+
+// The index hash reads words; a text that ends at the end of its block must
+// be read only up to its last byte (the sanitizer build checks this), and
+// texts that differ in any one byte stay apart.
+TEST(StrHashTable, TextsOfEveryLengthUpToTheirLastByte) {
+  for (uint32_t n = 0; n <= 40; ++n) {
+    std::unique_ptr<char[]> block(new char[n]);
+    for (uint32_t i = 0; i < n; ++i) block[i] = static_cast<char>('a' + (i * 7) % 26);
+    std::string copy(block.get(), n);
+    StrItem* item = StrHashTable::instance().Insert(block.get(), n);
+    EXPECT_EQ(item, StrHashTable::instance().Insert(copy.c_str()));
+    EXPECT_EQ(StrHashTable::TextHash(block.get(), n), StrHashTable::TextHash(copy.data(), n));
+    for (uint32_t i = 0; i < n; ++i) {
+      std::string changed = copy;
+      changed[i] = static_cast<char>(changed[i] ^ 0x20);
+      EXPECT_NE(StrHashTable::instance().Insert(changed.c_str()), item) << n << " " << i;
+    }
   }
 }
 

@@ -7,7 +7,7 @@ namespace vexa {
 
 namespace {
 
-constexpr int32_t kTableSize = 502;
+constexpr int32_t kTableSize = kCanonicalIdCount;
 
 struct Entry {
   int32_t id;
@@ -89,6 +89,8 @@ const char* canonicalText(int32_t id) {
   if (id < 0 || id >= kTableSize) return "";
   return table().texts[id];
 }
+
+StrItem* const* canonicalKeyTable() { return table().keys; }
 
 DString canonicalKey(int32_t id) {
   if (id < 0 || id >= kTableSize) return DString();

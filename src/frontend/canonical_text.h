@@ -16,6 +16,11 @@ const char* canonicalText(int32_t id);
 // The same text, interned once per process.
 DString canonicalKey(int32_t id);
 
+// The interned canonical texts by id, for the ids 0 to kCanonicalIdCount - 1
+// (every other id has the empty text).
+constexpr int32_t kCanonicalIdCount = 502;
+StrItem* const* canonicalKeyTable();
+
 // False for preprocessor and directive tokens and for the ids whose spelling
 // matters (names, numbers, literals, whitespace, comment text and the
 // keywords with several spellings); true for every other id.

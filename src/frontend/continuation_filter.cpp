@@ -50,7 +50,7 @@ bool ContinuationFilter::skipContinuations() {
   return skipped;
 }
 
-void ContinuationFilter::accept(uint32_t n) {
+void ContinuationFilter::acceptSlow(uint32_t n) {
   // A line feed of the token's own (not one taken out with a continuation)
   // puts the next token at a line start.
   uint32_t continuationsInside = 0;

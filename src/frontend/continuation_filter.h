@@ -88,7 +88,37 @@ public:
 
   // The token start moves n bytes forward: the line counter counts them and
   // the line-start indicator is updated.
-  void accept(uint32_t n);
+  void accept(uint32_t n) {
+    if (!offsets_.IsEmpty() || extendable_) {
+      acceptSlow(n);
+      return;
+    }
+    // A buffer holds the whole input: the window just moves on. Without
+    // continuations every counted line feed is the token's own.
+    // The source itself learns the position only when it is asked for
+    // more (which a buffer never is) or reset.
+    int32_t lineBefore = lines_->line;
+    lines_->count(base_, n);
+    lineStart_ = lines_->line != lineBefore;
+    consumed_ += n;
+    base_ += n;
+    filled_ -= n;
+    length_ = 0;
+  }
+  // The same for a token that holds no line feed and no continuation (a
+  // name, an operator, a number): nothing to count but columns.
+  void acceptWithinLine(uint32_t n) {
+    if (!offsets_.IsEmpty() || extendable_) {
+      acceptSlow(n);
+      return;
+    }
+    lines_->column += static_cast<int32_t>(n);
+    lineStart_ = false;
+    consumed_ += n;
+    base_ += n;
+    filled_ -= n;
+    length_ = 0;
+  }
   bool atLineStart() const { return lineStart_; }
   // At the token start: CharSource::kMore, kEnd or kError.
   int status() {
@@ -105,6 +135,7 @@ private:
   // At a backslash at the current position: passes over the continuations
   // that start here; false when there is none.
   bool skipContinuations();
+  void acceptSlow(uint32_t n);
 
   CharSource* source_ = nullptr;
   LineCounter* lines_ = nullptr;

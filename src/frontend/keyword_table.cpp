@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/str_hash_table.h"
+
 namespace vexa {
 
 namespace {
@@ -73,14 +75,19 @@ constexpr Keyword kKeywords[] = {
 constexpr uint32_t kSlots = 512;  // a power of two, well above twice the words
 constexpr uint32_t kLongest = 16;
 
+// The slot of a word is decided by its length and three of its bytes, so a
+// lookup reads no more of the name than that before the one comparison.
 uint32_t wordHash(const char* p, uint32_t n) {
   uint32_t h = n * 0x9E3779B1u;
-  for (uint32_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x01000193u;
+  h ^= static_cast<unsigned char>(p[0]) * 0x85EBCA6Bu;
+  h ^= static_cast<unsigned char>(p[1]) * 0xC2B2AE35u;
+  h ^= static_cast<unsigned char>(p[n - 1]) * 0x27D4EB2Fu;
   return h ^ (h >> 15);
 }
 
 struct Table {
   const Keyword* slots[kSlots] = {};
+  uint8_t lengthOf[kSlots] = {};
   // Bit n of lengths[c]: some word starts with byte c and has n bytes. Most
   // names fail this test and need no lookup.
   uint32_t lengths[256] = {};
@@ -91,6 +98,7 @@ struct Table {
       uint32_t i = wordHash(k.word, n) & (kSlots - 1);
       while (slots[i]) i = (i + 1) & (kSlots - 1);
       slots[i] = &k;
+      lengthOf[i] = static_cast<uint8_t>(n);
     }
   }
 };
@@ -109,8 +117,7 @@ int32_t lookupKeyword(const char* p, uint32_t n, uint8_t enabledSets) {
   for (uint32_t i = wordHash(p, n) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
     const Keyword* k = t.slots[i];
     if (!k) return 0;
-    if (static_cast<unsigned char>(k->word[0]) == static_cast<unsigned char>(p[0]) &&
-        strncmp(k->word, p, n) == 0 && k->word[n] == 0)
+    if (t.lengthOf[i] == n && StrHashTable::SameBytes(k->word, p, n))
       return (k->set & enabledSets) ? k->id : 0;
   }
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/check.h"
 #include "frontend/canonical_text.h"
+#include "frontend/pooled_location.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/unit.h"
@@ -16,19 +18,36 @@ namespace {
 // Token texts shorter than this are put together on the stack.
 constexpr uint32_t kStackText = 512;
 
-const char* kindOf(int type, int32_t id, int lineState) {
-  if (lineState == Lexer::kLineDirective && type != kLexComment) return TokenKind::directive;
+// The kind and the flags of a token by what the lexer recognised. On a
+// directive line every token but a comment is of kind "Directive".
+struct KindOfType {
+  const char* kind;
+  uint16_t flags;
+};
+
+constexpr KindOfType kKindOfType[] = {
+    {TokenKind::comment, kTokenIsComment}, {TokenKind::preprocessor, 0},
+    {TokenKind::directive, 0},             {TokenKind::whitespace, 0},
+    {TokenKind::macroOperator, 0},         {TokenKind::cpp, kTokenIsCpp},
+    {TokenKind::cpp, kTokenIsCpp},         {TokenKind::keyword, kTokenIsCpp},
+    {TokenKind::identifier, kTokenIsCpp},  {TokenKind::wildcard, kTokenIsCpp},
+    {nullptr, 0},
+};
+
+KindOfType kindOf(int type, int32_t id, int lineState) {
+  if (lineState == Lexer::kLineDirective && type != kLexComment) return {TokenKind::directive, 0};
   if (type == kLexOperator) {
-    if (id == kTokLeftParen) return TokenKind::leftParen;
-    if (id == kTokComma) return TokenKind::comma;
-    if (id == kTokRightParen) return TokenKind::rightParen;
+    if (id == kTokLeftParen) return {TokenKind::leftParen, kTokenIsCpp};
+    if (id == kTokComma) return {TokenKind::comma, kTokenIsCpp};
+    if (id == kTokRightParen) return {TokenKind::rightParen, kTokenIsCpp};
   }
-  return TokenKind::forType(type);
+  return kKindOfType[type];
 }
 
 }  // namespace
 
-Scanner::Scanner(MessageStream* messages) : messages_(messages) {
+Scanner::Scanner(MessageStream* messages)
+    : messages_(messages), canonicalKeys_(canonicalKeyTable()), emptyText_(DString().Key()) {
   // This compiler scans C, C++ and the feature-oriented words; aspect words
   // and wildcards stay off.
   lexer_.cKeywords = true;
@@ -49,8 +68,8 @@ void Scanner::report(const char* text, const Location* location) {
 Token* Scanner::nextToken() {
   ContinuationFilter& in = lexer_.input();
   int status = in.status();
-  if (status == CharSource::kEnd) return placed(new Token(kTokEnd, nullptr, nullptr));
-  if (status != CharSource::kMore) return placed(new Token(kTokScanError, nullptr, nullptr));
+  if (status != CharSource::kMore)
+    return placed(new Token(status == CharSource::kEnd ? kTokEnd : kTokScanError, nullptr, nullptr));
 
   int type = kLexUnknown;
   int32_t id = 0;
@@ -58,9 +77,33 @@ Token* Scanner::nextToken() {
   if (lexer_.next(&type, &id, &length) < 0)
     return placed(new Token(kTokScanError, nullptr, nullptr));
   if (type == kLexUnknown) id = kTokUnknown;
-  const char* kind = kindOf(type, id, lexer_.lineState);
+  const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
+  const char* kind = kindAndFlags.kind;
+  const uint16_t flags = kindAndFlags.flags;
 
-  // The text, with the continuations inside the token taken out.
+  const Array<uint32_t>& offsets = in.continuationOffsets();
+  if (offsets.IsEmpty() || offsets[0] > length) {
+    // No continuation inside: the text is the bytes as they stand.
+    DString text = usesCanonicalTextFor(id, kind) ? canonicalText(id)
+                                                   : interned_.intern(in.tokenStart(), length);
+    // Only comments, blanks and literals can hold line feeds.
+    if (type == kLexComment || type == kLexWhitespace || type == kLexLiteral) {
+      in.accept(length);
+    } else {
+      in.acceptWithinLine(length);
+    }
+    return new Token(id, kind, text, flags, location(), Token::Prepared());
+  }
+  Token* token = withContinuations(id, kind, flags, length);
+  in.accept(length);
+  placed(token);
+  return token;
+}
+
+// A token with continuations inside: the text without them, and the
+// lengths of the pieces that ended in one.
+Token* Scanner::withContinuations(int32_t id, const char* kind, uint16_t flags, uint32_t length) {
+  ContinuationFilter& in = lexer_.input();
   const char* raw = in.tokenStart();
   const Array<uint32_t>& offsets = in.continuationOffsets();
   int32_t pieces = 0;
@@ -68,61 +111,58 @@ Token* Scanner::nextToken() {
     if (r > length) break;
     ++pieces;
   }
-  const uint16_t flags = tokenFlagsOf(kind);
-  Token* token;
+  DString text;
   if (usesCanonicalTextFor(id, kind)) {
-    token = new Token(id, kind, canonicalKey(id), flags, Token::Prepared());
-  } else if (pieces == 0) {
-    token = new Token(id, kind, interned_.intern(raw, length), flags, Token::Prepared());
+    text = canonicalKey(id);
   } else {
     char stackText[kStackText];
-    char* text = length < kStackText ? stackText : static_cast<char*>(malloc(length + 1));
+    char* joined = length < kStackText ? stackText : static_cast<char*>(malloc(length + 1));
+    VEXA_CHECK(joined);  // out of memory
     uint32_t n = 0;
     uint32_t at = 0;
     for (int32_t i = 0; i < pieces; ++i) {
       uint32_t r = offsets[i];
-      memcpy(text + n, raw + at, r - at);
+      memcpy(joined + n, raw + at, r - at);
       n += r - at;
       at = r + (r + 1 < length && raw[r + 1] == '\r' ? 3 : 2);
       if (at > length) at = length;
     }
-    memcpy(text + n, raw + at, length - at);
+    memcpy(joined + n, raw + at, length - at);
     n += length - at;
-    text[n] = 0;
-    token = new Token(id, kind, interned_.intern(text, n), flags, Token::Prepared());
-    if (text != stackText) free(text);
+    joined[n] = 0;
+    text = interned_.intern(joined, n);
+    if (joined != stackText) free(joined);
   }
-  if (pieces > 0) {
-    // Lengths of the text pieces, each ending where a continuation was.
-    token->continuations = new Array<int32_t>();
-    token->continuations->Resize(pieces, 5);
-    uint32_t after = 0;
-    for (int32_t i = 0; i < pieces; ++i) {
-      uint32_t r = offsets[i];
-      (*token->continuations)[i] = static_cast<int32_t>(r - after);
-      after = r + (r + 1 < length && raw[r + 1] == '\r' ? 3 : 2);
-    }
+  Token* token = new Token(id, kind, text, flags, nullptr, Token::Prepared());
+  token->continuations = new Array<int32_t>();
+  token->continuations->Resize(pieces, 5);
+  uint32_t after = 0;
+  for (int32_t i = 0; i < pieces; ++i) {
+    uint32_t r = offsets[i];
+    (*token->continuations)[i] = static_cast<int32_t>(r - after);
+    after = r + (r + 1 < length && raw[r + 1] == '\r' ? 3 : 2);
   }
-
-  in.accept(length);
-  return placed(token);
+  return token;
 }
 
 // The token gets the line on which it ends; one Location serves all the
 // tokens of a line. End and error tokens get the line where the input
 // stopped, so that a message about them names it.
+Location* Scanner::newLocation(int32_t line) {
+  location_ = location_ ? new PooledLocation(location_->file, line)
+                        : new PooledLocation(DString("<anonymous unit>"), line);
+  return location_.Get();
+}
+
 Token* Scanner::placed(Token* token) {
-  int32_t line = lexer_.lines().line;
-  if (!location_) location_ = new Location(DString("<anonymous unit>"), line);
-  if (location_->line != line) location_ = new Location(location_->file, line);
-  token->location = location_;
+  token->location = location();
   return token;
 }
 
 void Scanner::start(CharSource* source, Unit& unit) {
   lexer_.attach(source);
   DString file(unit.hasName() ? unit.name().Text() : "<anonymous unit>");
-  location_ = new Location(file, -1);
+  location_ = new PooledLocation(file, -1);
 }
 
 void Scanner::run(Unit& unit) {

@@ -8,6 +8,7 @@
 
 #include "diagnostics/location.h"
 #include "diagnostics/message_stream.h"
+#include "frontend/canonical_text.h"
 #include "frontend/char_source.h"
 #include "frontend/input_file.h"
 #include "frontend/intern_cache.h"
@@ -45,12 +46,26 @@ private:
   void start(CharSource* source, Unit& unit);
   void run(Unit& unit);
   void report(const char* text, const Location* location);
+  Token* withContinuations(int32_t id, const char* kind, uint16_t flags, uint32_t length);
+  // The position of the next token: the current one, or a new one when the
+  // line has changed.
+  Location* location() {
+    int32_t line = lexer_.lines().line;
+    if (location_ && location_->line == line) return location_.Get();
+    return newLocation(line);
+  }
+  Location* newLocation(int32_t line);
   Token* placed(Token* token);
+  DString canonicalText(int32_t id) const {
+    return DString(static_cast<uint32_t>(id) < static_cast<uint32_t>(kCanonicalIdCount) ? canonicalKeys_[id] : emptyText_);
+  }
 
   Lexer lexer_;
   MessageStream* messages_;
   LocationRef location_;  // the position shared by the tokens of one line
   InternCache interned_;
+  StrItem* const* canonicalKeys_;  // by id, below kCanonicalIdCount
+  StrItem* emptyText_;
 };
 
 }  // namespace vexa

@@ -295,6 +295,56 @@ TEST_F(ScannerTest, TokensOfOneLineShareOneLocation) {
   EXPECT_STREQ(t[6]->location->file.Text(), "u.h");
 }
 
+// Each token gets the line on which it ends, whether its bytes are
+// counted (blanks, comments, literals) or it cannot hold a line feed of its
+// own (names, operators, numbers, whose continuations still count).
+TEST_F(ScannerTest, EveryKindOfTokenGetsTheLineItEndsOn) {
+  std::vector<Tok> tokens = tokensOf("a+b\n\"x\ny\" c/*1\n2*/d\\\ne\n  #if 1\nq");
+  std::vector<Tok> expected = {
+      {50, kIde, "a"},      {78, kCpp, "+"},   {50, kIde, "b"},          {200, kWs, "\n"},
+      {98, kCpp, "\"x\ny\""}, {200, kWs, " "},   {50, kIde, "c"},          {257, kCom, "/*"},
+      {259, kCom, "1\n"},   {259, kCom, "2"},  {258, kCom, "*/"},        {50, kIde, "de"},
+      {200, kWs, "\n  "},   {10, kPre, "#if"}, {200, kWs, " "},          {55, kCpp, "1"},
+      {200, kWs, "\n"},     {50, kIde, "q"}};
+  EXPECT_EQ(tokens, expected);
+  const int32_t lines[] = {1, 1, 1, 2, 3, 3, 3, 3, 4, 4, 4, 5, 6, 6, 6, 6, 7, 7};
+  size_t i = 0;
+  for (Token* t = unit_.tokens.first(); t && i < std::size(lines); t = t->nextToken(), ++i)
+    EXPECT_EQ(t->line(), lines[i]) << "token " << i;
+  EXPECT_EQ(i, std::size(lines));
+  EXPECT_EQ(scanner_.lexer().lines().line, 7);
+  EXPECT_EQ(scanner_.lexer().lines().column, 2);
+  EXPECT_EQ(printed(), "");
+}
+
+// A position stays valid as long as a token or anyone else holds it, also
+// after its unit was cleared; the storage of released ones serves later
+// lines.
+TEST_F(ScannerTest, PositionsLiveAsLongAsTheyAreHeld) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) {
+    text += "x";
+    text += std::to_string(i);
+    text += " = y;\n";
+  }
+  tokensOf(text, "held.h");
+  LocationRef held = unit_.tokens.last()->location;
+  unit_.tokens.clear();
+  tokensOf(text, "other.h");
+  EXPECT_STREQ(held->file.Text(), "held.h");
+  EXPECT_EQ(held->line, 5001);
+  int lines = 0;
+  const Location* previous = nullptr;
+  for (Token* t = unit_.tokens.first(); t; t = t->nextToken()) {
+    if (t->location.Get() == previous) continue;
+    ASSERT_NE(t->location.Get(), held.Get());
+    ASSERT_EQ(t->line(), previous ? previous->line + 1 : 1);
+    previous = t->location.Get();
+    ++lines;
+  }
+  EXPECT_EQ(lines, 5001);
+}
+
 TEST_F(ScannerTest, AnAnonymousUnitIsNamedInItsPositions) {
   Unit anonymous;
   scanner_.scanText("$", 1, anonymous);

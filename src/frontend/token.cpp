@@ -24,85 +24,46 @@ namespace vexa {
 
 namespace {
 
-// Token storage is carved from large blocks and never given back to the
-// heap; a destroyed token's storage waits on the free list for the next
-// token, which takes it before carving more. Blocks are 2 MB and aligned so
-// that the host can back them with large pages: a big file makes millions
-// of tokens, and touching their storage page by page would cost more than
-// scanning.
-struct FreeSlot {
-  FreeSlot* next;
-};
-
+// Blocks are 2 MB and aligned so that the host can back them with large
+// pages: a big file makes millions of tokens, and taking their storage page
+// by page would cost more than scanning. The first bytes of a block link it
+// to the one before.
 constexpr size_t kBlockBytes = size_t(2) << 20;
-constexpr size_t kTokensPerBlock = kBlockBytes / sizeof(Token);
-
-struct FreeList {
-  FreeSlot* head = nullptr;
-  char* carve = nullptr;  // the unused rest of the newest block
-  size_t carveLeft = 0;   // in tokens
-  uint64_t allocated = 0;
-  uint64_t free = 0;
-  Array<void*> blocks;  // every block, kept for the whole run
-
-  void* take() {
-    if (head) {
-      FreeSlot* slot = head;
-      VEXA_UNPOISON(slot, sizeof(Token));
-      head = slot->next;
-      --free;
-      return slot;
-    }
-    if (carveLeft == 0) refill();
-    void* p = carve;
-    carve += sizeof(Token);
-    --carveLeft;
-    return p;
-  }
-  void give(void* p) {
-    FreeSlot* slot = static_cast<FreeSlot*>(p);
-    slot->next = head;
-    head = slot;
-    ++free;
-    VEXA_POISON(slot, sizeof(Token));
-  }
-  void refill() {
-    void* block = aligned_alloc(kBlockBytes, kBlockBytes);
-    VEXA_CHECK(block);  // out of memory
-#ifdef MADV_HUGEPAGE
-    madvise(block, kBlockBytes, MADV_HUGEPAGE);
-#endif
-    allocated += kTokensPerBlock;
-    blocks.Append(block);
-    carve = static_cast<char*>(block);
-    carveLeft = kTokensPerBlock;
-  }
-};
-
-FreeList& freeList() {
-  static FreeList* list = new FreeList();  // lives for the process
-  return *list;
-}
+constexpr size_t kBlockHeader = 64;
 
 }  // namespace
 
-TokenStorageStats tokenStorageStats() {
-  FreeList& list = freeList();
-  return {list.allocated, list.free};
+TokenStorageStats tokenStorageStats() { return TokenStorage::instance().stats(); }
+
+void* TokenStorage::takeFree() {
+  FreeSlot* slot = head_;
+  VEXA_UNPOISON(slot, sizeof(Token));
+  head_ = slot->next;
+  --free_;
+  return slot;
 }
 
-void* Token::operator new(size_t size) {
-  if (size != sizeof(Token)) return ::operator new(size);
-  return freeList().take();
+void TokenStorage::give(void* p) {
+  FreeSlot* slot = static_cast<FreeSlot*>(p);
+  slot->next = head_;
+  head_ = slot;
+  ++free_;
+  VEXA_POISON(slot, sizeof(Token));
 }
 
-void Token::operator delete(void* p, size_t size) {
-  if (!p) return;
-  if (size != sizeof(Token)) {
-    ::operator delete(p);
-    return;
-  }
-  freeList().give(p);
+void TokenStorage::refill() {
+  void* memory = aligned_alloc(kBlockBytes, kBlockBytes);
+  VEXA_CHECK(memory);  // out of memory
+#ifdef MADV_HUGEPAGE
+  madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+#endif
+  Block* block = static_cast<Block*>(memory);
+  block->previous = blocks_;
+  blocks_ = block;
+  size_t tokens = (kBlockBytes - kBlockHeader) / sizeof(Token);
+  allocated_ += tokens;
+  carve_ = static_cast<char*>(memory) + kBlockHeader;
+  carveLeft_ = tokens;
 }
 
 Token::Token(int32_t id, const char* kind, const char* text) : id(id), kind(kind) {

@@ -18,22 +18,14 @@ namespace vexa {
 
 struct OutputCondition;  // attached by the composition, read by the writer
 
-// Something that can be printed into a TextOutput and destroyed.
-class Printable {
-public:
-  virtual void destroy() = 0;
-  virtual void print(TextOutput& out) const = 0;
-
-protected:
-  virtual ~Printable() = default;
-};
-
 enum TokenFlags : uint16_t {
   kTokenIsComment = 1,  // kind "Comment"
   kTokenIsCpp = 2,      // C++ text: operators, literals, words, wildcards, ( , )
 };
 
-class Token : public ListElement, public Printable {
+// One vtable serves both the list element and the printing operations: a
+// large file makes millions of tokens, and every pointer counts.
+class Token : public ListElement {
 public:
   // The text is replaced by the canonical text of the id when the id uses
   // one (see usesCanonicalText) or when it is null; otherwise it is interned.
@@ -53,7 +45,7 @@ public:
 
   // Writes the text without carriage returns, putting back a line break
   // where each continuation was taken out.
-  void print(TextOutput& out) const override;
+  virtual void print(TextOutput& out) const;
 
   int32_t newlineCount() const;
   bool isWord() const;
@@ -84,9 +76,10 @@ public:
 private:
   friend class Scanner;
   struct Prepared {};
-  // For the scanner, which has decided the text and the flags already.
-  Token(int32_t id, const char* kind, DString text, uint16_t flags, Prepared)
-      : id(id), flags(flags), kind(kind), text(text) {}
+  // For the scanner, which has decided the text, the flags and the
+  // position already.
+  Token(int32_t id, const char* kind, DString text, uint16_t flags, Location* location, Prepared)
+      : id(id), flags(flags), location(location), kind(kind), text(text) {}
 
   void setKind(const char* kind);
 };
@@ -100,5 +93,60 @@ struct TokenStorageStats {
   uint64_t free;             // tokens waiting on the free list
 };
 TokenStorageStats tokenStorageStats();
+
+// The process-wide token storage. Storage is carved from large blocks and
+// never given back to the heap; a destroyed token's storage waits on the
+// free list for the next token, which takes it before carving more. Taking
+// storage is inline: the scanner does it for every token.
+class TokenStorage {
+public:
+  static TokenStorage& instance() {
+    static TokenStorage* storage = new TokenStorage();  // lives for the process
+    return *storage;
+  }
+
+  void* take() {
+    if (head_) return takeFree();
+    if (carveLeft_ == 0) refill();
+    void* p = carve_;
+    carve_ += sizeof(Token);
+    --carveLeft_;
+    return p;
+  }
+  void give(void* p);
+  TokenStorageStats stats() const { return {allocated_, free_}; }
+
+private:
+  struct FreeSlot {
+    FreeSlot* next;
+  };
+  struct Block {
+    Block* previous;  // every block stays reachable for the whole run
+  };
+
+  void* takeFree();
+  void refill();
+
+  FreeSlot* head_ = nullptr;
+  char* carve_ = nullptr;  // the unused rest of the newest block
+  size_t carveLeft_ = 0;   // in tokens
+  uint64_t allocated_ = 0;
+  uint64_t free_ = 0;
+  Block* blocks_ = nullptr;
+};
+
+inline void* Token::operator new(size_t size) {
+  if (size != sizeof(Token)) return ::operator new(size);
+  return TokenStorage::instance().take();
+}
+
+inline void Token::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size != sizeof(Token)) {
+    ::operator delete(p);
+    return;
+  }
+  TokenStorage::instance().give(p);
+}
 
 }  // namespace vexa

@@ -25,8 +25,6 @@ void TokenList::unlink(ListElement* e) {
   e->_belonging_to = nullptr;
 }
 
-void TokenList::append(ListElement* e) { link(tail, e); }
-
 void TokenList::prepend(ListElement* e) { link(nullptr, e); }
 
 void TokenList::insertAfter(ListElement* after, ListElement* e) {

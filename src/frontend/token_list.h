@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/check.h"
 #include "frontend/list_element.h"
 #include "frontend/token.h"
 
@@ -18,7 +19,15 @@ public:
   TokenList& operator=(const TokenList&) = delete;
   ~TokenList() { clear(); }
 
-  void append(ListElement* e);
+  void append(ListElement* e) {
+    VEXA_CHECK(!e->_belonging_to);
+    e->prev = tail;
+    e->next = nullptr;
+    if (tail) tail->next = e; else head = e;
+    tail = e;
+    e->_belonging_to = this;
+    current = e;
+  }
   void prepend(ListElement* e);
   // After `after`; at the front when `after` is null.
   void insertAfter(ListElement* after, ListElement* e);

@@ -1,0 +1,87 @@
+// PooledLocation: a free list over blocks of location storage.
+#include "frontend/pooled_location.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "core/check.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VEXA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VEXA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VEXA_POISON(p, n) ((void)(p), (void)(n))
+#define VEXA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace vexa {
+
+namespace {
+
+constexpr size_t kBlockBytes = size_t(256) << 10;
+constexpr size_t kSlotBytes = (sizeof(PooledLocation) + 15) & ~size_t(15);
+
+struct Pool {
+  struct Slot {
+    Slot* next;
+  };
+  struct Block {
+    Block* previous;  // every block stays reachable for the whole run
+  };
+  Slot* free = nullptr;
+  char* carve = nullptr;
+  size_t carveLeft = 0;  // in slots
+  Block* blocks = nullptr;
+
+  void* take() {
+    if (free) {
+      Slot* slot = free;
+      VEXA_UNPOISON(slot, kSlotBytes);
+      free = slot->next;
+      return slot;
+    }
+    if (carveLeft == 0) {
+      char* memory = static_cast<char*>(malloc(kBlockBytes));
+      VEXA_CHECK(memory);  // out of memory
+      Block* block = reinterpret_cast<Block*>(memory);
+      block->previous = blocks;
+      blocks = block;
+      carve = memory + kSlotBytes;
+      carveLeft = kBlockBytes / kSlotBytes - 1;
+    }
+    void* p = carve;
+    carve += kSlotBytes;
+    --carveLeft;
+    return p;
+  }
+  void give(void* p) {
+    Slot* slot = static_cast<Slot*>(p);
+    slot->next = free;
+    free = slot;
+    VEXA_POISON(slot, kSlotBytes);
+  }
+};
+
+Pool& pool() {
+  static Pool* p = new Pool();  // lives for the process
+  return *p;
+}
+
+}  // namespace
+
+void* PooledLocation::operator new(size_t size) {
+  if (size != sizeof(PooledLocation)) return ::operator new(size);
+  return pool().take();
+}
+
+void PooledLocation::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size != sizeof(PooledLocation)) {
+    ::operator delete(p);
+    return;
+  }
+  pool().give(p);
+}
+
+}  // namespace vexa
