@@ -21,13 +21,14 @@ printf 'A\r\nB dynamicload // loaded at run time\r\n# comment\r\nMissing\r\n' > 
 echo 'class X {};' > "$src/A/X.h"
 out=$(cd "$src" && timeout 20 "$vexa" myproduct); rc=$?
 check "load: exit code" 0 "$rc"
-# After loading, the run: X names no output file yet (output time 1), and
-# nothing is composed, appended or generated.
-run_lines="equation changed after 1.. rebuilding complete sources
+# After loading, the run: X has no output yet (output time 0), so it is
+# parsed, composed and generated; nothing is appended.
+run_lines="equation changed after 0.. rebuilding complete sources
 parsing..
+A/X (1 LOC)
 transforming..
 0 files appended (0 changed)
-0 files generated (0 + 0 dependent)"
+1 files generated (1 + 0 dependent)"
 check "load: output" "vexa : warning: folder $src/Missing for feature Missing does not exist
 $run_lines" "$out"
 [ -d "$src/.output.myproduct" ] || { echo "FAIL: default output folder missing"; fail=1; }

@@ -45,7 +45,7 @@ Array<Initializer> readInitializers(const FunctionDefinition& d) {
       if (depth == 0 && !item.open) {
         item.open = t;
         Token* before = previousSignificant(t);
-        if (before && before->id == kTokIdentifier) item.name = before;
+        if (before && (before->id == kTokIdentifier || before->id == kTokSuper)) item.name = before;
       }
       ++depth;
     } else if (closes(t) && depth > 0) {

@@ -13,7 +13,7 @@ namespace vexa {
 struct Initializer {
   Token* first = nullptr;  // first token of the item
   Token* last = nullptr;   // its last token (the closing parenthesis or brace)
-  Token* name = nullptr;   // the identifier right before its "(" or "{"
+  Token* name = nullptr;   // the identifier (or `super`) right before its "(" or "{"
   Token* open = nullptr;   // that "(" or "{"
 };
 
