@@ -31,8 +31,11 @@ printf '// B source\n' > "$src/B/Shape.cpp"        # its source comes from compo
 printf '// B source\n' > "$src/B/CShape.cpp"
 printf '\000\001icon' > "$src/B/logo.ICO"
 
+# The size statistics of the transform step are left out here.
+nostats() { grep -v -e '^layer .*: [0-9]* LoC$' -e '^\*\*\* '; }
 text=$(cd "$src" && timeout 20 "$vexa" p); rc=$?
 check "first run: exit code" 0 "$rc"
+text=$(printf '%s\n' "$text" | nostats)
 # Head and tail are fixed; the lines of one feature follow its folder
 # listing, so they are compared sorted, feature by feature.
 check "first run: head" "equation changed after 0.. rebuilding complete sources
@@ -94,6 +97,7 @@ printf 'hello\n' > "$src/C/hello.txt"
 rm -f "$out/Shape.h"  # no output: the run rebuilds everything
 text=$(cd "$src" && timeout 20 "$vexa" -eq p); rc=$?
 check "eq: exit code" 0 "$rc"
+text=$(printf '%s\n' "$text" | nostats)
 check "eq: first lines" "appending file B/extra.equation
 equation changed after 0.. rebuilding complete sources
 parsing..

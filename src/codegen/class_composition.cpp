@@ -89,6 +89,19 @@ ClassComposition* Compositions::named(const Project& project, const char* name) 
 void Compositions::clear() {
   for (auto& entry : byClass_) delete entry.value;
   byClass_.Clear();
+  for (auto& entry : entered_) delete entry.value;
+  entered_.Clear();
+}
+
+void Compositions::enter(const Module* module, FunctionDeclaration* declaration) {
+  Array<FunctionDeclaration*>*& list = entered_.Slot(module);
+  if (!list) list = new Array<FunctionDeclaration*>();
+  list->Append(declaration);
+}
+
+const Array<FunctionDeclaration*>* Compositions::entered(const Module* module) const {
+  Array<FunctionDeclaration*>* const* list = entered_.Find(module);
+  return list ? *list : nullptr;
 }
 
 }  // namespace vexa

@@ -15,6 +15,7 @@
 
 namespace vexa {
 
+class FunctionDeclaration;
 class Project;
 struct ComposedClass;
 struct Module;
@@ -64,6 +65,10 @@ public:
   // The composition of the project's class of that name, or null.
   ClassComposition* named(const Project& project, const char* name);
   void clear();
+  // The declarations the composition of a module entered in its signature
+  // tables, in order (the statistics count them); null when none.
+  void enter(const Module* module, FunctionDeclaration* declaration);
+  const Array<FunctionDeclaration*>* entered(const Module* module) const;
   template <typename F>
   void forEach(F f) {
     for (auto& entry : byClass_) f(*entry.value);
@@ -71,6 +76,7 @@ public:
 
 private:
   AddressMap<ClassComposition*> byClass_;
+  AddressMap<Array<FunctionDeclaration*>*> entered_;
 };
 
 }  // namespace vexa

@@ -179,6 +179,7 @@ bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
   }
   processed.Slot(f) = true;
   signatures_.Slot(signature.Text()) = true;
+  compositions.enter(&module, D);
   adjustSignature(kSignatureOfDefinition, D);
   if (E) adjustSignature(kSignatureOfDeclaration, E);
   return true;

@@ -5,6 +5,7 @@
 #include "codegen/include_sets.h"
 #include "codegen/product_line.h"
 #include "codegen/static_layer_generator.h"
+#include "codegen/statistics.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
 #include "frontend/token_id.h"
@@ -258,6 +259,26 @@ void StaticClassGeneration::buildProductLineMembers(ComposedClass& c) {
   Project* project = projectOf(c);
   String type = project ? project->equationName : String();
   vexa::buildProductLineMembers(compositions_.of(c), type.Text());
+}
+
+namespace {
+
+class EnteredByComposition : public EnteredDeclarations {
+public:
+  explicit EnteredByComposition(const Compositions& compositions) : compositions_(compositions) {}
+  const Array<FunctionDeclaration*>* of(const Module& module) const override {
+    return compositions_.entered(&module);
+  }
+
+private:
+  const Compositions& compositions_;
+};
+
+}  // namespace
+
+void StaticClassGeneration::printStatistics(Project& project) {
+  EnteredByComposition entered(compositions_);
+  vexa::printStatistics(project, &entered);
 }
 
 void StaticClassGeneration::closeGeneratedFiles() {

@@ -42,6 +42,7 @@ public:
   void formClassFiles(ComposedClass& composedClass) override;
   void decideProductLine(ComposedClass& composedClass) override;
   void buildProductLineMembers(ComposedClass& composedClass) override;
+  void printStatistics(Project& project) override;
   void closeGeneratedFiles() override;
 
   // One module through its generator; false when it was skipped.

@@ -19,6 +19,10 @@ void RunSteps::buildProductLineMembers(Project&, ComposedClass& composedClass) {
   if (generation) generation->buildProductLineMembers(composedClass);
 }
 
+void RunSteps::printStatistics(Project& project) {
+  if (generation) generation->printStatistics(project);
+}
+
 void RunSteps::closeGeneratedFiles(Project&) {
   if (generation) generation->closeGeneratedFiles();
 }

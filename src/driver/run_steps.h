@@ -20,6 +20,7 @@ public:
   void formClassFiles(Project& project, ComposedClass& composedClass) override;
   void decideProductLine(Project& project, ComposedClass& composedClass) override;
   void buildProductLineMembers(Project& project, ComposedClass& composedClass) override;
+  void printStatistics(Project& project) override;
   void closeGeneratedFiles(Project& project) override;
   FileTime outputTime(Project& project, ComposedClass& composedClass) override;
   bool needsComposing(Project& project, ComposedClass& composedClass) override;

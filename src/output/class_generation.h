@@ -11,6 +11,7 @@
 
 namespace vexa {
 
+class Project;
 struct ComposedClass;
 struct Module;
 
@@ -55,6 +56,8 @@ public:
   virtual void formClassFiles(ComposedClass&) {}
   virtual void decideProductLine(ComposedClass&) {}
   virtual void buildProductLineMembers(ComposedClass&) {}
+  // The size statistics of the run.
+  virtual void printStatistics(Project&) {}
   // Closes and forgets every generated file (the end of the run); the
   // outputs handed out before are gone then.
   virtual void closeGeneratedFiles() {}
