@@ -190,14 +190,23 @@ void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
   if (f && f->kind == kFunctionPointcut) return;
   if (!inlinableLanguage(d->first())) return;
   const char* word = gppOutput() ? "inline" : "__forceinline";
+  Token* v = findInHead(d, kTokVirtual);
   if (Token* existing = findInHead(d, kTokInline)) {
     existing->text = DString(word);
+  } else if (v) {
+    // `virtual` goes and `inline` takes its place.
+    v->text = DString(word);
+    v->id = kTokInline;
+    v = nullptr;
   } else {
     String text(word);
     text += " ";
     d->token = insertBefore(d->first(), rawToken(text));
   }
-  if (Token* v = findInHead(d, kTokVirtual)) detach(v);
+  if (v) {
+    if (v == d->first()) d->token = v->nextToken();
+    detach(v);
+  }
   if (f) f->flags = (f->flags | kFunctionInline) & ~static_cast<uint32_t>(kFunctionVirtual);
 }
 

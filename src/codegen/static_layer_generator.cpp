@@ -8,6 +8,7 @@
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
 #include "frontend/token_id.h"
+#include "frontend/token_kind.h"
 #include "frontend/unit.h"
 #include "project/feature.h"
 #include "project/module.h"
@@ -40,8 +41,12 @@ bool StaticLayerGenerator::generate() {
   productLineUsed = false;
   ClassNode* c = module.mainClass;
   if (c && c->refinesToken) {
+    // The blank after it goes too, so nothing is left in front of the
+    // class that would count as text before it.
+    Token* after = c->refinesToken->nextToken();
     detach(c->refinesToken);
     c->refinesToken = nullptr;
+    if (after && after->kind == TokenKind::whitespace && after->newlineCount() == 0) detach(after);
   }
   if (c && layerName_ != module.className) {
     // The class name in the head, every component from the right.
