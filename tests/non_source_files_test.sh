@@ -4,17 +4,7 @@
 # skipped, icons copied, noline markers, and the equation composition of
 # the options eq and eqonly.
 set -u
-vexa="$1"
-case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
-  fi
-}
-root=$(mktemp -d) || exit 1
-trap 'rm -rf "$root"' EXIT
-root=$(cd "$root" && pwd -P)
+. "$(dirname "$0")/test_lib.sh" "$1"
 
 src="$root/src"
 out="$src/.output.p"

@@ -2,17 +2,7 @@
 # End-to-end checks of loading an equation: feature folders, the output
 # folder and its log, import cycles and unusable output folders.
 set -u
-vexa="$1"
-case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
-  fi
-}
-root=$(mktemp -d) || exit 1
-trap 'rm -rf "$root"' EXIT
-root=$(cd "$root" && pwd -P)
+. "$(dirname "$0")/test_lib.sh" "$1"
 
 # A product with two feature folders and one missing feature.
 src="$root/src"

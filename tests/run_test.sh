@@ -3,21 +3,11 @@
 # old outputs (links not followed, the open log kept), the output directory
 # check that protects the sources, and the exit code after reported errors.
 set -u
-vexa="$1"
-case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
-  fi
-}
+. "$(dirname "$0")/test_lib.sh" "$1"
 # Every file and link beneath a folder with its contents, to compare trees.
 snapshot() { (cd "$1" && find . -print | LC_ALL=C sort | while read -r f; do
   if [ -L "$f" ]; then echo "$f -> $(readlink "$f")"; elif [ -f "$f" ]; then echo "$f $(md5sum < "$f")"; else echo "$f/"; fi
 done); }
-root=$(mktemp -d) || exit 1
-trap 'rm -rf "$root"' EXIT
-root=$(cd "$root" && pwd -P)
 
 # A product without modules: the first run rebuilds everything ("equation"
 # and 0) and removes old outputs; links are removed, never followed; the

@@ -8,22 +8,11 @@
 #include "codegen/class_composition.h"
 #include "codegen/class_file_layout.h"
 #include "output/class_generation.h"
+#include "output/generated_file_output.h"
 
 namespace vexa {
 
 class Project;
-
-// A generated file as change detection sees it.
-class GeneratedFileOutput : public GeneratedOutput {
-public:
-  explicit GeneratedFileOutput(GeneratedFile* file) : file_(file) {}
-  const String& path() const override { return file_->path; }
-  bool changed() override { return file_->changed(); }
-  void restoreTime() override { file_->restoreTime(); }
-
-private:
-  GeneratedFile* file_;
-};
 
 class StaticClassGeneration : public ClassGeneration {
 public:

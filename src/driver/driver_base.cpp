@@ -11,7 +11,7 @@
 #include "platform/console.h"
 #include "platform/executable_path.h"
 #include "platform/file_info.h"
-#include "platform/path_parts.h"
+#include "platform/folders.h"
 #include "platform/path_text.h"
 
 namespace vexa {
@@ -74,8 +74,22 @@ ModuleSources* DriverBase::addFile(const String& given) {
   String folder = folderOf(path.Text());
   // The key is the absolute folder and the base name, so the header and
   // the source of one module meet whichever way their paths are written.
-  PathParts parts(path.Text());
-  ModuleSources*& sources = units_.Slot(parts.key);
+  String key;
+  String name;
+  if (splitFolderAndName(path.Text(), key, name)) {
+    bool created = false;
+    String& absolute = absoluteFolders_.SlotEntry({key.Text(), key.Length()}, &created)->value;
+    if (created && !key.IsEmpty()) absolute = absoluteFolder(key.Text());
+    if (!absolute.IsEmpty()) key = absolute;
+  } else {
+    name = path;
+  }
+  String baseName;
+  String extension;
+  if (!splitNameAndExtension(name.Text(), baseName, extension)) baseName = name;
+  key += "/";
+  key += baseName;
+  ModuleSources*& sources = units_.Slot(key);
   if (!sources) {
     sources = new ModuleSources(&frontEnd_, folder);
     unitList_.Append(sources);

@@ -71,6 +71,10 @@ protected:
   StringHashMap frontEndConfig_;
   Array<String> files_;                // paths accepted by addFile, in order
   HashMap<ModuleSources*> units_;      // absolute folder/base name -> its sources
+  // Folder of a path as given -> its absolute folder (empty when it cannot
+  // be entered): the files of one folder are paired without resolving the
+  // folder again for each of them.
+  StringHashMap absoluteFolders_;
   Array<ModuleSources*> unitList_;     // in creation order
 };
 

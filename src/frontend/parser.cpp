@@ -23,15 +23,6 @@ bool endsWithNoCase(const char* s, const char* tail) {
   return strcasecmp(s + n - m, tail) == 0;
 }
 
-int32_t accessKindOf(const Token* t) {
-  switch (t->id) {
-    case kTokPublic: return kAccessPublic;
-    case kTokProtected: return kAccessProtected;
-    case kTokMixin: return kAccessMixin;
-    default: return kAccessPrivate;
-  }
-}
-
 // Words that a "(" group after them makes an attribute, not a declarator.
 bool isAttributeName(const char* s) {
   static const char* const names[] = {"__attribute__", "__declspec", "alignas", "decltype",
@@ -57,6 +48,16 @@ bool isTrailingWord(const Token* t) {
 }
 
 }  // namespace
+
+int32_t accessKindOf(const Token* t) {
+  switch (t->id) {
+    case kTokPublic: return kAccessPublic;
+    case kTokProtected: return kAccessProtected;
+    case kTokMixin: return kAccessMixin;
+    default: return kAccessPrivate;
+  }
+}
+
 
 Parser::Parser()
     : fileHandler_(*this), classHandler_(*this), aspectHandler_(*this), functionHandler_(*this) {}

@@ -18,6 +18,10 @@
 
 namespace vexa {
 
+// The access a base or member word gives: public, protected or mixin;
+// any other word leaves the default, private.
+int32_t accessKindOf(const Token* t);
+
 // Told about the start of every file and every token before it is handled.
 class TokenObserver {
 public:

@@ -23,15 +23,6 @@ bool isAccessWord(const Token* t) {
                t->id == kTokMixin);
 }
 
-int32_t accessKindOf(const Token* t) {
-  switch (t->id) {
-    case kTokPublic: return kAccessPublic;
-    case kTokProtected: return kAccessProtected;
-    case kTokMixin: return kAccessMixin;
-    default: return kAccessPrivate;
-  }
-}
-
 // A word in capitals, digits and underscores: in a class head it is a
 // macro (an export or visibility attribute) rather than the class name.
 bool looksLikeMacro(const Token* t) {

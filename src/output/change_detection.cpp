@@ -1,6 +1,8 @@
 // The parse decision, composing, writing and finishing of composed classes.
 #include "output/change_detection.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "diagnostics/log_writer.h"
@@ -27,13 +29,23 @@ const SourceFileRecord* datedFile(const Module& module) {
   return module.sources->source();
 }
 
+// The modification time of a file at full precision; false when its status
+// cannot be read. One status call: this runs for every module of every
+// class on every run.
+bool modificationTime(const char* path, FileTime& time) {
+  struct stat status;
+  if (!fileStatus(path, &status)) return false;
+  time = FileTime::fromTimespec(status.st_mtim);
+  return true;
+}
+
 bool isOutOfDate(const ComposedClass& composedClass, FileTime outputTime) {
   if (outputTime.isZero()) return true;
   for (const Module* module : composedClass.modules) {
     const SourceFileRecord* file = datedFile(*module);
     if (!file) continue;
-    FileInfo info;
-    if (!info.fill(file->path().Text()) || info.modificationTime > outputTime) return true;
+    FileTime time;
+    if (!modificationTime(file->path().Text(), time) || time > outputTime) return true;
   }
   return false;
 }
@@ -49,9 +61,8 @@ const char* firstModulePath(const ComposedClass& composedClass) {
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
   String header = generation.headerPath(composedClass);
   if (header.IsEmpty()) return FileTime(1);
-  FileInfo info;
-  if (!info.fill(header.Text())) return FileTime();
-  return info.modificationTime;
+  FileTime time;
+  return modificationTime(header.Text(), time) ? time : FileTime();
 }
 
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {

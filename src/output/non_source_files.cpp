@@ -7,6 +7,7 @@
 #include "output/find_composed_class.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "project/appended_file.h"
 #include "project/feature.h"
 #include "project/file_sorting.h"
@@ -15,20 +16,6 @@
 namespace vexa {
 
 namespace {
-
-bool isOneOf(const String& extension, const char* const* list) {
-  for (; *list; ++list)
-    if (extension == *list) return true;
-  return false;
-}
-
-// The file name of a path: the text after its last slash or backslash.
-String fileNameOf(const String& path) {
-  for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i >= 0; --i)
-    if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\')
-      return path.Mid(static_cast<uint32_t>(i) + 1);
-  return path;
-}
 
 // The file name without its extension.
 String baseNameOf(const String& fileName) {
@@ -50,10 +37,10 @@ String appendMarker(const String& path, bool noline) {
   static const char* const kMarked[] = {"cpp", "cc", "c", "h", "mk", "rc", "rc2", "hpp", "rcinc", nullptr};
   static const char* const kResource[] = {"rc", "rc2", "rcinc", nullptr};
   String extension = lowerExtension(path);
-  if (!isOneOf(extension, kMarked)) return String();
+  if (!extensionIsOneOf(extension, kMarked)) return String();
   String marker("\n");
   if (extension == "mk") marker += "# src: ";
-  if (isOneOf(extension, kResource) || noline) marker += "//";
+  if (extensionIsOneOf(extension, kResource) || noline) marker += "//";
   marker += "#line 1 \"";
   marker += path;
   marker += "\"\n";
@@ -62,7 +49,7 @@ String appendMarker(const String& path, bool noline) {
 }
 
 void appendFile(Project& project, const Feature& feature, const String& path) {
-  String fileName = fileNameOf(path);
+  String fileName = fileNameOf(path.Text());
   // Decided before the output file is opened: opening empties it, and the
   // source of a composed class has just been written there.
   if (lowerExtension(path) == "cpp" && findComposedClass(project, baseNameOf(fileName))) {
@@ -83,7 +70,7 @@ void appendFile(Project& project, const Feature& feature, const String& path) {
 }
 
 void copyFile(const Feature& feature, const String& path) {
-  String fileName = fileNameOf(path);
+  String fileName = fileNameOf(path.Text());
   String destination = feature.outputFolder;
   destination += "/";
   destination += fileName;

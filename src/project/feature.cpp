@@ -85,6 +85,8 @@ String Feature::bindingUnitName() const { return entry->bindingUnitName(); }
 void Feature::scanFolder() {
   if (!folderExists(folder.Text())) return;
   Array<String> names = listFolder(folder.Text());
+  HashMap<bool> listing;
+  for (const String& fileName : names) listing.Slot(fileName) = true;
   for (const String& fileName : names) {
     String path = joinPath(folder, fileName.Text());
     // Only "*.lnk" files are shortcuts; other symbolic links are ordinary
@@ -102,10 +104,11 @@ void Feature::scanFolder() {
       if (!target.IsEmpty()) derivativeLink(fileName, target);
       continue;
     }
-    if (folderExists(path.Text())) continue;  // subfolders are not looked into
+    struct stat status;
+    if (fileStatus(path.Text(), &status) && S_ISDIR(status.st_mode)) continue;  // subfolders are not looked into
 
     String extension = lowerExtension(path);
-    if (isAppendFile(*this, path))
+    if (isAppendFile(*this, path, &listing))
       appendFiles.Append(path);
     else if (isModuleSourceExtension(extension, noTransform))
       sourceFiles.Append(path);

@@ -12,12 +12,6 @@ namespace vexa {
 
 namespace {
 
-bool isOneOf(const String& extension, const char* const* list) {
-  for (; *list; ++list)
-    if (extension == *list) return true;
-  return false;
-}
-
 // The path without its extension and dot ("a/x.h" -> "a/x").
 String withoutExtension(const String& path) {
   int32_t dot = path.FindLast(".");
@@ -33,6 +27,12 @@ String withoutExtension(const String& path) {
 
 }  // namespace
 
+bool extensionIsOneOf(const String& extension, const char* const* list) {
+  for (; *list; ++list)
+    if (extension == *list) return true;
+  return false;
+}
+
 String lowerExtension(const String& path) {
   int32_t dot = path.FindLast(".");
   for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i > dot; --i)
@@ -43,25 +43,40 @@ String lowerExtension(const String& path) {
   return extension;
 }
 
-bool isAppendFile(const Feature& feature, const String& path) {
+// Whether the file at path exists; the folder listing rules out missing
+// ones without a status call.
+bool companionExists(const String& path, const HashMap<bool>* listing) {
+  if (listing) {
+    int32_t slash = -1;
+    for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i >= 0; --i)
+      if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\') {
+        slash = i;
+        break;
+      }
+    if (!listing->Contains(path.Text() + slash + 1)) return false;
+  }
+  return fileExists(path.Text());
+}
+
+bool isAppendFile(const Feature& feature, const String& path, const HashMap<bool>* listing) {
   String extension = lowerExtension(path);
   if (extension == "h") {
     if (feature.noTransform) return true;
     String source = withoutExtension(path);
     source += ".cpp";
-    if (fileExists(source.Text())) return true;
+    if (companionExists(source, listing)) return true;
     source = withoutExtension(path);
     source += ".c";
-    return fileExists(source.Text());
+    return companionExists(source, listing);
   }
   static const char* const kAppended[] = {"cpp", "cc", "c", "rc", "rc2", "rcinc", "g", "mk",
                                           "hc", "i", "html", "htm", "php", "txt", "hpp", nullptr};
-  return isOneOf(extension, kAppended);
+  return extensionIsOneOf(extension, kAppended);
 }
 
 bool isCopyFile(const String& path) {
   static const char* const kCopied[] = {"ico", "lib", "dll", "bmp", nullptr};
-  return isOneOf(lowerExtension(path), kCopied);
+  return extensionIsOneOf(lowerExtension(path), kCopied);
 }
 
 }  // namespace vexa

@@ -65,6 +65,7 @@ void Project::deleteFeatures() {
     }
   for (auto& entry : modules) delete entry.value;
   modules.Clear();
+  outputFolders_.Clear();
   for (BindingUnit* unit : bindingUnits) delete unit;
   bindingUnits.Clear();
   for (Feature* feature : *this) delete feature;
@@ -458,8 +459,12 @@ ComposedClass* Project::registerModule(Module* module) {
     // there is nowhere to write, and the paths stay empty.
     String folder = module->feature ? module->feature->outputFolder : outputDir;
     if (!folder.IsEmpty()) {
-      makeFolder(folder.Text());
-      String absolute = absoluteFolder(folder.Text());
+      bool created = false;
+      String& absolute = outputFolders_.SlotEntry({folder.Text(), folder.Length()}, &created)->value;
+      if (created) {
+        makeFolder(folder.Text());
+        absolute = absoluteFolder(folder.Text());
+      }
       composed->outputFolder = absolute.IsEmpty() ? folder : absolute;
       composed->outputFolder += "/";
       composed->basePath = joined(composed->outputFolder, "", composed->name);

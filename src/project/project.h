@@ -116,6 +116,9 @@ public:
   ComposedClass* registerModule(Module* module);
 
 private:
+  // A feature's output folder as given -> its absolute form, made once.
+  StringHashMap outputFolders_;
+
   void deleteFeatures();
   void closeOutputFiles();
   // The equation file and the files its imports read.

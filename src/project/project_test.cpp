@@ -427,6 +427,31 @@ TEST(Project, ComposedClassesInEquationOrder) {
 namespace vexa {
 namespace {
 
+TEST(Project, ComposedClassesOutputPathsFromTheirFirstFeature) {
+  // With linkdir, the dynamically linked feature D writes into a folder of
+  // its binding unit, made when its first class is registered.
+  TestTree tree;
+  tree.file("src/p.equation", "A\nD dynamiclink\n");
+  tree.folder("src/A");
+  tree.folder("src/D");
+  Project project;
+  project.options.linkdir = true;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  std::string out = tree.path("src/.output.p");
+  EXPECT_FALSE(tree.exists("src/.output.p/D"));
+  const char* cases[][3] = {{"Shape", "0", "/"}, {"Shape", "1", "/"}, {"Net", "1", "/D/"}};
+  for (auto& c : cases) {
+    Module* module = new Module(nullptr, project[c[1][0] - '0']);
+    module->className = c[0];
+    project[c[1][0] - '0']->modules.Append(module);
+    ComposedClass* composed = project.registerModule(module);
+    EXPECT_EQ(str(composed->outputFolder), out + c[2]) << c[0];
+    EXPECT_EQ(str(composed->basePath), out + c[2] + c[0]);
+  }
+  EXPECT_TRUE(folderExists((out + "/D").c_str()));
+}
+
 TEST(Project, OpenOutputFileOncePerName) {
   TestTree tree;
   tree.file("src/p.equation", "A\n");
