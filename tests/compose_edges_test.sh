@@ -9,20 +9,10 @@
 # include inside a class body with a namespace, and a jak module written as
 # .java with "//#line" and "throws".
 set -u
-vexa="$1"
-case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
-  fi
-}
+. "$(dirname "$0")/test_lib.sh" "$1"
 has() {  # name, file, fixed text
   grep -qF -- "$3" "$2" || { echo "FAIL: $1: no '$3' in $2"; fail=1; }
 }
-root=$(mktemp -d) || exit 1
-trap 'rm -rf "$root"' EXIT
-root=$(cd "$root" && pwd -P)
 src="$root/src"
 mkdir -p "$src/A" "$src/B" "$src/C" "$src/D"
 printf 'A\nB\nC\nD\n' > "$src/p.equation"

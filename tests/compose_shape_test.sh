@@ -6,17 +6,7 @@
 # no Shape.cpp is written. The header compiles and runs, and an error in
 # B's layer is reported by g++ at B's line.
 set -u
-vexa="$1"
-case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
-  fi
-}
-root=$(mktemp -d) || exit 1
-trap 'rm -rf "$root"' EXIT
-root=$(cd "$root" && pwd -P)
+. "$(dirname "$0")/test_lib.sh" "$1"
 src="$root/src"
 out="$root/out"
 mkdir -p "$src/A" "$src/B"
