@@ -7,7 +7,7 @@
 # EQUATION is an equation file of an example (for instance
 # examples/shapes/full.equation); its expected output is
 # expected/<equation name>.txt beside it. Without --vexa the script uses
-# build/vexa of this tree and builds it first when it is missing. The
+# build/vexa of this tree, configuring and building it first. The
 # product is composed into FOLDER/composed (FOLDER defaults to
 # build/examples/<example>-<name>, outside the sources); the log of the
 # composition, the program and its output go beside it in FOLDER, since a
@@ -40,10 +40,10 @@ expected="$example_dir/expected/$name.txt"
 
 if [[ -z "$vexa" ]]; then
   vexa="$root/build/vexa"
-  if [[ ! -x "$vexa" ]]; then
-    cmake --preset default -S "$root" >/dev/null
-    cmake --build --preset default --target vexa >/dev/null
-  fi
+  # Configured once; built every time, so the script never runs a stale
+  # vexa (an up-to-date build costs nothing).
+  [[ -f "$root/build/build.ninja" ]] || (cd "$root" && cmake --preset default >/dev/null)
+  (cd "$root" && cmake --build --preset default --target vexa >/dev/null)
 fi
 [[ -z "$out" ]] && out="$root/build/examples/$(basename "$example_dir")-$name"
 

@@ -21,16 +21,20 @@ printf '// B source\n' > "$src/B/Shape.cpp"        # its source comes from compo
 printf '// B source\n' > "$src/B/CShape.cpp"
 printf '\000\001icon' > "$src/B/logo.ICO"
 
+# The size statistics of the transform step are left out here.
+nostats() { grep -v -e '^layer .*: [0-9]* LoC$' -e '^\*\*\* '; }
 text=$(cd "$src" && timeout 20 "$vexa" p); rc=$?
 check "first run: exit code" 0 "$rc"
+text=$(printf '%s\n' "$text" | nostats)
 # Head and tail are fixed; the lines of one feature follow its folder
 # listing, so they are compared sorted, feature by feature.
-check "first run: head" "equation changed after 1.. rebuilding complete sources
+check "first run: head" "equation changed after 0.. rebuilding complete sources
 parsing..
-transforming.." "$(printf '%s\n' "$text" | head -3)"
+A/Shape (1 LOC)
+transforming.." "$(printf '%s\n' "$text" | head -4)"
 check "first run: tail" "5 files appended (5 changed)
-0 files generated (0 + 0 dependent)" "$(printf '%s\n' "$text" | tail -2)"
-middle=$(printf '%s\n' "$text" | sed -e '1,3d' | head -n -2)
+1 files generated (1 + 0 dependent)" "$(printf '%s\n' "$text" | tail -2)"
+middle=$(printf '%s\n' "$text" | sed -e '1,4d' | head -n -2)
 check "first run: A's lines" "appending file A/Makefile.mk
 appending file A/index.html
 appending file A/main.c
@@ -80,13 +84,16 @@ b:" "$(cat "$out/Makefile.mk")"
 mkdir -p "$src/C"
 printf 'C\n' > "$src/B/extra.equation"
 printf 'hello\n' > "$src/C/hello.txt"
+rm -f "$out/Shape.h"  # no output: the run rebuilds everything
 text=$(cd "$src" && timeout 20 "$vexa" -eq p); rc=$?
 check "eq: exit code" 0 "$rc"
+text=$(printf '%s\n' "$text" | nostats)
 check "eq: first lines" "appending file B/extra.equation
-equation changed after 1.. rebuilding complete sources
+equation changed after 0.. rebuilding complete sources
 parsing..
+A/Shape (1 LOC)
 transforming..
-appending file C/hello.txt" "$(printf '%s\n' "$text" | head -5)"
+appending file C/hello.txt" "$(printf '%s\n' "$text" | head -6)"
 check "eq: count" "6 files appended (6 changed)" "$(printf '%s\n' "$text" | tail -2 | head -1)"
 check "eq: composed equation kept" "C" "$(cat "$out/extra.equation")"
 check "eq: hello.txt" "hello" "$(cat "$out/hello.txt")"

@@ -11,13 +11,20 @@ printf 'A\r\nB dynamicload // loaded at run time\r\n# comment\r\nMissing\r\n' > 
 echo 'class X {};' > "$src/A/X.h"
 out=$(cd "$src" && timeout 20 "$vexa" myproduct); rc=$?
 check "load: exit code" 0 "$rc"
-# After loading, the run: X names no output file yet (output time 1), and
-# nothing is composed, appended or generated.
-run_lines="equation changed after 1.. rebuilding complete sources
+# After loading, the run: X has no output yet (output time 0), so it is
+# parsed, composed and generated; nothing is appended.
+stats="*** total: 1 LoC
+*** 0 methods (0 inlined), 0 extensions (0 inlined)"
+run_lines="equation changed after 0.. rebuilding complete sources
 parsing..
+A/X (1 LOC)
 transforming..
+layer A: 1 LoC
+layer B: 0 LoC
+layer Missing: 0 LoC
+$stats
 0 files appended (0 changed)
-0 files generated (0 + 0 dependent)"
+1 files generated (1 + 0 dependent)"
 check "load: output" "vexa : warning: folder $src/Missing for feature Missing does not exist
 $run_lines" "$out"
 [ -d "$src/.output.myproduct" ] || { echo "FAIL: default output folder missing"; fail=1; }
@@ -33,7 +40,15 @@ mkdir -p "$src/env/compiler/gcc"
 out=$(cd "$root/work" && timeout 20 "$vexa" -o=./out "$src/gcc"); rc=$?
 check "-o: exit code" 0 "$rc"
 check "-o: output" "found layer env.compiler.gcc. enabling gpp output
-$run_lines" "$out"
+equation changed after 0.. rebuilding complete sources
+parsing..
+A/X (1 LOC)
+transforming..
+layer A: 1 LoC
+layer env.compiler.gcc: 0 LoC
+$stats
+0 files appended (0 changed)
+1 files generated (1 + 0 dependent)" "$out"
 [ -f "$root/work/out/vexa.log.xml" ] || { echo "FAIL: -o=./out not used"; fail=1; }
 
 out=$(cd "$src" && timeout 20 "$vexa" -gpp=yes myproduct | head -1)
@@ -51,6 +66,10 @@ vexa : warning: folder $root/libuse/vexadk/env/y for feature vexadk.env.y does n
 equation changed after 0.. rebuilding complete sources
 parsing..
 transforming..
+layer org.x: 0 LoC
+layer vexadk.env.y: 0 LoC
+*** total: 0 LoC
+*** 0 methods (0 inlined), 0 extensions (0 inlined)
 0 files appended (0 changed)
 0 files generated (0 + 0 dependent)" "$out"
 check "library: log" "<log>

@@ -30,6 +30,10 @@ check "run: exit code" 0 "$rc"
 check "run: output" "equation changed after 0.. rebuilding complete sources
 parsing..
 transforming..
+layer A: 0 LoC
+layer B: 0 LoC
+*** total: 0 LoC
+*** 0 methods (0 inlined), 0 extensions (0 inlined)
 appending file A/notes.txt
 1 files appended (1 changed)
 0 files generated (0 + 0 dependent)" "$text"
@@ -94,6 +98,11 @@ check "error reported: output" "vexa : error: cannot compose derivatives of stat
 equation changed after 0.. rebuilding complete sources
 parsing..
 transforming..
+layer S: 0 LoC
+layer D: 0 LoC
+layer S/D: 0 LoC
+*** total: 0 LoC
+*** 0 methods (0 inlined), 0 extensions (0 inlined)
 0 files appended (0 changed)
 0 files generated (0 + 0 dependent)" "$text"
 

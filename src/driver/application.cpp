@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
+#include "codegen/static_class_generation.h"
 #include "driver/composer.h"
 #include "driver/option_registry.h"
+#include "frontend/model_parser.h"
 
 namespace vexa {
 
@@ -29,6 +31,12 @@ int Application::run(int argc, char** argv) {
   }
   Composer& composer = Composer::instance();
   composer.init(argc, argv, false);
+  // The declaration parser and the composition of the program's run; both
+  // live for the process, as the composer does.
+  static ModelParser* parser = new ModelParser();
+  static StaticClassGeneration* generation = new StaticClassGeneration();
+  composer.setParser(parser);
+  composer.steps().generation = generation;
   if (!composer.loadEquation(options.equationPath())) {
     printf("encountered errors\n");
     fflush(stdout);

@@ -2,9 +2,30 @@
 #include "driver/run_steps.h"
 
 #include "output/change_detection.h"
+#include "output/class_generation.h"
 #include "output/non_source_files.h"
 
 namespace vexa {
+
+void RunSteps::formClassFiles(Project&, ComposedClass& composedClass) {
+  if (generation) generation->formClassFiles(composedClass);
+}
+
+void RunSteps::decideProductLine(Project&, ComposedClass& composedClass) {
+  if (generation) generation->decideProductLine(composedClass);
+}
+
+void RunSteps::buildProductLineMembers(Project&, ComposedClass& composedClass) {
+  if (generation) generation->buildProductLineMembers(composedClass);
+}
+
+void RunSteps::printStatistics(Project& project) {
+  if (generation) generation->printStatistics(project);
+}
+
+void RunSteps::closeGeneratedFiles(Project&) {
+  if (generation) generation->closeGeneratedFiles();
+}
 
 FileTime RunSteps::outputTime(Project& project, ComposedClass& composedClass) {
   if (!generation) return CompositionSteps::outputTime(project, composedClass);

@@ -17,6 +17,11 @@ public:
   // The composition and the writer of composed classes; not owned.
   ClassGeneration* generation = nullptr;
 
+  void formClassFiles(Project& project, ComposedClass& composedClass) override;
+  void decideProductLine(Project& project, ComposedClass& composedClass) override;
+  void buildProductLineMembers(Project& project, ComposedClass& composedClass) override;
+  void printStatistics(Project& project) override;
+  void closeGeneratedFiles(Project& project) override;
   FileTime outputTime(Project& project, ComposedClass& composedClass) override;
   bool needsComposing(Project& project, ComposedClass& composedClass) override;
   void composeIfMarked(Project& project, ComposedClass& composedClass) override;

@@ -69,8 +69,9 @@ bool needsComposing(Project& project, ComposedClass& composedClass, ClassGenerat
   if (composedClass.marked) return true;
   FileTime outputTime = classOutputTime(generation, composedClass);
   if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll) return true;
-  for (Module* module : composedClass.modules)
-    if (!generation.parseModule(*module)) return false;
+  // By index: a mixin application joins the modules while they are parsed.
+  for (int32_t i = 0; i < composedClass.modules.Count(); ++i)
+    if (!generation.parseModule(*composedClass.modules[i])) return false;
   generation.linkFunctions(composedClass);
   composedClass.marked = true;
   return true;

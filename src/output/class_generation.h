@@ -11,6 +11,7 @@
 
 namespace vexa {
 
+class Project;
 struct ComposedClass;
 struct Module;
 
@@ -49,6 +50,17 @@ public:
   // Writes the class files; the names of their header include sets go to
   // declNames, those of their source include sets to implNames.
   virtual void writeClassFiles(ComposedClass& composedClass) = 0;
+
+  // The run's other per-class steps; a generator without them does nothing.
+  // Groups the class's modules into class files by binding unit.
+  virtual void formClassFiles(ComposedClass&) {}
+  virtual void decideProductLine(ComposedClass&) {}
+  virtual void buildProductLineMembers(ComposedClass&) {}
+  // The size statistics of the run.
+  virtual void printStatistics(Project&) {}
+  // Closes and forgets every generated file (the end of the run); the
+  // outputs handed out before are gone then.
+  virtual void closeGeneratedFiles() {}
 };
 
 // Whether the header (or the source) of any of the class's class files

@@ -1,0 +1,107 @@
+// Class files by binding unit, the use graph and the table of compositions.
+#include "codegen/class_composition.h"
+
+#include "project/composed_class.h"
+#include "project/equation_entry.h"
+#include "project/feature.h"
+#include "project/module.h"
+#include "project/project.h"
+
+namespace vexa {
+
+namespace {
+
+String bindingUnitOf(const Module* module) {
+  if (!module->feature || !module->feature->entry) return String("base");
+  return module->feature->bindingUnitName();
+}
+
+bool isDynamic(const Module* module) {
+  return module->feature && module->feature->entry && module->feature->entry->dynamic;
+}
+
+}  // namespace
+
+ClassComposition::~ClassComposition() {
+  for (ClassFile* file : classFiles) delete file;
+}
+
+ClassFile* ClassComposition::classFileOf(const Module* module) const {
+  for (ClassFile* file : classFiles)
+    if (file->holds(module)) return file;
+  return nullptr;
+}
+
+void formClassFiles(ClassComposition& composition) {
+  for (ClassFile* file : composition.classFiles) delete file;
+  composition.classFiles.Clear();
+  composition.hasDynamicPart = false;
+  const Array<Module*>& modules = composition.composedClass->modules;
+
+  bool several = false;
+  for (int32_t i = 1; i < modules.Count(); ++i)
+    if (bindingUnitOf(modules[i]) != bindingUnitOf(modules[i - 1])) several = true;
+  composition.singleBindingUnit = !several;
+
+  if (!several) {
+    auto* file = new ClassFile();
+    if (!modules.IsEmpty()) file->bindingUnitName = bindingUnitOf(modules[0]);
+    for (Module* m : modules) file->modules.Append(m);
+    composition.classFiles.Append(file);
+    return;
+  }
+  for (Module* m : modules) {
+    String unit = bindingUnitOf(m);
+    ClassFile* file = nullptr;
+    for (ClassFile* f : composition.classFiles)
+      if (f->bindingUnitName == unit) file = f;
+    if (!file) {
+      file = new ClassFile();
+      file->bindingUnitName = unit;
+      composition.classFiles.Append(file);
+    }
+    file->modules.Append(m);
+    if (isDynamic(m)) composition.hasDynamicPart = true;
+  }
+}
+
+void addUse(ClassComposition& user, ClassComposition& used) {
+  user.uses.Slot(&used) = &used;
+  used.usedBy.Slot(&user) = &user;
+}
+
+Compositions::~Compositions() { clear(); }
+
+ClassComposition& Compositions::of(ComposedClass& composedClass) {
+  ClassComposition*& slot = byClass_.Slot(&composedClass);
+  if (!slot) {
+    slot = new ClassComposition(&composedClass);
+    formClassFiles(*slot);
+  }
+  return *slot;
+}
+
+ClassComposition* Compositions::named(const Project& project, const char* name) {
+  ComposedClass* const* found = project.modules.Find(name);
+  return found && *found ? &of(**found) : nullptr;
+}
+
+void Compositions::clear() {
+  for (auto& entry : byClass_) delete entry.value;
+  byClass_.Clear();
+  for (auto& entry : entered_) delete entry.value;
+  entered_.Clear();
+}
+
+void Compositions::enter(const Module* module, FunctionDeclaration* declaration) {
+  Array<FunctionDeclaration*>*& list = entered_.Slot(module);
+  if (!list) list = new Array<FunctionDeclaration*>();
+  list->Append(declaration);
+}
+
+const Array<FunctionDeclaration*>* Compositions::entered(const Module* module) const {
+  Array<FunctionDeclaration*>* const* list = entered_.Find(module);
+  return list ? *list : nullptr;
+}
+
+}  // namespace vexa

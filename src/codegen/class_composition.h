@@ -1,0 +1,82 @@
+// ClassComposition: what the composition keeps for one composed class
+// beside its modules: the class files by binding unit, whether it has a
+// dynamic part, the use graph and the product-line decision with the
+// member text that goes with it. Compositions are found by class through
+// the Compositions table, which owns them for the run.
+#pragma once
+
+#include <cstdint>
+
+#include "codegen/class_file.h"
+#include "codegen/output_condition.h"
+#include "core/array.h"
+#include "core/hash_map.h"
+#include "core/string.h"
+
+namespace vexa {
+
+class FunctionDeclaration;
+class Project;
+struct ComposedClass;
+struct Module;
+
+struct ClassComposition {
+  explicit ClassComposition(ComposedClass* composedClass) : composedClass(composedClass) {}
+  ~ClassComposition();
+  ClassComposition(const ClassComposition&) = delete;
+  ClassComposition& operator=(const ClassComposition&) = delete;
+
+  ComposedClass* composedClass;
+  Array<ClassFile*> classFiles;  // owned, one per binding unit
+  bool singleBindingUnit = true;
+  bool hasDynamicPart = false;
+  // The class takes part in the product-line object; decided after all
+  // generation. Tokens printed only then point at it.
+  bool usesProductLine = false;
+  OutputCondition takesPart{&usesProductLine};
+  int32_t productLineState = 0;  // 0 not decided, 1 takes part
+  String productLineMembers;
+  // The use graph: classes this one uses, and those that use it.
+  AddressMap<ClassComposition*> uses;
+  AddressMap<ClassComposition*> usedBy;
+
+  // The class file holding the module, or null.
+  ClassFile* classFileOf(const Module* module) const;
+  bool hasOneClassFile() const { return classFiles.Count() == 1; }
+};
+
+// Groups the class's modules by the binding unit of their features: one
+// class file when all lie in one unit, else one per unit in order of first
+// appearance. Formed again when the modules changed (mixin applications).
+void formClassFiles(ClassComposition& composition);
+
+// A use of `used` by `user`, entered on both sides.
+void addUse(ClassComposition& user, ClassComposition& used);
+
+// The compositions of a project's classes, made on first request.
+class Compositions {
+public:
+  Compositions() = default;
+  ~Compositions();
+  Compositions(const Compositions&) = delete;
+  Compositions& operator=(const Compositions&) = delete;
+
+  ClassComposition& of(ComposedClass& composedClass);
+  // The composition of the project's class of that name, or null.
+  ClassComposition* named(const Project& project, const char* name);
+  void clear();
+  // The declarations the composition of a module entered in its signature
+  // tables, in order (the statistics count them); null when none.
+  void enter(const Module* module, FunctionDeclaration* declaration);
+  const Array<FunctionDeclaration*>* entered(const Module* module) const;
+  template <typename F>
+  void forEach(F f) {
+    for (auto& entry : byClass_) f(*entry.value);
+  }
+
+private:
+  AddressMap<ClassComposition*> byClass_;
+  AddressMap<Array<FunctionDeclaration*>*> entered_;
+};
+
+}  // namespace vexa

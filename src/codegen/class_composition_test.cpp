@@ -1,0 +1,158 @@
+// Tests of class files by binding unit, the product-line decision along
+// the use graph, the product-line members and the matching of functions
+// across the modules of a class.
+#include "codegen/class_composition.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codegen/function_matching.h"
+#include "codegen/product_line.h"
+#include "frontend/parse_fixture.h"
+#include "platform/console.h"
+#include "project/composed_class.h"
+#include "project/equation_entry.h"
+#include "project/feature.h"
+#include "project/module.h"
+#include "project/project.h"
+
+namespace vexa {
+namespace {
+
+// Features made from equation lines, with modules of one class.
+class Product {
+public:
+  Feature* feature(const char* line) {
+    EquationEntry* entry = EquationEntry::parse(line, static_cast<uint32_t>(strlen(line)));
+    entries_.emplace_back(entry);
+    ConsoleCapture quiet;  // the folders do not exist
+    features_.push_back(std::make_unique<Feature>(&project_, String("/nonexistent"), entry));
+    return features_.back().get();
+  }
+  Module* module(ComposedClass& c, Feature* f) {
+    modules_.push_back(std::make_unique<Module>(nullptr, f));
+    Module* m = modules_.back().get();
+    m->className = c.name;
+    addModule(&c, m);
+    return m;
+  }
+
+private:
+  Project project_;
+  std::vector<std::unique_ptr<EquationEntry>> entries_;
+  std::vector<std::unique_ptr<Feature>> features_;
+  std::vector<std::unique_ptr<Module>> modules_;
+};
+
+TEST(ClassCompositionTest, OneClassFilePerBindingUnit) {
+  Product product;
+  Feature* a = product.feature("A");
+  Feature* b = product.feature("B");
+  Feature* remote = product.feature("R bindingunit net.remote");
+  ComposedClass shape(String("Shape"));
+  Module* m1 = product.module(shape, a);
+  Module* m2 = product.module(shape, remote);
+  Module* m3 = product.module(shape, b);
+
+  Compositions compositions;
+  ClassComposition& split = compositions.of(shape);
+  EXPECT_FALSE(split.singleBindingUnit);
+  EXPECT_TRUE(split.hasDynamicPart);
+  ASSERT_EQ(2, split.classFiles.Count());
+  EXPECT_STREQ("base", split.classFiles[0]->bindingUnitName.Text());
+  EXPECT_STREQ("net.remote", split.classFiles[1]->bindingUnitName.Text());
+  EXPECT_EQ(split.classFiles[0], split.classFileOf(m1));
+  EXPECT_EQ(split.classFiles[0], split.classFileOf(m3));
+  EXPECT_EQ(split.classFiles[1], split.classFileOf(m2));
+
+  ComposedClass plain(String("Plain"));
+  product.module(plain, a);
+  product.module(plain, b);
+  ClassComposition& one = compositions.of(plain);
+  EXPECT_TRUE(one.singleBindingUnit);
+  EXPECT_FALSE(one.hasDynamicPart);
+  ASSERT_EQ(1, one.classFiles.Count());
+  EXPECT_EQ(2, one.classFiles[0]->modules.Count());
+}
+
+TEST(ClassCompositionTest, TakingPartFollowsTheUsersTransitively) {
+  ComposedClass d(String("D")), u(String("U")), h(String("H")), alone(String("Alone"));
+  ClassComposition dynamicClass(&d), user(&u), holder(&h), other(&alone);
+  dynamicClass.hasDynamicPart = true;
+  addUse(user, dynamicClass);  // U uses D
+  addUse(holder, user);        // H holds a U by value
+  for (ClassComposition* c : {&holder, &other, &user, &dynamicClass}) decideProductLine(*c, 0);
+  EXPECT_EQ(1, dynamicClass.productLineState);
+  EXPECT_EQ(1, user.productLineState);
+  EXPECT_EQ(1, holder.productLineState);
+  EXPECT_EQ(0, other.productLineState);
+}
+
+TEST(ClassCompositionTest, MembersOfAClassThatTakesPart) {
+  Product product;
+  ComposedClass shape(String("Shape"));
+  product.module(shape, product.feature("A"));
+  ClassComposition composition(&shape);
+  formClassFiles(composition);
+  composition.productLineState = 1;
+  buildProductLineMembers(composition, "Prod");
+  EXPECT_TRUE(composition.usesProductLine);
+  EXPECT_TRUE(composition.takesPart.holds());
+  // The first module declares no class: its name is NULL.
+  EXPECT_STREQ(
+      "\n\tProd* __SPL_PTR;\tProd& GetSPL() { return *__SPL_PTR; };"
+      "\tpublic: NULL* SetSplPtr(Prod& ptr) { __SPL_PTR = (Prod*)&ptr; return this; }",
+      composition.productLineMembers.Text());
+  ASSERT_EQ(1, composition.classFiles[0]->forwardDeclarations.Count());
+  EXPECT_STREQ("Prod", composition.classFiles[0]->forwardDeclarations[0].Text());
+
+  ClassComposition none(&shape);
+  formClassFiles(none);
+  buildProductLineMembers(none, "Prod");
+  EXPECT_FALSE(none.takesPart.holds());
+  EXPECT_TRUE(none.productLineMembers.IsEmpty());
+}
+
+TEST(FunctionMatchingTest, NearestEarlierAndLaterMatch) {
+  Product product;
+  ComposedClass shape(String("Shape"));
+  Parser parser;
+  const char* texts[] = {
+      "class Shape {\n  void m(int a);\n  void n();\n  Shape();\n};\n",
+      "class Shape {\n  void m(char c);\n  void n();\n};\n",  // another m
+      "class Shape {\n  void m(int b);\n  Shape();\n  ~Shape();\n};\n",
+  };
+  std::vector<ParsedText> parsed;
+  std::vector<Module*> modules;
+  for (const char* text : texts) {
+    parsed.push_back(parseText(parser, "Shape.h", text));
+    ASSERT_TRUE(parsed.back().model);
+    Module* m = product.module(shape, product.feature("F"));
+    m->mainClass = parsed.back().model->findClass("Shape");
+    modules.push_back(m);
+  }
+  linkFunctions(shape);
+  auto record = [&](int module, const char* name, int nth = 0) -> FunctionRecord* {
+    for (FunctionRecord* r : modules[module]->mainClass->functions)
+      if (std::string(r->name->text) == name && nth-- == 0) return r;
+    ADD_FAILURE() << name;
+    return nullptr;
+  };
+  FunctionRecord* m0 = record(0, "m");
+  FunctionRecord* m1 = record(1, "m");
+  FunctionRecord* m2 = record(2, "m");
+  EXPECT_EQ(m2, m0->next);  // the char overload in between is another function
+  EXPECT_EQ(m0, m2->previous);
+  EXPECT_EQ(nullptr, m1->previous);
+  EXPECT_EQ(nullptr, m1->next);
+  EXPECT_EQ(record(1, "n"), record(0, "n")->next);
+  EXPECT_EQ(record(2, "Shape"), record(0, "Shape")->next);
+  EXPECT_EQ(nullptr, record(2, "~Shape")->previous);
+  EXPECT_EQ(modules[1], m1->module);
+}
+
+}  // namespace
+}  // namespace vexa

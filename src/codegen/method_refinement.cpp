@@ -1,0 +1,349 @@
+// Method refinement in the static generator: the earlier definitions of a
+// refined method become inline helpers named after their feature, super
+// calls call them (or the first base class), constructors and destructors
+// are chained, and initializers gather in the final constructor.
+#include <cstring>
+
+#include "codegen/class_composition.h"
+#include "codegen/initializer_list.h"
+#include "codegen/static_layer_generator.h"
+#include "codegen/token_edits.h"
+#include "core/settings.h"
+#include "diagnostics/log_writer.h"
+#include "frontend/file_model.h"
+#include "frontend/module_sources.h"
+#include "frontend/parameter_list.h"
+#include "frontend/token_id.h"
+#include "project/composed_class.h"
+#include "project/module.h"
+
+namespace vexa {
+
+namespace {
+
+Token* bodyOpen(const FunctionDefinition* d) { return d->body ? d->body->open() : nullptr; }
+Token* bodyClose(const FunctionDefinition* d) { return d->body ? d->body->close : nullptr; }
+
+// The token that ends a declaration's head: its body's "{", the ":" of an
+// initializer list, or its ";".
+Token* headEnd(const FunctionDeclaration* d) {
+  if (d->definition) {
+    if (d->definition->initializerColon) return d->definition->initializerColon;
+    if (Token* open = bodyOpen(d->definition)) return open;
+  }
+  return d->terminator;
+}
+
+// The first token with the id between the declaration's first token and
+// the end of its head, or null.
+Token* findInHead(const FunctionDeclaration* d, int32_t id) {
+  Token* end = headEnd(d);
+  for (Token* t = d->first(); t && t != end; t = t->nextToken())
+    if (t->id == id) return t;
+  return nullptr;
+}
+
+// Whether functions of the file the token comes from may be made inline:
+// C and C++ files, or no file at all.
+bool inlinableLanguage(const Token* t) {
+  if (!t || !t->location) return true;
+  const char* file = t->location->file.Text();
+  const char* dot = strrchr(file, '.');
+  const char* slash = strrchr(file, '/');
+  if (!dot || (slash && slash > dot)) return true;
+  String ext(dot + 1);
+  ext.ToLower();
+  return ext == "h" || ext == "cpp" || ext == "c";
+}
+
+// The names of the parameters, joined by ", ".
+String parameterNames(const FunctionDeclaration* d) {
+  String names;
+  if (!d->signature) return names;
+  for (SyntaxNode* child : d->signature->group->children) {
+    if (!child || child->kind != kNodeParameter) continue;
+    auto* p = static_cast<ParameterNode*>(child);
+    if (!p->nameToken) continue;
+    if (!names.IsEmpty()) names += ", ";
+    names += p->nameToken->text.Text();
+  }
+  return names;
+}
+
+bool hasParameters(const FunctionDeclaration* d) {
+  if (!d->signature) return false;
+  for (SyntaxNode* child : d->signature->group->children)
+    if (child && child->kind == kNodeParameter) return true;
+  return false;
+}
+
+// The signature text the module's table is keyed by: "name(params)" with
+// the parameter declarations or "NULL", after "pointcut " or "advice ".
+String signatureText(const FunctionRecord* f, const FunctionDeclaration* d) {
+  String text;
+  if (f->kind == kFunctionPointcut) text += "pointcut ";
+  if (f->kind == kFunctionAdvice) text += "advice ";
+  text += f->name ? f->name->text : "";
+  text += "(";
+  bool any = false;
+  if (d && d->signature) {
+    for (SyntaxNode* child : d->signature->group->children) {
+      if (!child || child->kind != kNodeParameter) continue;
+      if (any) text += ", ";
+      text += static_cast<ParameterNode*>(child)->text;
+      any = true;
+    }
+  }
+  if (!any) text += "NULL";
+  text += ")";
+  return text;
+}
+
+// Gives the declarator the components of a qualified name, from the right.
+// A "~" in the name is not written; the "~" token stays.
+void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
+  if (!d->name) return;
+  Array<String> parts;
+  String rest(qualified);
+  for (;;) {
+    int32_t at = rest.FindLast("::");
+    String part = at < 0 ? rest : rest.Mid(static_cast<uint32_t>(at) + 2);
+    part.ReplaceAll("~", "");
+    parts.Append(part);
+    if (at < 0) break;
+    rest = rest.Left(static_cast<uint32_t>(at));
+  }
+  int32_t next = 0;
+  for (Token* t = d->name->last; t && next < parts.Count(); t = t->prevToken()) {
+    if (t->id == kTokIdentifier) {
+      const String& part = parts[next++];
+      t->text = DString(part.Text(), part.Length());
+    }
+    if (t == d->name->token) break;
+  }
+}
+
+}  // namespace
+
+bool StaticLayerGenerator::isRefinedInClassFile(FunctionRecord* f) {
+  return f && f->next && classFile && classFile->holds(f->next->module);
+}
+
+String StaticLayerGenerator::definitionName(FunctionRecord* f) {
+  bool refined = isRefinedInClassFile(f);
+  if (!refined && layerName_ == module.className) return String();
+  String name(layerName_);
+  name += "::";
+  if (refined) {
+    name += featurePrefix();
+    name += "_";
+  }
+  if (f->isDestructor) {
+    // An earlier destructor becomes a method of its own; "_destructor"
+    // keeps it apart from the earlier constructor of the same feature.
+    if (refined) {
+      name += layerName_;
+      name += "_destructor";
+    } else {
+      name += "~";
+      name += layerName_;
+    }
+  } else if (f->isConstructor) {
+    name += layerName_;
+  } else {
+    name += f->name ? f->name->text : "";
+  }
+  return name;
+}
+
+bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
+  FunctionDeclaration* D = d->declaration;
+  FunctionRecord* f = D ? D->record : nullptr;
+  if (!f) return true;
+  String signature = signatureText(f, D);
+  if (signatures_.Contains(signature.Text())) return true;
+  FunctionDeclaration* E = f->declaration && f->declaration != D ? f->declaration : nullptr;
+
+  String n = definitionName(f);
+  if (!n.IsEmpty()) {
+    renameDeclarator(D, n);
+    if (E) renameDeclarator(E, n);
+    int32_t at = n.FindLast("::");
+    String simple = at < 0 ? n : n.Mid(static_cast<uint32_t>(at) + 2);
+    if (!f->isDestructor || isRefinedInClassFile(f)) simple.ReplaceAll("~", "");
+    NameRecord* name = internName(simple.Text());
+    if (module.mainClass && D->owner == module.mainClass)
+      module.mainClass->functions.rename(f, name);
+    else
+      f->name = name;
+  }
+  processed.Slot(f) = true;
+  signatures_.Slot(signature.Text()) = true;
+  compositions.enter(&module, D);
+  adjustSignature(kSignatureOfDefinition, D);
+  if (E) adjustSignature(kSignatureOfDeclaration, E);
+  return true;
+}
+
+void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
+  FunctionRecord* f = d->record;
+  if (f && f->kind == kFunctionPointcut) return;
+  if (!inlinableLanguage(d->first())) return;
+  const char* word = gppOutput() ? "inline" : "__forceinline";
+  Token* v = findInHead(d, kTokVirtual);
+  if (Token* existing = findInHead(d, kTokInline)) {
+    existing->text = DString(word);
+  } else if (v) {
+    // `virtual` goes and `inline` takes its place.
+    v->text = DString(word);
+    v->id = kTokInline;
+    v = nullptr;
+  } else {
+    String text(word);
+    text += " ";
+    d->token = insertBefore(d->first(), rawToken(text));
+  }
+  if (v) {
+    if (v == d->first()) d->token = v->nextToken();
+    detach(v);
+  }
+  if (f) f->flags = (f->flags | kFunctionInline) & ~static_cast<uint32_t>(kFunctionVirtual);
+}
+
+void StaticLayerGenerator::adjustSignature(int32_t, FunctionDeclaration* d) {
+  FunctionRecord* f = d->record;
+  if (!f) return;
+  if (f->next) {
+    if (Token* o = findInHead(d, kTokOverride)) detach(o);
+    if (f->isConstructor || f->isDestructor) {
+      // Now a plain method: it returns nothing, and `explicit` would not
+      // compile on it.
+      if (Token* e = findInHead(d, kTokExplicit)) {
+        if (e == d->first()) d->token = e->nextToken();
+        detach(e);
+      }
+      Token* nameFirst = d->name ? d->name->token : d->nameToken;
+      if (nameFirst) {
+        Token* v = insertBefore(nameFirst, rawToken("void "));
+        if (d->first() == nameFirst) d->token = v;
+        if (f->isDestructor) {
+          if (Token* tilde = findInHead(d, kTokTilde)) {
+            if (d->name && d->name->token == tilde) d->name->token = tilde->nextToken();
+            detach(tilde);
+          }
+        }
+      }
+    }
+    if (inlineRefined) makeInline(d);
+    if (!f->isConstructor) return;
+  }
+  if (f->isConstructor) addProductLineParameters(d);
+}
+
+void StaticLayerGenerator::addProductLineParameters(FunctionDeclaration* d) {
+  if (!d->signature || !d->signature->group->open() || !composition) return;
+  String text;
+  bool split = !composition->hasOneClassFile();
+  if (split) {
+    text += module.className;
+    text += "* pFinal, ";
+  }
+  text += productLineType();
+  text += "& spl";
+  if (hasParameters(d)) text += ", ";
+  Token* t = insertAfter(d->signature->group->open(), rawToken(text));
+  if (!split) t->condition = &composition->takesPart;
+}
+
+bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
+  if (!d->body || !bodyOpen(d)) return false;
+  FunctionRecord* f = d->declaration ? d->declaration->record : nullptr;
+  if (f && f->previous) {
+    if (f->isConstructor && !chainConstructor(d)) return false;
+    if (f->isDestructor && !chainDestructor(d)) return false;
+  }
+  if (!parsesBody(d)) return true;
+  int32_t kind = module.sources ? module.sources->languageKind() : 1;
+  const FunctionTable* methods = module.mainClass ? &module.mainClass->functions : nullptr;
+  FuncBodyParser parser(d, *this, kind, methods);
+  return parser.scan();
+}
+
+bool StaticLayerGenerator::chainConstructor(FunctionDefinition* d) {
+  Token* open = bodyOpen(d);
+  if (!open || open->id != kTokLeftBrace) return false;
+  Array<Initializer> items = readInitializers(*d);
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    if (items[i].name && items[i].name->text == "super" && items[i].first == items[i].name) {
+      removeInitializer(*d, i);
+      break;
+    }
+  }
+  String text;
+  String names = parameterNames(d->declaration);
+  text.Format("\n\t%s(%s);", superName.Text(), names.Text());
+  insertAfter(open, rawToken(text));
+  return true;
+}
+
+bool StaticLayerGenerator::chainDestructor(FunctionDefinition* d) {
+  Token* close = bodyClose(d);
+  if (!close || close->id != kTokRightBrace) return false;
+  String name(superName);
+  if (name.StartsWith("~")) name = name.Mid(1);
+  String text;
+  text.Format("\t%s();\n", name.Text());
+  insertBefore(close, rawToken(text));
+  return true;
+}
+
+void StaticLayerGenerator::adjustInitializers(FunctionDefinition* d) {
+  // Members held by value whose class takes part in the product line are
+  // handed the product-line object.
+  if (project && module.mainClass) {
+    for (const Initializer& item : readInitializers(*d)) {
+      if (!item.name || !item.open || item.open->id != kTokLeftParen) continue;
+      for (VariableNode* v : module.mainClass->variables) {
+        if (!v->name || item.name->text != v->name->text) continue;
+        if (!v->type.byValue() || !v->type.name) continue;
+        ClassComposition* member = compositions.named(*project, v->type.name->text);
+        if (!member) continue;
+        String text("spl");
+        if (nextSignificant(item.open) != item.last) text += ", ";
+        Token* t = insertAfter(item.open, rawToken(text));
+        if (member->hasOneClassFile()) t->condition = &member->takesPart;
+      }
+    }
+  }
+  FunctionRecord* next = nextDefinition;
+  if (next && next->definition && isRefinedInClassFile(function))
+    moveInitializers(*d, *next->definition);
+}
+
+void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken, Token* nameToken) {
+  String name = superCallName();
+  if (!name.IsEmpty()) {
+    detach(superToken);
+    detach(separatorToken);
+    nameToken->text = DString(name.Text(), name.Length());
+    return;
+  }
+  if (!composedClass) return;
+  for (Module* m : composedClass->modules) {
+    if (!m->mainClass || !m->mainClass->hasBases()) continue;
+    String base(m->mainClass->bases[0]->nameText());
+    superToken->text = DString(base.Text(), base.Length());
+    return;
+  }
+  reportMissingSuper(superToken);
+}
+
+void StaticLayerGenerator::reportMissingSuper(Token* superToken) {
+  if (module.mixinApplied) {
+    if (composedClass) composedClass->notWritten = true;
+    return;
+  }
+  LogWriter::reportWarningAt("invalid call to super - base class not found", superToken->location.Get());
+}
+
+}  // namespace vexa

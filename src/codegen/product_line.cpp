@@ -1,0 +1,60 @@
+// Use graph, product-line decision and members.
+#include "codegen/product_line.h"
+
+#include "codegen/class_composition.h"
+#include "core/string.h"
+#include "frontend/class_node.h"
+#include "project/composed_class.h"
+#include "project/module.h"
+#include "project/project.h"
+
+namespace vexa {
+
+namespace {
+
+void useByValue(ClassComposition& user, const TypeRecord& type, Compositions& compositions,
+                const Project& project) {
+  if (!type.byValue() || !type.name || !type.name->text) return;
+  ClassComposition* used = compositions.named(project, type.name->text);
+  if (used && used != &user) addUse(user, *used);
+}
+
+}  // namespace
+
+void addMemberUses(ClassComposition& composition, Compositions& compositions, const Project& project) {
+  for (const Module* m : composition.composedClass->modules) {
+    if (!m->mainClass) continue;
+    for (const VariableNode* v : m->mainClass->variables) useByValue(composition, v->type, compositions, project);
+    for (const FunctionDeclaration* d : m->mainClass->declarations)
+      if (d->hasReturnType) useByValue(composition, d->returnType, compositions, project);
+  }
+}
+
+int32_t decideProductLine(ClassComposition& a, int32_t inherited) {
+  if (a.productLineState != 0) return a.productLineState;
+  a.productLineState = a.hasDynamicPart ? 1 : inherited;
+  if (a.productLineState == 1)
+    for (auto& entry : a.usedBy) decideProductLine(*entry.value, 1);
+  return a.productLineState;
+}
+
+void buildProductLineMembers(ClassComposition& a, const char* productLineType) {
+  a.usesProductLine = a.productLineState == 1;
+  if (!a.usesProductLine || !a.hasOneClassFile()) return;
+  const Array<Module*>& modules = a.composedClass->modules;
+  const char* className = "NULL";
+  if (!modules.IsEmpty() && modules[0]->mainClass) className = modules[0]->mainClass->nameText();
+  String pointer, getter, setter, assignment;
+  pointer.Format("\t%s* __SPL_PTR;", productLineType);
+  getter.Format("\t%s& GetSPL() { %s };", productLineType, "return *__SPL_PTR;");
+  assignment.Format("__SPL_PTR = (%s*)&ptr;", productLineType);
+  setter.Format("\tpublic: %s* SetSplPtr(%s& ptr) { %s return this; }", className, productLineType,
+                assignment.Text());
+  addOnce(a.classFiles[0]->forwardDeclarations, String(productLineType));
+  a.productLineMembers = "\n";
+  a.productLineMembers += pointer;
+  a.productLineMembers += getter;
+  a.productLineMembers += setter;
+}
+
+}  // namespace vexa

@@ -1,0 +1,296 @@
+// The composition and writing of composed classes for the compiler run.
+#include "codegen/static_class_generation.h"
+
+#include "codegen/function_matching.h"
+#include "codegen/include_sets.h"
+#include "codegen/product_line.h"
+#include "codegen/static_layer_generator.h"
+#include "codegen/statistics.h"
+#include "frontend/file_model.h"
+#include "frontend/module_sources.h"
+#include "frontend/token_id.h"
+#include "frontend/token_kind.h"
+#include "frontend/file_unit.h"
+#include "platform/folders.h"
+#include "project/composed_class.h"
+#include "project/feature.h"
+#include "project/module.h"
+#include "project/module_parser.h"
+#include "project/project.h"
+
+namespace vexa {
+
+namespace {
+
+Project* projectOf(const ComposedClass& c) {
+  for (const Module* m : c.modules)
+    if (m->feature && m->feature->project) return m->feature->project;
+  return nullptr;
+}
+
+// The unit whose tokens the module's class text lives in.
+Unit* unitOf(const Module& m) {
+  if (!m.sources) return nullptr;
+  if (m.sources->header() && m.sources->header()->unit()) return m.sources->header()->unit();
+  if (m.sources->source()) return m.sources->source()->unit();
+  return nullptr;
+}
+
+// The first token of the module's class declaration as printed: an access
+// word written before it, else the class key (`refines` is gone by then,
+// or stays in front when the module was never composed).
+Token* classFirst(const ClassNode& c) {
+  if (c.accessToken && c.accessToken->_belonging_to) return c.accessToken;
+  if (c.refinesToken && c.refinesToken->_belonging_to) return c.refinesToken;
+  return c.key();
+}
+
+// The last token of the class declaration: the ";" after its body, or the
+// closing brace where none follows (Java-like files).
+const Token* classLast(const ClassNode& c) {
+  if (!c.body || !c.body->close) return nullptr;
+  for (const Token* t = c.body->close->nextToken(); t; t = t->nextToken()) {
+    if (t->kind == TokenKind::whitespace || t->isComment()) continue;
+    return t->id == kTokSemicolon ? t : c.body->close;
+  }
+  return c.body->close;
+}
+
+// Include names as the product knows them.
+class ProjectIncludeNames : public IncludeNames {
+public:
+  explicit ProjectIncludeNames(const Project& project) : project_(project) {}
+  bool isKnownName(const String& name) const override { return project_.knownNames.Contains(name.Text()); }
+  bool findClass(const String& name, bool& written, String& extension) const override {
+    ComposedClass* const* found = project_.modules.Find(name.Text());
+    if (!found || !*found) return false;
+    written = !(*found)->notWritten;
+    extension = "h";
+    if (!(*found)->modules.IsEmpty()) {
+      const Module* first = (*found)->modules[0];
+      String own = first->sources && first->sources->header() ? first->sources->header()->extension() : String("h");
+      extension = headerExtension(first->sources ? first->sources->languageKind() : 1, own);
+    }
+    return true;
+  }
+
+private:
+  const Project& project_;
+};
+
+}  // namespace
+
+String moduleHeaderExtension(const ClassFile& file) {
+  const Module* first = file.firstModule();
+  if (!first || !first->sources) return String("h");
+  if (first->sources->header()) return first->sources->header()->extension();
+  return String("h");
+}
+
+String classFileFolder(const ClassComposition& composition, const ClassFile& file) {
+  const ComposedClass& c = *composition.composedClass;
+  if (composition.classFiles.Count() == 1 || file.modules.IsEmpty()) return c.outputFolder;
+  const Module* first = file.firstModule();
+  String folder = first->feature ? first->feature->outputFolder : String();
+  String absolute = absoluteFolder(folder.Text());
+  if (!absolute.IsEmpty()) folder = absolute;
+  folder += "/";
+  return folder;
+}
+
+StaticClassGeneration::~StaticClassGeneration() {
+  for (auto& entry : outputs_) delete entry.value;
+}
+
+String StaticClassGeneration::headerPath(ComposedClass& c) {
+  if (c.outputFolder.IsEmpty()) return String();
+  ClassComposition& composition = compositions_.of(c);
+  if (composition.classFiles.IsEmpty()) return String();
+  ClassFile& file = *composition.classFiles[0];
+  String base = file.baseName.IsEmpty() ? c.name : file.baseName;
+  const Module* first = file.firstModule();
+  int32_t kind = first && first->sources ? first->sources->languageKind() : 1;
+  return headerPathOf(classFileFolder(composition, file), base, headerExtension(kind, moduleHeaderExtension(file)));
+}
+
+int32_t StaticClassGeneration::classFileCount(ComposedClass& c) { return compositions_.of(c).classFiles.Count(); }
+
+GeneratedOutput* StaticClassGeneration::output(GeneratedFile* file) {
+  if (!file) return nullptr;
+  GeneratedFileOutput*& slot = outputs_.Slot(file);
+  if (!slot) slot = new GeneratedFileOutput(file);
+  return slot;
+}
+
+GeneratedOutput* StaticClassGeneration::headerFile(ComposedClass& c, int32_t i) {
+  ClassComposition& composition = compositions_.of(c);
+  if (i < 0 || i >= composition.classFiles.Count()) return nullptr;
+  return output(composition.classFiles[i]->header);
+}
+
+GeneratedOutput* StaticClassGeneration::sourceFile(ComposedClass& c, int32_t i) {
+  ClassComposition& composition = compositions_.of(c);
+  if (i < 0 || i >= composition.classFiles.Count()) return nullptr;
+  return output(composition.classFiles[i]->source);
+}
+
+bool StaticClassGeneration::parseModule(Module& module) {
+  if (module.parsed) return true;  // a mixin application, parsed with its module
+  return vexa::parseModule(module);
+}
+
+void StaticClassGeneration::linkFunctions(ComposedClass& c) {
+  ClassComposition& composition = compositions_.of(c);
+  vexa::formClassFiles(composition);  // mixin applications joined the modules
+  vexa::linkFunctions(c);
+  if (Project* project = projectOf(c)) addMemberUses(composition, compositions_, *project);
+}
+
+bool StaticClassGeneration::firstModuleIsRefinement(ComposedClass& c) {
+  if (c.modules.IsEmpty() || !c.modules[0]->mainClass) return false;
+  return c.modules[0]->mainClass->refines;
+}
+
+void StaticClassGeneration::formClassFiles(ComposedClass& c) { vexa::formClassFiles(compositions_.of(c)); }
+
+void StaticClassGeneration::prepareClassFile(ClassComposition& composition, ClassFile& file) {
+  const ComposedClass& c = *composition.composedClass;
+  file.baseName = c.name;
+  if (composition.classFiles.Count() > 1) {
+    const Module* first = c.modules.IsEmpty() ? nullptr : c.modules[0];
+    const Module* own = file.firstModule();
+    if (first && first->mainClass && own) {
+      file.baseName = c.name;
+      file.baseName += "__";
+      file.baseName += sanitizedName(file.bindingUnitName);
+    }
+  }
+  file.headerIncludes.Clear();
+  file.sourceIncludes.Clear();
+  file.forwardDeclarations.Clear();
+  addOnce(file.sourceIncludes, file.baseName);
+  Project* project = projectOf(c);
+  if (!project) return;
+  NameUses uses;
+  for (const Module* m : file.modules) {
+    Unit* unit = unitOf(*m);
+    if (!unit) continue;
+    const Token* last = m->mainClass ? classLast(*m->mainClass) : nullptr;
+    collectNameUses(unit->tokens.first(), last, c.name, project->modules, uses);
+  }
+  addNameUses(uses, file.headerIncludes, file.forwardDeclarations, file.sourceIncludes);
+}
+
+void StaticClassGeneration::composeModules(ComposedClass& c) {
+  ClassComposition& composition = compositions_.of(c);
+  for (ClassFile* file : composition.classFiles) prepareClassFile(composition, *file);
+  Array<Module*> modules = c.modules;
+  for (Module* m : modules) composeModule(*m);
+}
+
+bool StaticClassGeneration::composeModule(Module& module) {
+  if (!module.parsed || !checkNames(module)) return false;
+  // Classes split over binding units get the same generator until the
+  // dynamic one exists; their layer names are then the class name.
+  StaticLayerGenerator generator(module, compositions_);
+  generator.prepare();
+  return generator.generate();
+}
+
+ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, ClassFile& file) {
+  ClassFileLayout layout;
+  const Module* first = file.firstModule();
+  int32_t kind = first && first->sources ? first->sources->languageKind() : 1;
+  String extension = moduleHeaderExtension(file);
+  String folder = classFileFolder(composition, file);
+  layout.baseName = file.baseName.IsEmpty() ? composition.composedClass->name : file.baseName;
+  layout.headerPath = headerPathOf(folder, layout.baseName, headerExtension(kind, extension));
+  layout.sourcePath = sourcePathOf(folder, layout.baseName, kind, extension);
+  for (const Module* m : file.modules) {
+    LayoutModule lm;
+    lm.featureName = m->feature ? m->feature->name : String();
+    lm.languageKind = m->sources ? m->sources->languageKind() : 1;
+    Unit* unit = unitOf(*m);
+    lm.unitFirst = unit ? unit->tokens.first() : nullptr;
+    if (const ClassNode* c = m->mainClass) {
+      lm.classFirst = classFirst(*c);
+      lm.bodyOpen = c->body ? c->body->open() : nullptr;
+      lm.bodyClose = c->body ? c->body->close : nullptr;
+      lm.refinement = c->refines;
+    }
+    layout.modules.Append(lm);
+  }
+  layout.headerIncludes = file.headerIncludes;
+  layout.sourceIncludes = file.sourceIncludes;
+  layout.forwardDeclarations = file.forwardDeclarations;
+  layout.productLineMembers = composition.productLineMembers;
+  return layout;
+}
+
+void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
+  ClassComposition& composition = compositions_.of(c);
+  Project* project = projectOf(c);
+  if (!project || c.outputFolder.IsEmpty()) return;
+  ProjectIncludeNames names(*project);
+  Array<ClassFileLayout*> layouts;
+  for (ClassFile* file : composition.classFiles) {
+    auto* layout = new ClassFileLayout(layoutOf(composition, *file));
+    layout->includeNames = &names;
+    layouts.Append(layout);
+    for (const String& n : file->headerIncludes)
+      if (n != c.name) c.declNames.Slot(n) = true;
+    for (const String& n : file->sourceIncludes)
+      if (n != c.name && n != file->baseName) c.implNames.Slot(n) = true;
+  }
+  for (ClassFileLayout* layout : layouts) writeHeads(*layout);
+  for (ClassFileLayout* layout : layouts)
+    for (int32_t i = 0; i < layout->modules.Count(); ++i) writeLayer(*layout, i);
+  for (int32_t i = 0; i < layouts.Count(); ++i) {
+    writeTails(*layouts[i]);
+    composition.classFiles[i]->header = layouts[i]->header;
+    composition.classFiles[i]->source = layouts[i]->source;
+    delete layouts[i];
+  }
+}
+
+void StaticClassGeneration::decideProductLine(ComposedClass& c) { vexa::decideProductLine(compositions_.of(c), 0); }
+
+void StaticClassGeneration::buildProductLineMembers(ComposedClass& c) {
+  Project* project = projectOf(c);
+  String type = project ? project->equationName : String();
+  vexa::buildProductLineMembers(compositions_.of(c), type.Text());
+}
+
+namespace {
+
+class EnteredByComposition : public EnteredDeclarations {
+public:
+  explicit EnteredByComposition(const Compositions& compositions) : compositions_(compositions) {}
+  const Array<FunctionDeclaration*>* of(const Module& module) const override {
+    return compositions_.entered(&module);
+  }
+
+private:
+  const Compositions& compositions_;
+};
+
+}  // namespace
+
+void StaticClassGeneration::printStatistics(Project& project) {
+  EnteredByComposition entered(compositions_);
+  vexa::printStatistics(project, &entered);
+}
+
+void StaticClassGeneration::closeGeneratedFiles() {
+  for (auto& entry : outputs_) delete entry.value;
+  outputs_.Clear();
+  compositions_.forEach([](ClassComposition& composition) {
+    for (ClassFile* file : composition.classFiles) {
+      file->header = nullptr;
+      file->source = nullptr;
+    }
+  });
+  GeneratedFile::closeAll();
+}
+
+}  // namespace vexa

@@ -1,0 +1,55 @@
+// StaticClassGeneration: the composition and the writer of composed
+// classes as the compiler run calls them. It keeps a ClassComposition per
+// class (class files, product line), parses and links a class's modules,
+// prepares each class file (output names and include sets), runs one
+// layer generator per module and prints the class files.
+#pragma once
+
+#include "codegen/class_composition.h"
+#include "codegen/class_file_layout.h"
+#include "output/class_generation.h"
+#include "output/generated_file_output.h"
+
+namespace vexa {
+
+class Project;
+
+class StaticClassGeneration : public ClassGeneration {
+public:
+  StaticClassGeneration() = default;
+  ~StaticClassGeneration() override;
+
+  String headerPath(ComposedClass& composedClass) override;
+  int32_t classFileCount(ComposedClass& composedClass) override;
+  GeneratedOutput* headerFile(ComposedClass& composedClass, int32_t i) override;
+  GeneratedOutput* sourceFile(ComposedClass& composedClass, int32_t i) override;
+  bool parseModule(Module& module) override;
+  void linkFunctions(ComposedClass& composedClass) override;
+  bool firstModuleIsRefinement(ComposedClass& composedClass) override;
+  void composeModules(ComposedClass& composedClass) override;
+  void writeClassFiles(ComposedClass& composedClass) override;
+  void formClassFiles(ComposedClass& composedClass) override;
+  void decideProductLine(ComposedClass& composedClass) override;
+  void buildProductLineMembers(ComposedClass& composedClass) override;
+  void printStatistics(Project& project) override;
+  void closeGeneratedFiles() override;
+
+  // One module through its generator; false when it was skipped.
+  bool composeModule(Module& module);
+  Compositions& compositions() { return compositions_; }
+
+private:
+  void prepareClassFile(ClassComposition& composition, ClassFile& file);
+  ClassFileLayout layoutOf(ClassComposition& composition, ClassFile& file);
+  GeneratedOutput* output(GeneratedFile* file);
+
+  Compositions compositions_;
+  AddressMap<GeneratedFileOutput*> outputs_;  // by generated file
+};
+
+// The folder a class file is written to, with a final "/".
+String classFileFolder(const ClassComposition& composition, const ClassFile& file);
+// The extension of the header-like file of the class file's first module.
+String moduleHeaderExtension(const ClassFile& file);
+
+}  // namespace vexa

@@ -1,0 +1,53 @@
+// StaticLayerGenerator: the generator of a class whose modules all lie in
+// one binding unit. Every refinement is merged into the one layer class,
+// which keeps the class name: earlier definitions of a refined method
+// become inline helpers named after their feature, super calls call them,
+// constructors and destructors are chained, initializers gather in the
+// final constructor and base specifiers move to the printed class head.
+// The dynamic generator derives from it.
+#pragma once
+
+#include "codegen/layer_generator.h"
+
+namespace vexa {
+
+class StaticLayerGenerator : public LayerGenerator {
+public:
+  using LayerGenerator::LayerGenerator;
+
+  void onSuperCall(Token* superToken, Token* separatorToken, Token* nameToken) override;
+  String layerName() override;
+  bool processFunction(FunctionDefinition* definition) override;
+  bool chainConstructor(FunctionDefinition* definition) override;
+  bool chainDestructor(FunctionDefinition* definition) override;
+  String definitionName(FunctionRecord* function) override;
+  bool moveBaseSpecifier(BaseNode* base) override;
+  void reportMissingSuper(Token* superToken) override;
+  void adjustSignature(int32_t kind, FunctionDeclaration* declaration) override;
+  void adjustInitializers(FunctionDefinition* definition) override;
+  bool generate() override;
+  void prepare() override;
+  bool processDefinition(FunctionDefinition* definition) override;
+  bool isRefinedInClassFile(FunctionRecord* function) override;
+  String superCallName() override { return superName; }
+
+  // The base-specifier pass over the module's class head.
+  void moveBaseSpecifiers();
+
+protected:
+  // Makes the declaration inline and not virtual (C and C++ only).
+  void makeInline(FunctionDeclaration* declaration);
+  // Gives a constructor the product-line parameters.
+  void addProductLineParameters(FunctionDeclaration* declaration);
+  // The feature name as a name prefix: "/" and "." become "_".
+  String featurePrefix() const;
+
+  // The signatures of the definitions handled in this module.
+  HashMap<bool> signatures_;
+};
+
+// The feature's name made fit for a C++ name: every "/" and "." becomes
+// "_".
+String sanitizedName(const String& name);
+
+}  // namespace vexa
