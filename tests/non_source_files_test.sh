@@ -110,4 +110,28 @@ check "eqonly: changed file" "C
 A" "$(cat "$out/extra.equation")"
 [ "$(stat -c %y "$out/extra.equation")" != "$before" ] || { echo "FAIL: eqonly: changed file kept its time"; fail=1; }
 
+# eq with a composed equation named like a feature folder: its entries get
+# the name as their prefix (lib.X is the folder lib/X) and come first; a
+# rerun composes it again without rebuilding or recomposing anything.
+src="$root/src3"
+out="$src/.output.r"
+mkdir -p "$src/A" "$src/lib/X"
+printf 'A\n' > "$src/r.equation"
+printf 'X\n' > "$src/A/lib.equation"
+printf 'class Lx {\n};\n' > "$src/lib/X/Lx.h"
+printf 'class Ay {\n};\n' > "$src/A/Ay.h"
+text=$(cd "$src" && timeout 20 "$vexa" -eq r); rc=$?
+check "eq prefix: exit code" 0 "$rc"
+check "eq prefix: layers" "layer lib.X: 2 LoC
+layer A: 2 LoC" "$(printf '%s\n' "$text" | grep '^layer ')"
+check "eq prefix: count" "2 files generated (2 + 0 dependent)" "$(printf '%s\n' "$text" | tail -1)"
+[ -f "$out/Lx.h" ] || { echo "FAIL: eq prefix: Lx.h not composed"; fail=1; }
+text=$(cd "$src" && timeout 20 "$vexa" -eq r); rc=$?
+check "eq prefix rerun: exit code" 0 "$rc"
+check "eq prefix rerun" "appending file A/lib.equation
+parsing..
+transforming..
+0 files appended (0 changed)
+0 files generated (0 + 0 dependent)" "$(printf '%s\n' "$text" | nostats)"
+
 exit $fail
