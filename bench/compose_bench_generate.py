@@ -6,10 +6,13 @@ one in `--share` of the other features (so with the defaults 100 features x
 200 classes, each class has about 20 refinements and each feature refines
 about 40 classes). Every module has a few methods: refinements extend two
 methods of the introduction through super calls and add one of their own.
-The equation product.equation lists the features in order. The output is
-the same for the same arguments.
+With `--body-lines N` the method m2 of every introduction and the own
+method of every refinement get N more statements. The equation
+product.equation lists the features in order. The output is the same for
+the same arguments.
 
     compose_bench_generate.py OUTPUT_FOLDER [--features N] [--classes N] [--share N]
+                              [--body-lines N]
 """
 
 import argparse
@@ -17,7 +20,18 @@ import os
 import sys
 
 
-def introduction(cls):
+def body(lines):
+    """Statements that make a method body longer (nothing when lines is 0)."""
+    return "".join(f"    x += {k};\n" for k in range(lines))
+
+
+def method(head, result, lines):
+    if not lines:
+        return f"  {head} {{ return {result}; }}"
+    return f"  {head} {{\n{body(lines)}    return {result};\n  }}"
+
+
+def introduction(cls, lines=0):
     return f"""// {cls}: introduced by F000.
 #include <cstdio>
 
@@ -27,19 +41,19 @@ public:
   int value;
   int m0(int x) {{ return x + value; }}
   int m1(int x) {{ return x * 2; }}
-  int m2(int x) {{ return x - 1; }}
+{method("int m2(int x)", "x - 1", lines)}
   void print() {{ std::printf("%d\\n", m0(1) + m1(2) + m2(3)); }}
 }};
 """
 
 
-def refinement(cls, feature, number):
+def refinement(cls, feature, number, lines=0):
     return f"""// {cls} as refined by {feature}.
 refines class {cls} {{
 public:
   int m0(int x) {{ return super::m0(x) + {number}; }}
   int m1(int x) {{ return super::m1(x) * {number % 7 + 1}; }}
-  int {feature.lower()}_extra(int x) {{ return x + value + {number}; }}
+{method(f"int {feature.lower()}_extra(int x)", f"x + value + {number}", lines)}
 }};
 """
 
@@ -48,7 +62,7 @@ def refines(feature_index, class_index, share):
     return feature_index > 0 and (feature_index + class_index) % share == 0
 
 
-def generate(folder, features, classes, share):
+def generate(folder, features, classes, share, body_lines=0):
     names = [f"F{i:03d}" for i in range(features)]
     classes_names = [f"C{i:03d}" for i in range(classes)]
     os.makedirs(folder, exist_ok=True)
@@ -58,9 +72,9 @@ def generate(folder, features, classes, share):
         os.makedirs(feature_folder, exist_ok=True)
         for ci, cls in enumerate(classes_names):
             if fi == 0:
-                text = introduction(cls)
+                text = introduction(cls, body_lines)
             elif refines(fi, ci, share):
-                text = refinement(cls, feature, fi)
+                text = refinement(cls, feature, fi, body_lines)
             else:
                 continue
             with open(os.path.join(feature_folder, cls + ".h"), "w") as out:
@@ -78,10 +92,12 @@ def main():
     parser.add_argument("--classes", type=int, default=200)
     parser.add_argument("--share", type=int, default=5,
                         help="each class is refined by one in SHARE features")
+    parser.add_argument("--body-lines", type=int, default=0,
+                        help="extra statements in one method of every module")
     args = parser.parse_args()
-    if args.features < 1 or args.classes < 1 or args.share < 1:
+    if args.features < 1 or args.classes < 1 or args.share < 1 or args.body_lines < 0:
         parser.error("counts must be positive")
-    files = generate(args.folder, args.features, args.classes, args.share)
+    files = generate(args.folder, args.features, args.classes, args.share, args.body_lines)
     print(f"{args.features} features, {args.classes} classes, {files} module files "
           f"in {args.folder}")
     return 0

@@ -49,7 +49,13 @@ String absoluteFolder(const char* path) {
   return String(resolved);
 }
 
-bool folderExists(const char* path) { return !absoluteFolder(path).IsEmpty(); }
+// The status and the permission follow links as resolving the path would,
+// without resolving it component by component: asked for every feature
+// folder several times on every run.
+bool folderExists(const char* path) {
+  String hostPath = withSlashes(path);
+  return !hostPath.IsEmpty() && isFolder(hostPath.Text()) && access(hostPath.Text(), X_OK) == 0;
+}
 
 String absoluteFromRelative(const char* base, const char* relative) {
   if (relative && (relative[0] == '/' || relative[0] == '\\')) return absoluteFolder(relative);
@@ -77,16 +83,24 @@ bool makeFolders(const char* path) {
   return errno == EEXIST && isFolder(hostPath.Text());
 }
 
-Array<String> listFolder(const char* path) {
+Array<String> listFolder(const char* path, Array<bool>& mayBeFolder) {
   Array<String> names;
+  mayBeFolder.Clear();
   String hostPath = withSlashes(path);
   DIR* dir = hostPath.IsEmpty() ? nullptr : opendir(hostPath.Text());
   if (!dir) return names;
   while (dirent* entry = readdir(dir)) {
-    if (!isDotOrDotDot(entry->d_name)) names.Append(String(entry->d_name));
+    if (isDotOrDotDot(entry->d_name)) continue;
+    names.Append(String(entry->d_name));
+    mayBeFolder.Append(entry->d_type != DT_REG);
   }
   closedir(dir);
   return names;
+}
+
+Array<String> listFolder(const char* path) {
+  Array<bool> mayBeFolder;
+  return listFolder(path, mayBeFolder);
 }
 
 void removeFilesBelow(const char* folder) {

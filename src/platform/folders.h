@@ -30,6 +30,11 @@ bool makeFolders(const char* path);
 // The entry names of a folder in the host's order, without "." and "..";
 // empty when the folder cannot be read.
 Array<String> listFolder(const char* path);
+// The same; mayBeFolder[i] is false for an entry the listing itself shows
+// to be no folder (a plain file), so that a caller sorting entries needs no
+// status call for it; true for folders and for entries of unknown kind
+// (links, or a file system that does not say).
+Array<String> listFolder(const char* path, Array<bool>& mayBeFolder);
 
 // Removes every file beneath a folder, descending into subfolders; folders
 // stay, failures are passed over. Symbolic links are removed, never

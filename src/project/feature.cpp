@@ -84,10 +84,12 @@ String Feature::bindingUnitName() const { return entry->bindingUnitName(); }
 
 void Feature::scanFolder() {
   if (!folderExists(folder.Text())) return;
-  Array<String> names = listFolder(folder.Text());
+  Array<bool> mayBeFolder;
+  Array<String> names = listFolder(folder.Text(), mayBeFolder);
   HashMap<bool> listing;
   for (const String& fileName : names) listing.Slot(fileName) = true;
-  for (const String& fileName : names) {
+  for (int32_t i = 0; i < names.Count(); ++i) {
+    const String& fileName = names[i];
     String path = joinPath(folder, fileName.Text());
     // Only "*.lnk" files are shortcuts; other symbolic links are ordinary
     // files of the feature.
@@ -104,8 +106,10 @@ void Feature::scanFolder() {
       if (!target.IsEmpty()) derivativeLink(fileName, target);
       continue;
     }
+    // Subfolders are not looked into. A plain file, as the listing shows
+    // it, needs no status call: a rerun lists every feature folder.
     struct stat status;
-    if (fileStatus(path.Text(), &status) && S_ISDIR(status.st_mode)) continue;  // subfolders are not looked into
+    if (mayBeFolder[i] && fileStatus(path.Text(), &status) && S_ISDIR(status.st_mode)) continue;
 
     String extension = lowerExtension(path);
     if (isAppendFile(*this, path, &listing))

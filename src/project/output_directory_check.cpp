@@ -2,6 +2,9 @@
 // whole leading components.
 #include "project/output_directory_check.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/folders.h"
 #include "platform/path_text.h"
 
@@ -53,17 +56,47 @@ String conflictText(const String& output, const char* relation, const char* what
   return text;
 }
 
+String absolutePathText(const String& given) {
+  String path = withSlashes(given.Text());
+  if (path.IsEmpty() || path.StartsWith("/")) return path;
+  String absolute = currentDirectory();
+  absolute += "/";
+  absolute += path;
+  return absolute;
+}
+
 }  // namespace
 
-String physicalPath(const String& given) {
-  String path = withSlashes(given.Text());
-  if (path.IsEmpty()) return path;
-  if (!path.StartsWith("/")) {
-    String absolute = currentDirectory();
-    absolute += "/";
-    absolute += path;
-    path = absolute;
+String physicalPath(const String& given, ResolvedParent& resolved) {
+  String path = absolutePathText(given);
+  int32_t slash = path.FindLast("/");
+  String name = slash >= 0 ? path.Mid(static_cast<uint32_t>(slash) + 1) : String();
+  if (slash > 0 && !name.IsEmpty() && name != "." && name != "..") {
+    String parent = path.Left(static_cast<uint32_t>(slash));
+    if (parent != resolved.parent) {
+      resolved.parent = parent;
+      resolved.physical = absoluteFolder(parent.Text());
+    }
+    struct stat status;
+    if (!resolved.physical.IsEmpty() && lstat(path.Text(), &status) == 0 && S_ISDIR(status.st_mode) &&
+        access(path.Text(), X_OK) == 0) {
+      String physical = resolved.physical;
+      if (physical != "/") physical += "/";
+      physical += name;
+      return physical;
+    }
   }
+  return physicalPath(path);
+}
+
+String physicalPath(const String& given) {
+  String path = absolutePathText(given);
+  if (path.IsEmpty()) return path;
+  // An existing folder resolves as a whole, with one walk of the host's
+  // (the common case: the output directory and every feature folder,
+  // checked on every run).
+  String whole = absoluteFolder(path.Text());
+  if (!whole.IsEmpty()) return whole;
   // Component by component: while the path so far is a folder it is
   // replaced by its physical form, so ".." steps out of where a link
   // leads, as the host would; past the first missing part it is text.
@@ -98,9 +131,10 @@ String outputDirectoryConflict(const String& outputDir, const String& sourceDir,
     String equation = physicalPath(file);
     if (isWithin(equation, output)) return conflictText(output, "contains", "the equation file", equation);
   }
+  ResolvedParent parent;
   for (const NamedFolder& named : featureFolders) {
     if (named.folder.IsEmpty()) continue;
-    String folder = physicalPath(named.folder);
+    String folder = physicalPath(named.folder, parent);
     String what("the folder of feature ");
     what += named.feature;
     if (isWithin(folder, output)) return conflictText(output, "is or contains", what.Text(), folder);

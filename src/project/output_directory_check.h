@@ -21,6 +21,17 @@ struct NamedFolder {
 // are taken from the current directory.
 String physicalPath(const String& path);
 
+// The physical form of the folder the paths of one check last named as
+// their parent; the feature folders of a product mostly share one.
+struct ResolvedParent {
+  String parent;    // as named, absolute
+  String physical;  // its physical form; empty when it is no folder
+};
+// physicalPath, using and updating `parent` for a path whose last part is
+// a plain folder (no link): its physical form is then the parent's and
+// its name, at one status call instead of resolving every part again.
+String physicalPath(const String& path, ResolvedParent& parent);
+
 // The error text naming the output directory and the input it would
 // endanger; empty when the output directory is safe. equationFiles are the
 // equation and the files it imports. All paths are taken through
