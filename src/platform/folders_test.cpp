@@ -138,6 +138,26 @@ TEST_F(FoldersTest, ListingHoldsEveryEntryButDots) {
   EXPECT_TRUE(listFolder("").IsEmpty());
 }
 
+TEST_F(FoldersTest, ListingTellsPlainFilesFromPossibleFolders) {
+  ASSERT_TRUE(makeFolders("kinds/sub"));
+  touch("kinds/file.h");
+  ASSERT_EQ(symlink("sub", "kinds/to-sub"), 0);
+  ASSERT_EQ(symlink("file.h", "kinds/to-file"), 0);
+  Array<bool> mayBeFolder;
+  Array<String> names = listFolder("kinds", mayBeFolder);
+  ASSERT_EQ(mayBeFolder.Count(), names.Count());
+  std::vector<std::string> folders, files;
+  for (int32_t i = 0; i < names.Count(); ++i) (mayBeFolder[i] ? folders : files).push_back(names[i].Text());
+  std::sort(folders.begin(), folders.end());
+  // Links may lead to folders; only the file itself is known to be none.
+  EXPECT_EQ(files, std::vector<std::string>{"file.h"});
+  EXPECT_EQ(folders, (std::vector<std::string>{"sub", "to-file", "to-sub"}));
+  EXPECT_TRUE(folderExists("kinds/to-sub"));
+  EXPECT_FALSE(folderExists("kinds/to-file"));
+  EXPECT_TRUE(listFolder("missing", mayBeFolder).IsEmpty());
+  EXPECT_TRUE(mayBeFolder.IsEmpty());
+}
+
 TEST_F(FoldersTest, RemoveFilesBelowKeepsFoldersAndStaysInside) {
   ASSERT_TRUE(makeFolders("out/sub/deeper"));
   ASSERT_TRUE(makeFolder("outside"));

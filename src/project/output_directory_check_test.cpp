@@ -44,6 +44,36 @@ TEST(OutputDirectoryCheck, PhysicalPathOfPathsThatNeedNotExist) {
   EXPECT_EQ(str(physicalPath(String("/"))), "/");
 }
 
+TEST(OutputDirectoryCheck, SharedParentGivesTheSamePhysicalPaths) {
+  TestTree tree;
+  tree.folder("real/inner");
+  tree.folder("real/other");
+  tree.folder("elsewhere/target");
+  tree.file("real/file.h", "x");
+  tree.shortcut("real/link", tree.path("elsewhere/target"));  // a sibling that is a link
+  tree.shortcut("alias", tree.path("real"));
+  // In this order the remembered parent is used, replaced and used again.
+  const char* cases[][2] = {
+      {"real/inner", "real/inner"},
+      {"real/link", "elsewhere/target"},
+      {"real/other", "real/other"},
+      {"real/file.h", "real/file.h"},
+      {"real/missing", "real/missing"},
+      {"alias/inner", "real/inner"},
+      {"alias/link", "elsewhere/target"},
+      {"real/inner/..", "real"},
+      {"real/other", "real/other"},
+      {"alias", "real"},
+  };
+  ResolvedParent parent;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    String path(tree.path(c[0]).c_str());
+    EXPECT_EQ(str(physicalPath(path, parent)), tree.path(c[1]));
+    EXPECT_EQ(str(physicalPath(path, parent)), str(physicalPath(path)));
+  }
+}
+
 struct ConflictCase {
   const char* output;  // relative to the tree
   const char* error;   // expected text with "@" for the tree; "" when safe
