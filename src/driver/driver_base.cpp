@@ -2,6 +2,7 @@
 #include "driver/driver_base.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/settings.h"
 #include "diagnostics/log_writer.h"
@@ -71,27 +72,33 @@ ModuleSources* DriverBase::addFile(const String& given) {
   String path(given);
   toSlashes(path);
   if (path.IsEmpty()) return nullptr;
-  String folder = folderOf(path.Text());
   // The key is the absolute folder and the base name, so the header and
   // the source of one module meet whichever way their paths are written.
-  String key;
-  String name;
-  if (splitFolderAndName(path.Text(), key, name)) {
+  // Built in place: this runs for every module file on every run.
+  const char* text = path.Text();
+  const char* slash = strrchr(text, '/');
+  const char* name = slash ? slash + 1 : text;
+  const char* dot = strrchr(name, '.');
+  uint32_t baseLength = static_cast<uint32_t>(dot ? dot - name : strlen(name));
+  uint32_t folderLength = static_cast<uint32_t>(slash ? slash - text : 0);
+  const String* absolute = nullptr;
+  if (folderLength > 0) {
     bool created = false;
-    String& absolute = absoluteFolders_.SlotEntry({key.Text(), key.Length()}, &created)->value;
-    if (created && !key.IsEmpty()) absolute = absoluteFolder(key.Text());
-    if (!absolute.IsEmpty()) key = absolute;
-  } else {
-    name = path;
+    String& known = absoluteFolders_.SlotEntry({text, folderLength}, &created)->value;
+    if (created) known = absoluteFolder(String(text, folderLength).Text());
+    if (!known.IsEmpty()) absolute = &known;
   }
-  String baseName;
-  String extension;
-  if (!splitNameAndExtension(name.Text(), baseName, extension)) baseName = name;
+  String key;
+  key.Reserve((absolute ? absolute->Length() : folderLength) + 1 + baseLength);
+  if (absolute)
+    key += *absolute;
+  else
+    key.Append(text, folderLength);
   key += "/";
-  key += baseName;
+  key.Append(name, baseLength);
   ModuleSources*& sources = units_.Slot(key);
   if (!sources) {
-    sources = new ModuleSources(&frontEnd_, folder);
+    sources = new ModuleSources(&frontEnd_, String(text, folderLength));
     unitList_.Append(sources);
   }
   if (sources->add(path)) files_.Append(path);
