@@ -141,17 +141,20 @@ class Item : public Base {
 public:
   Cfoo part;
   int m() { return super::m() + part.v; }
+  inline int k() { return 1; }
 };
 X
-printf 'refines class Item {\npublic:\n  int n() { return 2 * m(); }\n};\n' > "$src/S/Item.h"
+printf 'refines class Item {\npublic:\n  int n() { return 2 * m() + k(); }\n  int k() { return super::k() + 1; }\n};\n' > "$src/S/Item.h"
 printf '#include <cstdio>\n#include "Item.h"\nint main() { Item i; std::printf("%%d %%d\\n", i.m(), i.n()); }\n' > "$src/S/main.cpp"
 (cd "$src" && timeout 20 "$vexa" -gpp "-o=$root/r" r > "$root/r.txt" 2>&1)
 check "r: exit code" 0 "$?"
 has "super to the first module's base" "$root/r/Item.h" "int m() { return Base::m() + part.v; }"
 has "Cfoo as foo's header" "$root/r/Item.h" '#include "foo.h"'
 has "base class header" "$root/r/Item.h" '#include "Base.h"'
+# The inline written on the earlier definition is the one inline.
+has "written inline kept once" "$root/r/Item.h" "  inline int R_k() { return 1; }"
 if g++ -std=c++17 -Wall -I"$root/r" -o "$root/r/product" "$root/r"/*.cpp 2> "$root/gcc.txt"; then
-  check "r: program" "11 22" "$("$root/r/product")"
+  check "r: program" "11 24" "$("$root/r/product")"
 else
   echo "FAIL: r does not compile"; cat "$root/gcc.txt"; fail=1
 fi
