@@ -42,12 +42,17 @@ public:
 };
 int Shape::area() { return super::area() * 10; }
 X
+# Line's definitions follow its class on the same line.
+printf 'class Line {\npublic:\n  Line();\n  int len();\n}; Line::Line() { } int Line::len() { return 3; }\n' > "$src/A/Line.h"
+printf 'refines class Line {\npublic:\n  Line() { }\n  int len() { return super::len() + 1; }\n};\n' > "$src/B/Line.h"
 cat > "$src/A/main.cpp" <<'X'
 #include <cstdio>
 #include "Shape.h"
+#include "Line.h"
 int main() {
   Shape s(4);
-  std::printf("%d %d\n", s.area(), s.twice());
+  Line l;
+  std::printf("%d %d %d\n", s.area(), s.twice(), l.len());
   return 0;
 }
 X
@@ -74,10 +79,11 @@ check "earlier constructor defined" 1 "$(grep -cE '^void Shape::A_Shape\(int w\)
 has "earlier area defined" "$c" "int Shape::A_area() { return width; }"
 has "final area" "$c" "int Shape::area() { return B_area() * 10; }"
 check "inline in the source" "" "$(grep -F inline "$c")"
+has "same line" "$out/Line.cpp" " void Line::A_Line() { } int Line::A_len() { return 3; }"
 if g++ -std=c++17 -Wall -Werror -I"$out" -o "$root/product" "$out"/*.cpp 2> "$root/gcc.txt"; then
   check "program" "A make 4
 B make 4
-50 100" "$("$root/product")"
+50 100 4" "$("$root/product")"
 else
   echo "FAIL: product does not build"; cat "$root/gcc.txt"; fail=1
 fi

@@ -125,12 +125,15 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
 }
 
 // Whether t stands after `close` in close's token list. Lines decide; on
-// the line of `close` the walk goes to the end of that line.
+// the line of `close` the walk goes to the end of that line (inserted
+// tokens, which have no line, are passed over).
 bool liesAfter(const Token* t, const Token* close) {
   if (!t || !close || t->_belonging_to != close->_belonging_to) return false;
   if (t->line() != close->line()) return t->line() > close->line();
-  for (const Token* u = close->nextToken(); u && u->line() == close->line(); u = u->nextToken())
+  for (const Token* u = close->nextToken(); u; u = u->nextToken()) {
     if (u == t) return true;
+    if (u->location && u->line() != close->line()) break;
+  }
   return false;
 }
 
