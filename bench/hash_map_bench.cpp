@@ -54,7 +54,9 @@ void BM_HashMapIterate(benchmark::State& state) {
 // Interning: the first pass creates the items, later passes find them.
 void BM_Intern(benchmark::State& state) {
   static int round = 0;
-  std::vector<std::string> keys = MakeKeys(static_cast<int>(state.range(0)), ("i" + std::to_string(round++)).c_str());
+  std::string prefix = "i";
+  prefix += std::to_string(round++);
+  std::vector<std::string> keys = MakeKeys(static_cast<int>(state.range(0)), prefix.c_str());
   for (auto _ : state) {
     for (const std::string& k : keys) benchmark::DoNotOptimize(vexa::DString(k.c_str(), static_cast<uint32_t>(k.size())).Key());
   }

@@ -7,7 +7,8 @@
 # head) and has a refinement with adjacent braces; it is compiled and run.
 # Then: "__forceinline" without -gpp, no directives with -noline, an
 # include inside a class body with a namespace, and a jak module written as
-# .java with "//#line" and "throws".
+# .java with "//#line" and "throws"; super to the base of the first module
+# and a class Cfoo of the module foo included as foo's header.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 has() {  # name, file, fixed text
@@ -127,4 +128,34 @@ j="$root/q/Point.java"
 has "java file" "$j" "//#line 1 \"$src/J/Point.jak\""
 has "throws" "$j" "void f() throws E { }"
 check "java: no guard" "" "$(grep -e '#ifndef' -e 'namespace' "$j")"
+
+# super::m() without an earlier definition in a class whose first module
+# derives from Base calls Base::m(); a class Cfoo written in the module foo
+# and held by value is included as foo's header.
+mkdir -p "$src/R" "$src/S"
+printf 'R\nS\n' > "$src/r.equation"
+printf 'class Base {\npublic:\n  int m() { return 4; }\n};\n' > "$src/R/Base.h"
+printf 'class Cfoo {\npublic:\n  Cfoo() : v(7) { }\n  int v;\n};\n' > "$src/R/foo.h"
+cat > "$src/R/Item.h" <<'X'
+class Item : public Base {
+public:
+  Cfoo part;
+  int m() { return super::m() + part.v; }
+  inline int k() { return 1; }
+};
+X
+printf 'refines class Item {\npublic:\n  int n() { return 2 * m() + k(); }\n  int k() { return super::k() + 1; }\n};\n' > "$src/S/Item.h"
+printf '#include <cstdio>\n#include "Item.h"\nint main() { Item i; std::printf("%%d %%d\\n", i.m(), i.n()); }\n' > "$src/S/main.cpp"
+(cd "$src" && timeout 20 "$vexa" -gpp "-o=$root/r" r > "$root/r.txt" 2>&1)
+check "r: exit code" 0 "$?"
+has "super to the first module's base" "$root/r/Item.h" "int m() { return Base::m() + part.v; }"
+has "Cfoo as foo's header" "$root/r/Item.h" '#include "foo.h"'
+has "base class header" "$root/r/Item.h" '#include "Base.h"'
+# The inline written on the earlier definition is the one inline.
+has "written inline kept once" "$root/r/Item.h" "  inline int R_k() { return 1; }"
+if g++ -std=c++17 -Wall -I"$root/r" -o "$root/r/product" "$root/r"/*.cpp 2> "$root/gcc.txt"; then
+  check "r: program" "11 24" "$("$root/r/product")"
+else
+  echo "FAIL: r does not compile"; cat "$root/gcc.txt"; fail=1
+fi
 exit $fail

@@ -72,7 +72,7 @@ public:
 bool compiles(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 class ClassFileLayoutTest : public CodegenTest {
-protected:
+public:
   ClassFileLayoutTest() {
     classes.Slot("Shape") = new ComposedClass(String("Shape"));
     classes.Slot("Color") = new ComposedClass(String("Color"));
@@ -140,17 +140,22 @@ void composeShape(Unit& a, Unit& b) {
   findToken(b, "draw", 2)->text = DString("A_draw");
 }
 
+// The layout of the composed Shape of A's and B's texts.
+ClassFileLayout composedShape(ClassFileLayoutTest& test, Unit& a, Unit& b) {
+  addParserTokens(a);
+  addParserTokens(b);
+  composeShape(a, b);
+  ClassFileLayout layout = test.layoutFor("Shape");
+  layout.modules.Append(moduleOf(a, "A", false));
+  layout.modules.Append(moduleOf(b, "B", true));
+  return layout;
+}
+
 TEST_F(ClassFileLayoutTest, RefinedShapeInANamespaceGivesOneHeader) {
   option("namespace=Shapes");
   auto a = scanUnit("A/Shape.h", kShapeA);
   auto b = scanUnit("B/Shape.h", kShapeB);
-  addParserTokens(*a);
-  addParserTokens(*b);
-  composeShape(*a, *b);
-
-  ClassFileLayout layout = layoutFor("Shape");
-  layout.modules.Append(moduleOf(*a, "A", false));
-  layout.modules.Append(moduleOf(*b, "B", true));
+  ClassFileLayout layout = composedShape(*this, *a, *b);
   gatherIncludes(layout);
   writeClassFile(layout);
 
@@ -188,12 +193,7 @@ TEST_F(ClassFileLayoutTest, RefinedShapeInANamespaceGivesOneHeader) {
   auto a2 = scanUnit("A/Shape.h", kShapeA);
   auto b2 = scanUnit("B/Shape.h",
                      "refines class Shape {\npublic:\n  void draw() {\n    missing(); super::draw(); }\n};\n");
-  addParserTokens(*a2);
-  addParserTokens(*b2);
-  composeShape(*a2, *b2);
-  ClassFileLayout broken = layoutFor("Shape");
-  broken.modules.Append(moduleOf(*a2, "A", false));
-  broken.modules.Append(moduleOf(*b2, "B", true));
+  ClassFileLayout broken = composedShape(*this, *a2, *b2);
   writeClassFile(broken);
   std::string errors = dir.path("errors.txt").Text();
   EXPECT_FALSE(compiles("g++ -c -o " + out + " " + use.Text() + " 2> " + errors));

@@ -52,31 +52,24 @@ void CodeWriter::newline() {
   file_.write("\n");
 }
 
-void CodeWriter::openNamespace() {
-  if (!ready() || file_.namespaceName.IsEmpty()) return;
-  String text("namespace ");
+bool CodeWriter::writeAroundNamespace(const char* before, const char* after) {
+  if (!ready() || file_.namespaceName.IsEmpty()) return false;
+  String text(before);
   text += file_.namespaceName;
-  text += "{\n";
+  text += after;
   file_.write(text);
-  file_.namespaceOpen = true;
+  return true;
+}
+
+void CodeWriter::openNamespace() {
+  if (writeAroundNamespace("namespace ", "{\n")) file_.namespaceOpen = true;
 }
 
 // Written whether or not a block is open, so every header ends the same way.
 void CodeWriter::closeNamespace() {
-  if (!ready() || file_.namespaceName.IsEmpty()) return;
-  String text("\n\n} //end namespace ");
-  text += file_.namespaceName;
-  text += "\n";
-  file_.write(text);
-  file_.namespaceOpen = false;
+  if (writeAroundNamespace("\n\n} //end namespace ", "\n")) file_.namespaceOpen = false;
 }
 
-void CodeWriter::usingNamespace() {
-  if (!ready() || file_.namespaceName.IsEmpty()) return;
-  String text("using namespace ");
-  text += file_.namespaceName;
-  text += ";\n";
-  file_.write(text);
-}
+void CodeWriter::usingNamespace() { writeAroundNamespace("using namespace ", ";\n"); }
 
 }  // namespace vexa

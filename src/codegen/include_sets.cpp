@@ -23,6 +23,17 @@ bool endsReference(const Token* t) {
   return t->id == kTokAmp || t->id == kTokStar || t->id == kTokSemicolon;
 }
 
+// Whether the name stands for a class of `classes` other than the own
+// one: the class's own name, or "C" and the class's name (a class Cfoo
+// written in the module foo). The include filter maps the latter back.
+bool namesOtherClass(const char* text, uint32_t length, const String& ownClass,
+                     const HashMap<ComposedClass*>& classes) {
+  if (ownClass.Equals(text, length)) return false;
+  if (classes.Find(text, length)) return true;
+  if (length < 2 || text[0] != 'C') return false;
+  return !ownClass.Equals(text + 1, length - 1) && classes.Find(text + 1, length - 1);
+}
+
 }  // namespace
 
 void collectNameUses(const Token* first, const Token* classLast, const String& ownClass,
@@ -38,7 +49,7 @@ void collectNameUses(const Token* first, const Token* classLast, const String& o
     } else if (t->kind == TokenKind::identifier && t->id == kTokIdentifier) {
       const char* text = t->text.Text();
       uint32_t length = t->text.Length();
-      if (!ownClass.Equals(text, length) && classes.Find(text, length)) {
+      if (namesOtherClass(text, length, ownClass, classes)) {
         if (!inDeclaration) {
           uses.implementation.Slot(text) = true;
         } else if (endsReference(nextNonWhitespace(t))) {

@@ -24,7 +24,8 @@ struct NameUses {
 };
 
 // Walks a module's tokens from `first` to the end of its list and adds
-// every identifier that names a class of `classes` other than `ownClass`.
+// every identifier that names a class of `classes` other than `ownClass`,
+// either as it is or as "C" followed by the class's name.
 // Up to and including `classLast` (the last token of the module's class
 // declaration) a name is a reference when the next token that is not
 // whitespace is "&", "*" or ";" (or there is none) and a value otherwise;

@@ -95,6 +95,17 @@ TEST_F(IncludeSetsTest, WithoutAClassDeclarationEverythingIsDeclarationText) {
   EXPECT_TRUE(uses.implementation.Count() == 0);
 }
 
+// A class Cpen written in the module Pen counts as a use of Pen's class
+// under the name as written; "C" and the own class's name, "C" alone and a
+// "C" name with no class behind it are no uses.
+TEST_F(IncludeSetsTest, CAndAClassNameIsAUseOfThatClass) {
+  auto unit = scanUnit("A/Shape.h", "class CShape { CPen pen; CInk* ink; CShape* self; C c; CFoo f; };");
+  NameUses uses;
+  collectNameUses(unit->tokens.first(), unit->tokens.last(), String("Shape"), classes, uses);
+  EXPECT_EQ((std::vector<std::string>{"CPen"}), names(uses.value));
+  EXPECT_EQ((std::vector<std::string>{"CInk"}), names(uses.reference));
+}
+
 // The product as the filter sees it.
 class FakeNames : public IncludeNames {
 public:

@@ -14,6 +14,7 @@
 #include "frontend/module_sources.h"
 #include "frontend/parameter_list.h"
 #include "frontend/token_id.h"
+#include "frontend/token_kind.h"
 #include "project/composed_class.h"
 #include "project/module.h"
 
@@ -123,7 +124,29 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
   }
 }
 
+// Whether t stands after `close` in close's token list. Lines decide; on
+// the line of `close` the walk goes to the end of that line (inserted
+// tokens, which have no line, are passed over).
+bool liesAfter(const Token* t, const Token* close) {
+  if (!t || !close || t->_belonging_to != close->_belonging_to) return false;
+  if (t->line() != close->line()) return t->line() > close->line();
+  for (const Token* u = close->nextToken(); u; u = u->nextToken()) {
+    if (u == t) return true;
+    if (u->location && u->line() != close->line()) break;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool StaticLayerGenerator::definedInSource(const FunctionDeclaration* d) const {
+  const Module* first = classFile ? classFile->firstModule() : &module;
+  if (!first || !first->sources || first->sources->languageKind() != 1) return false;
+  const ClassNode* c = module.mainClass;
+  if (!c || !c->body || !c->body->close) return false;
+  const Token* name = d->name ? d->name->token : d->nameToken;
+  return liesAfter(name ? name : d->first(), c->body->close);
+}
 
 bool StaticLayerGenerator::isRefinedInClassFile(FunctionRecord* f) {
   return f && f->next && classFile && classFile->holds(f->next->module);
@@ -180,8 +203,10 @@ bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
   processed.Slot(f) = true;
   signatures_.Slot(signature.Text()) = true;
   compositions.enter(&module, D);
+  inSource_ = definedInSource(D);
   adjustSignature(kSignatureOfDefinition, D);
   if (E) adjustSignature(kSignatureOfDeclaration, E);
+  inSource_ = false;
   return true;
 }
 
@@ -191,7 +216,11 @@ void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
   if (!inlinableLanguage(d->first())) return;
   const char* word = gppOutput() ? "inline" : "__forceinline";
   Token* v = findInHead(d, kTokVirtual);
-  if (Token* existing = findInHead(d, kTokInline)) {
+  if (inSource_) {
+    // The definition is printed into the class's source file, where an
+    // inline function could not be called from the header's methods or
+    // from other sources: it stays an ordinary, non-virtual member.
+  } else if (Token* existing = findInHead(d, kTokInline)) {
     existing->text = DString(word);
   } else if (v) {
     // `virtual` goes and `inline` takes its place.
@@ -204,10 +233,18 @@ void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
     d->token = insertBefore(d->first(), rawToken(text));
   }
   if (v) {
-    if (v == d->first()) d->token = v->nextToken();
+    // The blank after it goes too.
+    Token* after = v->nextToken();
+    if (v == d->first()) d->token = after;
     detach(v);
+    if (after && after->kind == TokenKind::whitespace && after->newlineCount() == 0) {
+      if (d->token == after) d->token = after->nextToken();
+      detach(after);
+    }
   }
-  if (f) f->flags = (f->flags | kFunctionInline) & ~static_cast<uint32_t>(kFunctionVirtual);
+  if (!f) return;
+  f->flags &= ~static_cast<uint32_t>(kFunctionVirtual);
+  if (!inSource_) f->flags |= kFunctionInline;
 }
 
 void StaticLayerGenerator::adjustSignature(int32_t, FunctionDeclaration* d) {

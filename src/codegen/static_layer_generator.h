@@ -35,8 +35,12 @@ public:
   void moveBaseSpecifiers();
 
 protected:
-  // Makes the declaration inline and not virtual (C and C++ only).
+  // Makes the declaration inline and not virtual (C and C++ only); a
+  // function defined in the source file only loses `virtual`.
   void makeInline(FunctionDeclaration* declaration);
+  // Whether the definition is printed into the class file's source: it
+  // comes after the module's class in a C++ class file.
+  bool definedInSource(const FunctionDeclaration* definition) const;
   // Gives a constructor the product-line parameters.
   void addProductLineParameters(FunctionDeclaration* declaration);
   // The feature name as a name prefix: "/" and "." become "_".
@@ -44,6 +48,8 @@ protected:
 
   // The signatures of the definitions handled in this module.
   HashMap<bool> signatures_;
+  // The definition being adjusted is printed into the source file.
+  bool inSource_ = false;
 };
 
 // The feature's name made fit for a C++ name: every "/" and "." becomes

@@ -134,7 +134,8 @@ TEST_F(ModuleParserTest, NamingRules) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string folder = "f" + std::to_string(n++);
+    std::string folder = "f";
+    folder += std::to_string(n++);
     Module* m = module(feature(folder.c_str()), {{std::string(c.moduleName) + ".h", c.text}});
     bool ok = false;
     parse(m, &ok);
