@@ -21,25 +21,35 @@ constexpr uint32_t kStackText = 512;
 // The kind and the flags of a token by what the lexer recognised. On a
 // directive line every token but a comment is of kind "Directive".
 struct KindOfType {
-  const char* kind;
+  TokenKindField kind;
   uint16_t flags;
 };
 
+constexpr TokenKindField kindNumber(const char* kind) {
+  for (int i = 0; i < TokenKind::kCount; ++i)
+    if (TokenKind::kByNumber[i] == kind) return TokenKindField(static_cast<uint8_t>(i), 0);
+  return TokenKindField();
+}
+
 constexpr KindOfType kKindOfType[] = {
-    {TokenKind::comment, kTokenIsComment}, {TokenKind::preprocessor, 0},
-    {TokenKind::directive, 0},             {TokenKind::whitespace, 0},
-    {TokenKind::macroOperator, 0},         {TokenKind::cpp, kTokenIsCpp},
-    {TokenKind::cpp, kTokenIsCpp},         {TokenKind::keyword, kTokenIsCpp},
-    {TokenKind::identifier, kTokenIsCpp},  {TokenKind::wildcard, kTokenIsCpp},
-    {nullptr, 0},
+    {kindNumber(TokenKind::comment), kTokenIsComment}, {kindNumber(TokenKind::preprocessor), 0},
+    {kindNumber(TokenKind::directive), 0},             {kindNumber(TokenKind::whitespace), 0},
+    {kindNumber(TokenKind::macroOperator), 0},         {kindNumber(TokenKind::cpp), kTokenIsCpp},
+    {kindNumber(TokenKind::cpp), kTokenIsCpp},         {kindNumber(TokenKind::keyword), kTokenIsCpp},
+    {kindNumber(TokenKind::identifier), kTokenIsCpp},  {kindNumber(TokenKind::wildcard), kTokenIsCpp},
+    {kindNumber(nullptr), 0},
 };
+constexpr KindOfType kDirectiveKind = {kindNumber(TokenKind::directive), 0};
+constexpr KindOfType kLeftParenKind = {kindNumber(TokenKind::leftParen), kTokenIsCpp};
+constexpr KindOfType kCommaKind = {kindNumber(TokenKind::comma), kTokenIsCpp};
+constexpr KindOfType kRightParenKind = {kindNumber(TokenKind::rightParen), kTokenIsCpp};
 
 KindOfType kindOf(int type, int32_t id, int lineState) {
-  if (lineState == Lexer::kLineDirective && type != kLexComment) return {TokenKind::directive, 0};
+  if (lineState == Lexer::kLineDirective && type != kLexComment) return kDirectiveKind;
   if (type == kLexOperator) {
-    if (id == kTokLeftParen) return {TokenKind::leftParen, kTokenIsCpp};
-    if (id == kTokComma) return {TokenKind::comma, kTokenIsCpp};
-    if (id == kTokRightParen) return {TokenKind::rightParen, kTokenIsCpp};
+    if (id == kTokLeftParen) return kLeftParenKind;
+    if (id == kTokComma) return kCommaKind;
+    if (id == kTokRightParen) return kRightParenKind;
   }
   return kKindOfType[type];
 }
@@ -78,7 +88,7 @@ Token* Scanner::nextToken() {
     return placed(new Token(kTokScanError, nullptr, nullptr));
   if (type == kLexUnknown) id = kTokUnknown;
   const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
-  const char* kind = kindAndFlags.kind;
+  const TokenKindField kind = kindAndFlags.kind;
   const uint16_t flags = kindAndFlags.flags;
 
   const Array<uint32_t>& offsets = in.continuationOffsets();
@@ -102,7 +112,7 @@ Token* Scanner::nextToken() {
 
 // A token with continuations inside: the text without them, and the
 // lengths of the pieces that ended in one.
-Token* Scanner::withContinuations(int32_t id, const char* kind, uint16_t flags, uint32_t length) {
+Token* Scanner::withContinuations(int32_t id, TokenKindField kind, uint16_t flags, uint32_t length) {
   ContinuationFilter& in = lexer_.input();
   const char* raw = in.tokenStart();
   const Array<uint32_t>& offsets = in.continuationOffsets();

@@ -83,9 +83,35 @@ TEST(TokenTest, FlagsFollowTheKind) {
   static const char otherComment[] = "Comment";
   Token t(259, otherComment, "x");
   EXPECT_FALSE(t.isComment());
+  EXPECT_EQ(t.kind, nullptr);
   EXPECT_TRUE(Token(16, TokenKind::keyword, "class").isWord());
   EXPECT_TRUE(Token(50, TokenKind::identifier, "x").isWord());
   EXPECT_FALSE(Token(55, TokenKind::cpp, "1").isWord());
+}
+
+// A token keeps its kind in one byte and gives back the kind's own
+// pointer; assigning a kind changes it.
+TEST(TokenTest, KindReadsAndAssignsAsThePointer) {
+  for (int i = 0; i < TokenKind::kCount; ++i) {
+    const char* kind = TokenKind::kByNumber[i];
+    Token t(50, kind, "x");
+    EXPECT_EQ(static_cast<const char*>(t.kind), kind) << (kind ? kind : "null");
+    EXPECT_TRUE(t.kind == kind);
+    const char* read = t.kind;
+    EXPECT_EQ(read, kind);
+  }
+  Token t(50, TokenKind::identifier, "x");
+  t.kind = TokenKind::keyword;
+  EXPECT_EQ(t.kind, TokenKind::keyword);
+  EXPECT_TRUE(t.isWord());
+  t.kind = nullptr;
+  EXPECT_FALSE(t.kind);
+  EXPECT_FALSE(t.isWord());
+  Token other(16, TokenKind::comment, "/*");
+  t.kind = other.kind;
+  EXPECT_EQ(t.kind, TokenKind::comment);
+  // Seventy-two bytes a token: the kind takes no word of its own.
+  EXPECT_LE(sizeof(Token), 72u);
 }
 
 TEST(TokenTest, CloneCopiesEverythingButTheLinks) {
