@@ -25,24 +25,20 @@ struct KindOfType {
   uint16_t flags;
 };
 
-constexpr TokenKindField kindNumber(const char* kind) {
-  for (int i = 0; i < TokenKind::kCount; ++i)
-    if (TokenKind::kByNumber[i] == kind) return TokenKindField(static_cast<uint8_t>(i), 0);
-  return TokenKindField();
-}
+using Kind = TokenKindField;
 
 constexpr KindOfType kKindOfType[] = {
-    {kindNumber(TokenKind::comment), kTokenIsComment}, {kindNumber(TokenKind::preprocessor), 0},
-    {kindNumber(TokenKind::directive), 0},             {kindNumber(TokenKind::whitespace), 0},
-    {kindNumber(TokenKind::macroOperator), 0},         {kindNumber(TokenKind::cpp), kTokenIsCpp},
-    {kindNumber(TokenKind::cpp), kTokenIsCpp},         {kindNumber(TokenKind::keyword), kTokenIsCpp},
-    {kindNumber(TokenKind::identifier), kTokenIsCpp},  {kindNumber(TokenKind::wildcard), kTokenIsCpp},
-    {kindNumber(nullptr), 0},
+    {Kind(TokenKind::kComment), kTokenIsComment}, {Kind(TokenKind::kPreprocessor), 0},
+    {Kind(TokenKind::kDirective), 0},             {Kind(TokenKind::kWhitespace), 0},
+    {Kind(TokenKind::kMacroOperator), 0},         {Kind(TokenKind::kCpp), kTokenIsCpp},
+    {Kind(TokenKind::kCpp), kTokenIsCpp},         {Kind(TokenKind::kKeyword), kTokenIsCpp},
+    {Kind(TokenKind::kIdentifier), kTokenIsCpp},  {Kind(TokenKind::kWildcard), kTokenIsCpp},
+    {Kind(TokenKind::kNone), 0},
 };
-constexpr KindOfType kDirectiveKind = {kindNumber(TokenKind::directive), 0};
-constexpr KindOfType kLeftParenKind = {kindNumber(TokenKind::leftParen), kTokenIsCpp};
-constexpr KindOfType kCommaKind = {kindNumber(TokenKind::comma), kTokenIsCpp};
-constexpr KindOfType kRightParenKind = {kindNumber(TokenKind::rightParen), kTokenIsCpp};
+constexpr KindOfType kDirectiveKind = {Kind(TokenKind::kDirective), 0};
+constexpr KindOfType kLeftParenKind = {Kind(TokenKind::kLeftParen), kTokenIsCpp};
+constexpr KindOfType kCommaKind = {Kind(TokenKind::kComma), kTokenIsCpp};
+constexpr KindOfType kRightParenKind = {Kind(TokenKind::kRightParen), kTokenIsCpp};
 
 KindOfType kindOf(int type, int32_t id, int lineState) {
   if (lineState == Lexer::kLineDirective && type != kLexComment) return kDirectiveKind;

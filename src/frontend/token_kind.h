@@ -26,6 +26,10 @@ struct TokenKind {
   static const char* forType(int type);
 
   // Every kind by its number; number 0 is no kind (null).
+  enum Number : uint8_t {
+    kNone, kComment, kPreprocessor, kMacroOperator, kDirective, kCpp, kKeyword,
+    kIdentifier, kWhitespace, kWildcard, kLeftParen, kComma, kRightParen,
+  };
   static constexpr int kCount = 13;
   static constexpr const char* kByNumber[kCount] = {
       nullptr, comment, preprocessor, macroOperator, directive, cpp, keyword,
@@ -42,7 +46,7 @@ class TokenKindField {
 public:
   TokenKindField() = default;
   explicit TokenKindField(const char* kind) : number_(TokenKind::numberOf(kind)) {}
-  explicit constexpr TokenKindField(uint8_t number, int) : number_(number) {}
+  explicit constexpr TokenKindField(TokenKind::Number number) : number_(number) {}
 
   operator const char*() const { return TokenKind::kByNumber[number_]; }
   TokenKindField& operator=(const char* kind) {

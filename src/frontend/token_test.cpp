@@ -100,6 +100,26 @@ TEST(TokenTest, KindReadsAndAssignsAsThePointer) {
     const char* read = t.kind;
     EXPECT_EQ(read, kind);
   }
+  struct Row {
+    TokenKind::Number number;
+    const char* kind;
+  } rows[] = {{TokenKind::kNone, nullptr},
+              {TokenKind::kComment, TokenKind::comment},
+              {TokenKind::kPreprocessor, TokenKind::preprocessor},
+              {TokenKind::kMacroOperator, TokenKind::macroOperator},
+              {TokenKind::kDirective, TokenKind::directive},
+              {TokenKind::kCpp, TokenKind::cpp},
+              {TokenKind::kKeyword, TokenKind::keyword},
+              {TokenKind::kIdentifier, TokenKind::identifier},
+              {TokenKind::kWhitespace, TokenKind::whitespace},
+              {TokenKind::kWildcard, TokenKind::wildcard},
+              {TokenKind::kLeftParen, TokenKind::leftParen},
+              {TokenKind::kComma, TokenKind::comma},
+              {TokenKind::kRightParen, TokenKind::rightParen}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(static_cast<const char*>(TokenKindField(r.number)), r.kind) << int(r.number);
+    EXPECT_EQ(TokenKind::numberOf(r.kind), r.number);
+  }
   Token t(50, TokenKind::identifier, "x");
   t.kind = TokenKind::keyword;
   EXPECT_EQ(t.kind, TokenKind::keyword);
