@@ -32,7 +32,8 @@ TEST(DString, EqualTextsShareOneItem) {
 
 TEST(DString, ManyTextsStayDistinct) {
   for (int i = 0; i < 2000; ++i) {
-    std::string s = "t" + std::to_string(i);
+    std::string s = std::to_string(i);
+    s.insert(s.begin(), 't');
     DString d(s.c_str());
     EXPECT_STREQ(d.Text(), s.c_str());
     EXPECT_EQ(d, DString(s.c_str()));

@@ -3,10 +3,11 @@
 // followed by indentation, common names. Runs of blanks (a blank, tab or
 // line feed followed only by blanks or only by tabs) are looked up by their
 // shape in a small table, without hashing. Other texts go through a
-// direct-mapped cache whose slots stay in the processor's cache, while the
+// small two-way cache whose places stay in the processor's cache, while the
 // table's index is spread over many megabytes once a large input has filled
 // it. A miss interns the text in the table with the hash computed here and
-// remembers the item, so equal texts still share one item.
+// remembers the item (a new text only in a free place), so equal texts
+// still share one item.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,14 @@ namespace vexa {
 
 class InternCache {
 public:
-  static constexpr uint32_t kSlots = 1u << 13;
+  // Sets of two places: a name that comes often and a rival of its set
+  // can both stay.
+  static constexpr uint32_t kSets = 1u << 12;
+  static constexpr int kWays = 2;
   static constexpr uint32_t kLongestBlankRun = 64;
 
   InternCache() {
-    memset(slots_, 0, sizeof(slots_));
+    memset(sets_, 0, sizeof(sets_));
     memset(blankRuns_, 0, sizeof(blankRuns_));
   }
 
@@ -40,15 +44,43 @@ public:
       }
     }
     uint64_t hash = StrHashTable::TextHash(p, n);
-    Slot& slot = slots_[(hash >> 40) & (kSlots - 1)];
-    if (slot.hash == hash && slot.item && slot.item->length == n &&
-        StrHashTable::SameBytes(slot.item->text, p, n))
-      return DString(slot.item);
-    StrItem* item = StrHashTable::instance().Insert(p, n, hash);
-    slot.hash = hash;
-    slot.item = item;
+    Slot* set = sets_[setOf(hash)].ways;
+    for (int way = 0; way < kWays; ++way) {
+      Slot& slot = set[way];
+      // A short text is compared with the copy in the place itself: the
+      // item would be one more line to fetch from memory.
+      if (slot.hash == hash && slot.length == n && slot.item &&
+          StrHashTable::SameBytes(n <= kHeadBytes ? slot.head : slot.item->text, p, n)) {
+        // The text found last comes first in its set.
+        if (way != 0) {
+          Slot found = slot;
+          slot = set[0];
+          set[0] = found;
+        }
+        return DString(set[0].item);
+      }
+    }
+    // A text the table has never seen is mostly a comment or a literal that
+    // will not come again: it takes a place only when its set has a free
+    // one, so that it does not push out a name that does come again.
+    StrHashTable& table = StrHashTable::instance();
+    uint32_t itemsBefore = table.ItemCount();
+    StrItem* item = table.Insert(p, n, hash);
+    ++tableLookups_;
+    if (!set[kWays - 1].item || table.ItemCount() == itemsBefore) {
+      for (int way = kWays - 1; way > 0; --way) set[way] = set[way - 1];
+      set[0].hash = hash;
+      set[0].item = item;
+      set[0].length = n;
+      if (n <= kHeadBytes) memcpy(set[0].head, p, n);
+    }
     return DString(item);
   }
+
+  // The set of places a text goes to; for tests.
+  static uint32_t setOf(const char* p, uint32_t n) { return setOf(StrHashTable::TextHash(p, n)); }
+  // How often a text was looked up in the table, not found in the cache.
+  uint64_t tableLookups() const { return tableLookups_; }
 
 private:
   static constexpr uint64_t kBlanks = 0x2020202020202020ull;
@@ -69,12 +101,21 @@ private:
     return true;
   }
 
+  static uint32_t setOf(uint64_t hash) { return (hash >> 40) & (kSets - 1); }
+
+  static constexpr uint32_t kHeadBytes = 12;
   struct Slot {
     uint64_t hash;
     StrItem* item;
+    uint32_t length;
+    char head[kHeadBytes];  // the text itself when it is this short
   };
-  Slot slots_[kSlots];
+  struct alignas(64) Set {
+    Slot ways[kWays];
+  };
+  Set sets_[kSets];
   StrItem* blankRuns_[3][2][kLongestBlankRun + 1];
+  uint64_t tableLookups_ = 0;
 };
 
 }  // namespace vexa

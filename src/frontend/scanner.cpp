@@ -21,25 +21,31 @@ constexpr uint32_t kStackText = 512;
 // The kind and the flags of a token by what the lexer recognised. On a
 // directive line every token but a comment is of kind "Directive".
 struct KindOfType {
-  const char* kind;
+  TokenKindField kind;
   uint16_t flags;
 };
 
+using Kind = TokenKindField;
+
 constexpr KindOfType kKindOfType[] = {
-    {TokenKind::comment, kTokenIsComment}, {TokenKind::preprocessor, 0},
-    {TokenKind::directive, 0},             {TokenKind::whitespace, 0},
-    {TokenKind::macroOperator, 0},         {TokenKind::cpp, kTokenIsCpp},
-    {TokenKind::cpp, kTokenIsCpp},         {TokenKind::keyword, kTokenIsCpp},
-    {TokenKind::identifier, kTokenIsCpp},  {TokenKind::wildcard, kTokenIsCpp},
-    {nullptr, 0},
+    {Kind(TokenKind::kComment), kTokenIsComment}, {Kind(TokenKind::kPreprocessor), 0},
+    {Kind(TokenKind::kDirective), 0},             {Kind(TokenKind::kWhitespace), 0},
+    {Kind(TokenKind::kMacroOperator), 0},         {Kind(TokenKind::kCpp), kTokenIsCpp},
+    {Kind(TokenKind::kCpp), kTokenIsCpp},         {Kind(TokenKind::kKeyword), kTokenIsCpp},
+    {Kind(TokenKind::kIdentifier), kTokenIsCpp},  {Kind(TokenKind::kWildcard), kTokenIsCpp},
+    {Kind(TokenKind::kNone), 0},
 };
+constexpr KindOfType kDirectiveKind = {Kind(TokenKind::kDirective), 0};
+constexpr KindOfType kLeftParenKind = {Kind(TokenKind::kLeftParen), kTokenIsCpp};
+constexpr KindOfType kCommaKind = {Kind(TokenKind::kComma), kTokenIsCpp};
+constexpr KindOfType kRightParenKind = {Kind(TokenKind::kRightParen), kTokenIsCpp};
 
 KindOfType kindOf(int type, int32_t id, int lineState) {
-  if (lineState == Lexer::kLineDirective && type != kLexComment) return {TokenKind::directive, 0};
+  if (lineState == Lexer::kLineDirective && type != kLexComment) return kDirectiveKind;
   if (type == kLexOperator) {
-    if (id == kTokLeftParen) return {TokenKind::leftParen, kTokenIsCpp};
-    if (id == kTokComma) return {TokenKind::comma, kTokenIsCpp};
-    if (id == kTokRightParen) return {TokenKind::rightParen, kTokenIsCpp};
+    if (id == kTokLeftParen) return kLeftParenKind;
+    if (id == kTokComma) return kCommaKind;
+    if (id == kTokRightParen) return kRightParenKind;
   }
   return kKindOfType[type];
 }
@@ -78,7 +84,7 @@ Token* Scanner::nextToken() {
     return placed(new Token(kTokScanError, nullptr, nullptr));
   if (type == kLexUnknown) id = kTokUnknown;
   const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
-  const char* kind = kindAndFlags.kind;
+  const TokenKindField kind = kindAndFlags.kind;
   const uint16_t flags = kindAndFlags.flags;
 
   const Array<uint32_t>& offsets = in.continuationOffsets();
@@ -102,7 +108,7 @@ Token* Scanner::nextToken() {
 
 // A token with continuations inside: the text without them, and the
 // lengths of the pieces that ended in one.
-Token* Scanner::withContinuations(int32_t id, const char* kind, uint16_t flags, uint32_t length) {
+Token* Scanner::withContinuations(int32_t id, TokenKindField kind, uint16_t flags, uint32_t length) {
   ContinuationFilter& in = lexer_.input();
   const char* raw = in.tokenStart();
   const Array<uint32_t>& offsets = in.continuationOffsets();

@@ -46,7 +46,7 @@ private:
   void start(CharSource* source, Unit& unit);
   void run(Unit& unit);
   void report(const char* text, const Location* location);
-  Token* withContinuations(int32_t id, const char* kind, uint16_t flags, uint32_t length);
+  Token* withContinuations(int32_t id, TokenKindField kind, uint16_t flags, uint32_t length);
   // The position of the next token: the current one, or a new one when the
   // line has changed.
   Location* location() {

@@ -66,7 +66,7 @@ void TokenStorage::refill() {
   carveLeft_ = tokens;
 }
 
-Token::Token(int32_t id, const char* kind, const char* text) : id(id), kind(kind) {
+Token::Token(int32_t id, const char* kind, const char* text) : id(id) {
   setKind(kind);
   if (!text || usesCanonicalText(id)) {
     this->text = canonicalKey(id);
@@ -75,7 +75,7 @@ Token::Token(int32_t id, const char* kind, const char* text) : id(id), kind(kind
   }
 }
 
-Token::Token(int32_t id, const char* kind, const char* text, uint32_t length) : id(id), kind(kind) {
+Token::Token(int32_t id, const char* kind, const char* text, uint32_t length) : id(id) {
   setKind(kind);
   if (!text || usesCanonicalText(id)) {
     this->text = canonicalKey(id);
@@ -84,7 +84,7 @@ Token::Token(int32_t id, const char* kind, const char* text, uint32_t length) : 
   }
 }
 
-Token::Token(int32_t id, const char* kind, DString text) : id(id), kind(kind), text(text) {
+Token::Token(int32_t id, const char* kind, DString text) : id(id), text(text) {
   setKind(kind);
   if (usesCanonicalText(id)) this->text = canonicalKey(id);
 }

@@ -13,6 +13,7 @@
 #include "diagnostics/location.h"
 #include "frontend/list_element.h"
 #include "frontend/text_output.h"
+#include "frontend/token_kind.h"
 
 namespace vexa {
 
@@ -65,8 +66,9 @@ public:
 
   int32_t id;
   uint16_t flags = 0;
+  // Beside the id and the flags, in what would be padding.
+  TokenKindField kind;
   LocationRef location;
-  const char* kind;
   DString text;
   // Lengths of the text pieces that ended in a line continuation, in order;
   // null when the token had none.
@@ -78,8 +80,8 @@ private:
   struct Prepared {};
   // For the scanner, which has decided the text, the flags and the
   // position already.
-  Token(int32_t id, const char* kind, DString text, uint16_t flags, Location* location, Prepared)
-      : id(id), flags(flags), location(location), kind(kind), text(text) {}
+  Token(int32_t id, TokenKindField kind, DString text, uint16_t flags, Location* location, Prepared)
+      : id(id), flags(flags), kind(kind), location(location), text(text) {}
 
   void setKind(const char* kind);
 };

@@ -83,9 +83,55 @@ TEST(TokenTest, FlagsFollowTheKind) {
   static const char otherComment[] = "Comment";
   Token t(259, otherComment, "x");
   EXPECT_FALSE(t.isComment());
+  EXPECT_EQ(t.kind, nullptr);
   EXPECT_TRUE(Token(16, TokenKind::keyword, "class").isWord());
   EXPECT_TRUE(Token(50, TokenKind::identifier, "x").isWord());
   EXPECT_FALSE(Token(55, TokenKind::cpp, "1").isWord());
+}
+
+// A token keeps its kind in one byte and gives back the kind's own
+// pointer; assigning a kind changes it.
+TEST(TokenTest, KindReadsAndAssignsAsThePointer) {
+  for (int i = 0; i < TokenKind::kCount; ++i) {
+    const char* kind = TokenKind::kByNumber[i];
+    Token t(50, kind, "x");
+    EXPECT_EQ(static_cast<const char*>(t.kind), kind) << (kind ? kind : "null");
+    EXPECT_TRUE(t.kind == kind);
+    const char* read = t.kind;
+    EXPECT_EQ(read, kind);
+  }
+  struct Row {
+    TokenKind::Number number;
+    const char* kind;
+  } rows[] = {{TokenKind::kNone, nullptr},
+              {TokenKind::kComment, TokenKind::comment},
+              {TokenKind::kPreprocessor, TokenKind::preprocessor},
+              {TokenKind::kMacroOperator, TokenKind::macroOperator},
+              {TokenKind::kDirective, TokenKind::directive},
+              {TokenKind::kCpp, TokenKind::cpp},
+              {TokenKind::kKeyword, TokenKind::keyword},
+              {TokenKind::kIdentifier, TokenKind::identifier},
+              {TokenKind::kWhitespace, TokenKind::whitespace},
+              {TokenKind::kWildcard, TokenKind::wildcard},
+              {TokenKind::kLeftParen, TokenKind::leftParen},
+              {TokenKind::kComma, TokenKind::comma},
+              {TokenKind::kRightParen, TokenKind::rightParen}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(static_cast<const char*>(TokenKindField(r.number)), r.kind) << int(r.number);
+    EXPECT_EQ(TokenKind::numberOf(r.kind), r.number);
+  }
+  Token t(50, TokenKind::identifier, "x");
+  t.kind = TokenKind::keyword;
+  EXPECT_EQ(t.kind, TokenKind::keyword);
+  EXPECT_TRUE(t.isWord());
+  t.kind = nullptr;
+  EXPECT_FALSE(t.kind);
+  EXPECT_FALSE(t.isWord());
+  Token other(16, TokenKind::comment, "/*");
+  t.kind = other.kind;
+  EXPECT_EQ(t.kind, TokenKind::comment);
+  // Seventy-two bytes a token: the kind takes no word of its own.
+  EXPECT_LE(sizeof(Token), 72u);
 }
 
 TEST(TokenTest, CloneCopiesEverythingButTheLinks) {
