@@ -76,6 +76,13 @@ void StrHashTable::GrowIndex() {
 
 StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash) {
   uint32_t at = static_cast<uint32_t>(hash) & indexMask_;
+  // With many texts the index slot and the chain head are both far from
+  // the processor: both are asked for at once, and the chain's hash is
+  // worked out while they come. A text found costs this hash in vain, but
+  // most texts that come this far are new.
+  __builtin_prefetch(&index_[at]);
+  uint32_t bucket = Hash(p, n);
+  __builtin_prefetch(&heads_[bucket], 1);
   for (;;) {
     const IndexSlot& slot = index_[at];
     if (!slot.item) break;
@@ -83,7 +90,6 @@ StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash) {
       return slot.item;
     at = (at + 1) & indexMask_;
   }
-  uint32_t bucket = Hash(p, n);
   char* block = Allocate(sizeof(StrItem) + n + 1);
   char* text = block + sizeof(StrItem);
   memcpy(text, p, n);
