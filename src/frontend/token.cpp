@@ -33,6 +33,8 @@ constexpr size_t kBlockHeader = 64;
 
 }  // namespace
 
+constinit TokenStorage TokenStorage::instance_;
+
 TokenStorageStats tokenStorageStats() { return TokenStorage::instance().stats(); }
 
 void* TokenStorage::takeFree() {

@@ -132,10 +132,9 @@ TokenStorageStats tokenStorageStats();
 // storage is inline: the scanner does it for every token.
 class TokenStorage {
 public:
-  static TokenStorage& instance() {
-    static TokenStorage* storage = new TokenStorage();  // lives for the process
-    return *storage;
-  }
+  // Made before any code runs and never destroyed: taking storage needs no
+  // check that it is there.
+  static TokenStorage& instance() { return instance_; }
 
   void* take() {
     if (head_) return takeFree();
@@ -165,6 +164,8 @@ private:
   uint64_t allocated_ = 0;
   uint64_t free_ = 0;
   Block* blocks_ = nullptr;
+
+  static TokenStorage instance_;
 };
 
 inline void* Token::operator new(size_t size) {
