@@ -36,7 +36,7 @@ bool isIncludeDirective(const Token* t) {
   return t->kind == TokenKind::preprocessor && t->id == kPreInclude;
 }
 
-bool printable(const Token* t) { return !t->condition || t->condition->holds(); }
+bool printable(const Token* t) { return !t->condition() || t->condition()->holds(); }
 
 }  // namespace
 
@@ -164,7 +164,7 @@ void GeneratedFile::printToken(const Token* t) {
     return;
   }
   if (isJava && t->id == kTokLayer && t->kind == TokenKind::keyword) out->write("//");
-  if (t->continuations) {
+  if (t->continuations()) {
     t->print(*out);
     return;
   }

@@ -189,12 +189,12 @@ TEST_F(GeneratedFileTest, TokensWhoseConditionFailsAreSkipped) {
   bool takesPart = false;
   OutputCondition condition(&takesPart);
   Token* spl = new Token(kTokIdentifier, TokenKind::identifier, "spl, ");
-  spl->condition = &condition;
+  spl->setCondition(&condition);
   unit->tokens.insertAfter(findToken(*unit, "("), spl);
   EXPECT_EQ("\n#line 1 \"A/x.h\"\nf(a);", printed(unit->tokens.first(), nullptr, nullptr, nullptr, "no.h"));
   takesPart = true;
   EXPECT_EQ("\n#line 1 \"A/x.h\"\nf(spl, a);", printed(unit->tokens.first(), nullptr, nullptr, nullptr, "yes.h"));
-  spl->condition = nullptr;
+  spl->setCondition(nullptr);
 }
 
 TEST_F(GeneratedFileTest, IncludeInsideTheNamespaceIsMovedOutOfIt) {

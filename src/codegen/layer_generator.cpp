@@ -136,7 +136,7 @@ void LayerGenerator::rewriteNew(ClassComposition& target, Token* newToken, Token
   after += ")";
   Token* tokens[] = {insertBefore(newToken, rawToken("(")), insertAfter(open, rawToken(inner)),
                      insertAfter(close, rawToken(after))};
-  for (Token* t : tokens) t->condition = &target.takesPart;
+  for (Token* t : tokens) t->setCondition(&target.takesPart);
   productLineUsed = true;
 }
 

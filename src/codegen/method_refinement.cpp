@@ -289,7 +289,7 @@ void StaticLayerGenerator::addProductLineParameters(FunctionDeclaration* d) {
   text += "& spl";
   if (hasParameters(d)) text += ", ";
   Token* t = insertAfter(d->signature->group->open(), rawToken(text));
-  if (!split) t->condition = &composition->takesPart;
+  if (!split) t->setCondition(&composition->takesPart);
 }
 
 bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
@@ -348,7 +348,7 @@ void StaticLayerGenerator::adjustInitializers(FunctionDefinition* d) {
         String text("spl");
         if (nextSignificant(item.open) != item.last) text += ", ";
         Token* t = insertAfter(item.open, rawToken(text));
-        if (member->hasOneClassFile()) t->condition = &member->takesPart;
+        if (member->hasOneClassFile()) t->setCondition(&member->takesPart);
       }
     }
   }

@@ -2,7 +2,10 @@
 // open-addressed index, and allocated from an arena.
 #include "core/str_hash_table.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "core/check.h"
@@ -12,6 +15,35 @@ namespace vexa {
 namespace {
 
 constexpr uint32_t kFirstIndexCapacity = 1u << 16;
+
+// The index and the items are read at random places. Once they are large,
+// they are kept in 2 MB pages where the host has them: with small pages
+// nearly every lookup would also miss the address translation cache.
+constexpr size_t kLargePage = size_t(2) << 20;
+
+// Zeroed memory for n bytes; from n = 2 MB up in large-page-aligned
+// blocks the host may back with large pages. Released with free.
+void* zeroedBlock(size_t n) {
+  if (n < kLargePage) return calloc(n, 1);
+  size_t rounded = (n + kLargePage - 1) & ~(kLargePage - 1);
+  void* p = aligned_alloc(kLargePage, rounded);
+  if (!p) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+  memset(p, 0, n);
+  return p;
+}
+
+// Room for items and their texts: one large page, or n bytes from the heap.
+void* arenaBlock(size_t n) {
+  if (n != kLargePage) return malloc(n);
+  void* p = aligned_alloc(kLargePage, n);
+#ifdef MADV_HUGEPAGE
+  if (p) madvise(p, n, MADV_HUGEPAGE);
+#endif
+  return p;
+}
 
 }  // namespace
 
@@ -44,8 +76,12 @@ uint32_t StrHashTable::Hash(const char* p, uint32_t n) {
 char* StrHashTable::Allocate(uint32_t bytes) {
   bytes = (bytes + 7u) & ~7u;
   if (bytes > arenaLeft_) {
-    uint32_t block = bytes > 65536 ? bytes : 65536;
-    arena_ = static_cast<char*>(malloc(block));
+    // The first blocks are small, so that a small run stays small; later
+    // ones are large pages.
+    uint32_t size = arenaBlocks_ < 8 ? 65536 : static_cast<uint32_t>(kLargePage);
+    uint32_t block = bytes > size ? bytes : size;
+    arena_ = static_cast<char*>(arenaBlock(block));
+    ++arenaBlocks_;
     VEXA_CHECK(arena_);  // out of memory
     arenaLeft_ = block;
   }
@@ -59,7 +95,7 @@ char* StrHashTable::Allocate(uint32_t bytes) {
 void StrHashTable::GrowIndex() {
   uint32_t capacity = (indexMask_ + 1) * 2;
   VEXA_CHECK(capacity != 0);  // more than 2^31 texts
-  IndexSlot* grown = static_cast<IndexSlot*>(calloc(capacity, sizeof(IndexSlot)));
+  IndexSlot* grown = static_cast<IndexSlot*>(zeroedBlock(size_t(capacity) * sizeof(IndexSlot)));
   VEXA_CHECK(grown);  // out of memory
   uint32_t mask = capacity - 1;
   for (uint32_t i = 0; i <= indexMask_; ++i) {
@@ -76,6 +112,13 @@ void StrHashTable::GrowIndex() {
 
 StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash) {
   uint32_t at = static_cast<uint32_t>(hash) & indexMask_;
+  // With many texts the index slot and the chain head are both far from
+  // the processor: both are asked for at once, and the chain's hash is
+  // worked out while they come. A text found costs this hash in vain, but
+  // most texts that come this far are new.
+  __builtin_prefetch(&index_[at]);
+  uint32_t bucket = Hash(p, n);
+  __builtin_prefetch(&heads_[bucket], 1);
   for (;;) {
     const IndexSlot& slot = index_[at];
     if (!slot.item) break;
@@ -83,7 +126,6 @@ StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash) {
       return slot.item;
     at = (at + 1) & indexMask_;
   }
-  uint32_t bucket = Hash(p, n);
   char* block = Allocate(sizeof(StrItem) + n + 1);
   char* text = block + sizeof(StrItem);
   memcpy(text, p, n);

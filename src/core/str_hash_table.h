@@ -114,6 +114,7 @@ private:
   uint32_t indexMask_ = 0;
   char* arena_ = nullptr;  // items and texts are carved from large blocks
   uint32_t arenaLeft_ = 0;
+  uint32_t arenaBlocks_ = 0;
 };
 
 class DString {

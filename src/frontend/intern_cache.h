@@ -21,7 +21,7 @@ class InternCache {
 public:
   // Sets of two places: a name that comes often and a rival of its set
   // can both stay.
-  static constexpr uint32_t kSets = 1u << 12;
+  static constexpr uint32_t kSets = 1u << 13;
   static constexpr int kWays = 2;
   static constexpr uint32_t kLongestBlankRun = 64;
 

@@ -140,12 +140,12 @@ Token* Scanner::withContinuations(int32_t id, TokenKindField kind, uint16_t flag
     if (joined != stackText) free(joined);
   }
   Token* token = new Token(id, kind, text, flags, nullptr, Token::Prepared());
-  token->continuations = new Array<int32_t>();
-  token->continuations->Resize(pieces, 5);
+  Array<int32_t>& lengths = token->newContinuations();
+  lengths.Resize(pieces, 5);
   uint32_t after = 0;
   for (int32_t i = 0; i < pieces; ++i) {
     uint32_t r = offsets[i];
-    (*token->continuations)[i] = static_cast<int32_t>(r - after);
+    lengths[i] = static_cast<int32_t>(r - after);
     after = r + (r + 1 < length && raw[r + 1] == '\r' ? 3 : 2);
   }
   return token;

@@ -250,9 +250,9 @@ TEST_F(ScannerTest, AContinuationSplitsAnIdentifierWithoutBreakingIt) {
   ASSERT_EQ(tokens.size(), 3u);
   EXPECT_EQ(tokens[0], (Tok{50, kIde, "abcd"}));
   Token* first = unit_.tokens.first();
-  ASSERT_NE(first->continuations, nullptr);
-  ASSERT_EQ(first->continuations->Count(), 1u);
-  EXPECT_EQ((*first->continuations)[0], 2);
+  ASSERT_NE(first->continuations(), nullptr);
+  ASSERT_EQ(first->continuations()->Count(), 1u);
+  EXPECT_EQ((*first->continuations())[0], 2);
   EXPECT_EQ(first->line(), 2);
   EXPECT_EQ(unit_.text(), "ab\ncd e");
 }
@@ -262,10 +262,10 @@ TEST_F(ScannerTest, ContinuationsInsideKeywordsAndOperators) {
   EXPECT_EQ(tokensOf("cl\\\r\nass"), (std::vector<Tok>{{16, kKey, "class"}}));
   EXPECT_EQ(tokensOf("-\\\n\\\n>"), (std::vector<Tok>{{81, kCpp, "->"}}));
   Token* arrow = unit_.tokens.first();
-  ASSERT_NE(arrow->continuations, nullptr);
-  ASSERT_EQ(arrow->continuations->Count(), 2u);
-  EXPECT_EQ((*arrow->continuations)[0], 1);
-  EXPECT_EQ((*arrow->continuations)[1], 0);
+  ASSERT_NE(arrow->continuations(), nullptr);
+  ASSERT_EQ(arrow->continuations()->Count(), 2u);
+  EXPECT_EQ((*arrow->continuations())[0], 1);
+  EXPECT_EQ((*arrow->continuations())[1], 0);
   EXPECT_EQ(unit_.text(), "-\n\n>");
   // A continuation right after a token belongs to it.
   EXPECT_EQ(tokensOf("#define A \\\n  1"),

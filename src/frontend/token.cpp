@@ -33,6 +33,8 @@ constexpr size_t kBlockHeader = 64;
 
 }  // namespace
 
+constinit TokenStorage TokenStorage::instance_;
+
 TokenStorageStats tokenStorageStats() { return TokenStorage::instance().stats(); }
 
 void* TokenStorage::takeFree() {
@@ -89,7 +91,19 @@ Token::Token(int32_t id, const char* kind, DString text) : id(id), text(text) {
   if (usesCanonicalText(id)) this->text = canonicalKey(id);
 }
 
-Token::~Token() { delete continuations; }
+Token::~Token() {
+  if (rare_ & kRareIsExtras) delete extras();
+}
+
+Array<int32_t>& Token::newContinuations() {
+  if (rare_ & kRareIsExtras) {
+    extras()->continuations = Array<int32_t>();
+  } else {
+    Extras* e = new Extras{Array<int32_t>(), reinterpret_cast<OutputCondition*>(rare_)};
+    rare_ = reinterpret_cast<uintptr_t>(e) | kRareIsExtras;
+  }
+  return extras()->continuations;
+}
 
 uint16_t tokenFlagsOf(const char* k) {
   uint16_t flags = 0;
@@ -113,7 +127,7 @@ Token* Token::clone() const {
   copy->text = text;  // the clone keeps this text even where the id has a canonical one
   copy->flags = flags;
   copy->location = location;
-  if (continuations) copy->continuations = new Array<int32_t>(*continuations);
+  if (const Array<int32_t>* pieces = continuations()) copy->newContinuations() = *pieces;
   return copy;
 }
 
@@ -121,8 +135,8 @@ void Token::print(TextOutput& out) const {
   const char* p = text.Text();
   uint32_t n = text.Length();
   uint32_t at = 0;
-  if (continuations) {
-    for (int32_t piece : *continuations) {
+  if (const Array<int32_t>* pieces = continuations()) {
+    for (int32_t piece : *pieces) {
       uint32_t len = piece > 0 ? static_cast<uint32_t>(piece) : 0;
       if (len > n - at) len = n - at;
       for (uint32_t i = 0; i < len; ++i)

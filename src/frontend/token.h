@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/array.h"
+#include "core/check.h"
 #include "core/str_hash_table.h"
 #include "diagnostics/location.h"
 #include "frontend/list_element.h"
@@ -64,16 +65,30 @@ public:
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
 
+  // Lengths of the text pieces that ended in a line continuation, in order;
+  // null when the token had none.
+  const Array<int32_t>* continuations() const {
+    return (rare_ & kRareIsExtras) ? &extras()->continuations : nullptr;
+  }
+  // A fresh, empty list of continuation lengths in place of any earlier one.
+  Array<int32_t>& newContinuations();
+  // Attached by the composition; null for none.
+  OutputCondition* condition() const {
+    if (rare_ & kRareIsExtras) return extras()->condition;
+    return reinterpret_cast<OutputCondition*>(rare_);
+  }
+  void setCondition(OutputCondition* c) {
+    VEXA_CHECK((reinterpret_cast<uintptr_t>(c) & kRareIsExtras) == 0);
+    if (rare_ & kRareIsExtras) extras()->condition = c;
+    else rare_ = reinterpret_cast<uintptr_t>(c);
+  }
+
   int32_t id;
   uint16_t flags = 0;
   // Beside the id and the flags, in what would be padding.
   TokenKindField kind;
   LocationRef location;
   DString text;
-  // Lengths of the text pieces that ended in a line continuation, in order;
-  // null when the token had none.
-  Array<int32_t>* continuations = nullptr;
-  OutputCondition* condition = nullptr;
 
 private:
   friend class Scanner;
@@ -83,8 +98,23 @@ private:
   Token(int32_t id, TokenKindField kind, DString text, uint16_t flags, Location* location, Prepared)
       : id(id), flags(flags), kind(kind), location(location), text(text) {}
 
+  // Both rare parts, for a token that has continuations.
+  struct Extras {
+    Array<int32_t> continuations;
+    OutputCondition* condition;
+  };
+  // The rare parts in one word: null; or the output condition alone (a
+  // condition is a struct of pointers, so its address is even); or, with
+  // the low bit set, the address of an Extras record.
+  static constexpr uintptr_t kRareIsExtras = 1;
+  Extras* extras() const { return reinterpret_cast<Extras*>(rare_ & ~kRareIsExtras); }
+
   void setKind(const char* kind);
+
+  uintptr_t rare_ = 0;
 };
+
+static_assert(sizeof(Token) <= 64, "a token fits in one cache line");
 
 // The flags that go with a kind.
 uint16_t tokenFlagsOf(const char* kind);
@@ -102,10 +132,9 @@ TokenStorageStats tokenStorageStats();
 // storage is inline: the scanner does it for every token.
 class TokenStorage {
 public:
-  static TokenStorage& instance() {
-    static TokenStorage* storage = new TokenStorage();  // lives for the process
-    return *storage;
-  }
+  // Made before any code runs and never destroyed: taking storage needs no
+  // check that it is there.
+  static TokenStorage& instance() { return instance_; }
 
   void* take() {
     if (head_) return takeFree();
@@ -135,6 +164,8 @@ private:
   uint64_t allocated_ = 0;
   uint64_t free_ = 0;
   Block* blocks_ = nullptr;
+
+  static TokenStorage instance_;
 };
 
 inline void* Token::operator new(size_t size) {

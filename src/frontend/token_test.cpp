@@ -130,16 +130,67 @@ TEST(TokenTest, KindReadsAndAssignsAsThePointer) {
   Token other(16, TokenKind::comment, "/*");
   t.kind = other.kind;
   EXPECT_EQ(t.kind, TokenKind::comment);
-  // Seventy-two bytes a token: the kind takes no word of its own.
-  EXPECT_LE(sizeof(Token), 72u);
+  // One cache line a token: the kind takes no word of its own, and the
+  // rare parts share one.
+  EXPECT_LE(sizeof(Token), 64u);
+}
+
+// The continuations and the output condition share one word; each keeps
+// its value whichever of them comes first.
+TEST(TokenTest, ContinuationsAndConditionKeepEachOther) {
+  // Only stored and compared here, never followed.
+  alignas(8) static char places[2][16];
+  OutputCondition* first = reinterpret_cast<OutputCondition*>(places[0]);
+  OutputCondition* second = reinterpret_cast<OutputCondition*>(places[1]);
+
+  Token plain(50, TokenKind::identifier, "a");
+  EXPECT_EQ(plain.continuations(), nullptr);
+  EXPECT_EQ(plain.condition(), nullptr);
+  plain.setCondition(first);
+  EXPECT_EQ(plain.condition(), first);
+  EXPECT_EQ(plain.continuations(), nullptr);
+  plain.setCondition(nullptr);
+  EXPECT_EQ(plain.condition(), nullptr);
+
+  // Condition first, then continuations, then another condition.
+  Token a(50, TokenKind::identifier, "abc");
+  a.setCondition(first);
+  a.newContinuations().Append(1);
+  EXPECT_EQ(a.condition(), first);
+  ASSERT_NE(a.continuations(), nullptr);
+  EXPECT_EQ(a.continuations()->Count(), 1);
+  a.setCondition(second);
+  EXPECT_EQ(a.condition(), second);
+  EXPECT_EQ((*a.continuations())[0], 1);
+  a.setCondition(nullptr);
+  EXPECT_EQ(a.condition(), nullptr);
+  ASSERT_NE(a.continuations(), nullptr);
+
+  // Continuations first; new ones replace the old ones and keep the condition.
+  Token b(50, TokenKind::identifier, "abc");
+  b.newContinuations().Append(2);
+  b.setCondition(first);
+  Array<int32_t>& again = b.newContinuations();
+  EXPECT_EQ(again.Count(), 0);
+  again.Append(1);
+  again.Append(0);
+  EXPECT_EQ(b.condition(), first);
+  EXPECT_EQ(b.continuations()->Count(), 2);
+  EXPECT_EQ(printed(b), "a\n\nbc");
+
+  // A clone copies the continuations but takes no condition.
+  Token* copy = b.clone();
+  EXPECT_EQ(copy->condition(), nullptr);
+  ASSERT_NE(copy->continuations(), nullptr);
+  EXPECT_EQ(copy->continuations()->Count(), 2);
+  copy->destroy();
 }
 
 TEST(TokenTest, CloneCopiesEverythingButTheLinks) {
   TokenList list;
   Token* t = new Token(50, TokenKind::identifier, "abcd");
   t->location = new Location(DString("f.h"), 4);
-  t->continuations = new Array<int32_t>();
-  t->continuations->Append(2);
+  t->newContinuations().Append(2);
   list.append(t);
   Token* copy = t->clone();
   EXPECT_EQ(copy->_belonging_to, nullptr);
@@ -149,9 +200,9 @@ TEST(TokenTest, CloneCopiesEverythingButTheLinks) {
   EXPECT_EQ(copy->text, t->text);
   EXPECT_EQ(copy->flags, t->flags);
   EXPECT_EQ(copy->location.Get(), t->location.Get());  // shared
-  ASSERT_NE(copy->continuations, nullptr);
-  EXPECT_NE(copy->continuations, t->continuations);  // deep
-  EXPECT_EQ((*copy->continuations)[0], 2);
+  ASSERT_NE(copy->continuations(), nullptr);
+  EXPECT_NE(copy->continuations(), t->continuations());  // deep
+  EXPECT_EQ((*copy->continuations())[0], 2);
   // A clone keeps a text that differs from its id's canonical one.
   t->text = DString("renamed");
   t->id = 3;
@@ -165,10 +216,10 @@ TEST(TokenTest, PrintingDropsCarriageReturnsAndRestoresContinuations) {
   Token plain(200, TokenKind::whitespace, "a\r\nb\r");
   EXPECT_EQ(printed(plain), "a\nb");
   Token split(50, TokenKind::identifier, "abcdef");
-  split.continuations = new Array<int32_t>();
-  split.continuations->Append(2);
-  split.continuations->Append(0);
-  split.continuations->Append(3);
+  Array<int32_t>& pieces = split.newContinuations();
+  pieces.Append(2);
+  pieces.Append(0);
+  pieces.Append(3);
   EXPECT_EQ(printed(split), "ab\n\ncde\nf");
   std::string longText(5000, 'x');
   longText[1500] = '\r';

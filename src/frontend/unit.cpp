@@ -9,7 +9,7 @@ namespace {
 // each of its line feeds and continuations is printed as a line break.
 int32_t startLine(const Token* t) {
   int32_t breaks = t->newlineCount();
-  if (t->continuations) breaks += t->continuations->Count();
+  if (const Array<int32_t>* pieces = t->continuations()) breaks += pieces->Count();
   return t->line() - breaks;
 }
 
