@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/memory_file.h"
 
 namespace vexa {
 namespace {
@@ -14,19 +15,10 @@ namespace {
 // A MessageStream writing into memory.
 class MessageStreamTest : public ::testing::Test {
 protected:
-  void SetUp() override { memory_ = open_memstream(&buffer_, &size_); ms_.setOutput(memory_); }
-  void TearDown() override {
-    fclose(memory_);
-    free(buffer_);
-  }
-  std::string printed() {
-    fflush(memory_);
-    return std::string(buffer_, size_);
-  }
+  void SetUp() override { ms_.setOutput(memory_.file()); }
+  std::string printed() { return memory_.text(); }
 
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* memory_ = nullptr;
+  MemoryFile memory_;
   MessageStream ms_{nullptr};
 };
 

@@ -18,6 +18,7 @@
 #include "frontend/token_kind.h"
 #include "frontend/unit.h"
 #include "platform/folders.h"
+#include "platform/memory_file.h"
 
 namespace vexa {
 namespace {
@@ -50,17 +51,10 @@ const char* const kWs = TokenKind::whitespace;
 class ScannerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    messages_.setOutput(memory_);
+    messages_.setOutput(memory_.file());
     unit_.setName("t.h");
   }
-  void TearDown() override {
-    fclose(memory_);
-    free(buffer_);
-  }
-  std::string printed() {
-    fflush(memory_);
-    return std::string(buffer_, size_);
-  }
+  std::string printed() { return memory_.text(); }
   std::vector<Tok> tokensOf(const std::string& text, const char* name = "t.h") {
     unit_.tokens.clear();
     unit_.setName(name);
@@ -74,9 +68,7 @@ protected:
     return out;
   }
 
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* memory_ = open_memstream(&buffer_, &size_);
+  MemoryFile memory_;
   MessageStream messages_{nullptr};
   Scanner scanner_{&messages_};
   Unit unit_;

@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "platform/shortcuts.h"
 #include "platform/temp_folder.h"
+#include "platform/memory_file.h"
 
 namespace vexa {
 namespace {
@@ -37,23 +38,14 @@ protected:
     for (const char* file : {"feat/a.h", "feat/a.cpp", "feat/sub/b.h", "feat/sub/deep/c.h", "other/d.h"})
       ASSERT_TRUE(writeWholeFile(dir_.path(file).Text(), "x", 1));
     ASSERT_EQ(symlink("missing", dir_.path("feat/gone.h").Text()), 0);
-    messages_.setOutput(memory_);
+    messages_.setOutput(memory_.file());
   }
-  void TearDown() override {
-    fclose(memory_);
-    free(buffer_);
-  }
-  std::string printed() {
-    fflush(memory_);
-    return std::string(buffer_, size_);
-  }
+  std::string printed() { return memory_.text(); }
   std::string p(const char* relative) { return root_ + "/" + relative; }
 
   TempFolder dir_;
   std::string root_;
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* memory_ = open_memstream(&buffer_, &size_);
+  MemoryFile memory_;
   MessageStream messages_{nullptr};
   SourceFileSet set_{&messages_};
 };

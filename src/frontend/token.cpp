@@ -7,18 +7,11 @@
 #include <cstdlib>
 
 #include "core/check.h"
+#include "core/poison.h"
 #include "frontend/canonical_text.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_list.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define VEXA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define VEXA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define VEXA_POISON(p, n) ((void)(p), (void)(n))
-#define VEXA_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace vexa {
 
