@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/check.h"
 #include "core/string.h"
 
 namespace vexa {
@@ -84,8 +85,9 @@ public:
   // lowers the count. A step of -1 keeps the growth step.
   void Resize(int32_t n, int32_t step = -1) {
     if (step >= 0) growthStep_ = step;
-    if (n > count_ && n > capacity_) Grow(n);
-    if (n < count_) {
+    if (n > count_) {
+      if (n > capacity_) Grow(n);
+    } else {
       for (int32_t k = n; k < count_; ++k) data_[k] = T();
     }
     count_ = n;
@@ -120,12 +122,15 @@ private:
     int32_t grow = needed - capacity_;
     if (grow < growthStep_) grow = growthStep_;
     if (grow < capacity_) grow = capacity_;
-    int32_t newCapacity = capacity_ + grow;
-    T* block = new T[newCapacity];
+    // Worked out in 64 bits: doubling a capacity past 2^30 must stop the
+    // program, not wrap round to a negative size.
+    int64_t newCapacity = static_cast<int64_t>(capacity_) + grow;
+    VEXA_CHECK(newCapacity > 0 && newCapacity <= INT32_MAX);  // too many elements
+    T* block = new T[static_cast<size_t>(newCapacity)];
     for (int32_t k = 0; k < count_; ++k) block[k] = std::move(data_[k]);
     delete[] data_;
     data_ = block;
-    capacity_ = newCapacity;
+    capacity_ = static_cast<int32_t>(newCapacity);
   }
 
   int32_t count_ = 0;
