@@ -2,6 +2,8 @@
 // accepting tokens.
 #include "frontend/continuation_filter.h"
 
+#include <cstring>
+
 namespace vexa {
 
 void ContinuationFilter::reset() {
@@ -15,6 +17,28 @@ void ContinuationFilter::reset() {
   offsets_.Resize(0);
   lineStart_ = true;
   failed_ = source_->status() == CharSource::kError;
+  clear_ = 0;
+  if (!extendable_) findClear();
+}
+
+void ContinuationFilter::findClear() {
+  // Called at the start and whenever the token start has reached the
+  // continuation found last, so over a whole input each byte is searched
+  // about once.
+  const char* end = base_ + filled_;
+  const char* p = base_;
+  while (p < end) {
+    const void* hit = memchr(p, '\\', static_cast<size_t>(end - p));
+    if (hit == nullptr) break;
+    p = static_cast<const char*>(hit);
+    if ((p + 1 < end && p[1] == '\n') ||
+        (p + 2 < end && p[1] == '\r' && p[2] == '\n')) {
+      clear_ = static_cast<uint32_t>(p - base_);
+      return;
+    }
+    ++p;
+  }
+  clear_ = filled_;
 }
 
 bool ContinuationFilter::more(uint32_t need) {
@@ -69,6 +93,7 @@ void ContinuationFilter::acceptSlow(uint32_t n) {
     // A buffer holds the whole input: the window just moves on.
     base_ += n;
     filled_ -= n;
+    advanceClear(n);
   }
   length_ = 0;
   offsets_.Resize(0);

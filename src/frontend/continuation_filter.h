@@ -46,6 +46,8 @@ public:
   // continuations that follow it.
   void step() {
     ++length_;
+    // Below clear_ no byte starts a continuation: nothing to look for.
+    if (length_ < clear_) return;
     if (length_ < filled_) {
       if (base_[length_] == '\\') skipContinuations();
     } else if (extendable_) {
@@ -56,6 +58,11 @@ public:
   // in the class: it is where continuations are looked for.
   void run(const bool* inClass) {
     uint32_t n = length_;
+    while (n < clear_ && inClass[static_cast<unsigned char>(base_[n])]) ++n;
+    if (n < clear_) {
+      length_ = n;
+      return;
+    }
     for (;;) {
       while (n < filled_ && inClass[static_cast<unsigned char>(base_[n])]) ++n;
       if (n < filled_) {
@@ -104,6 +111,7 @@ public:
     base_ += n;
     filled_ -= n;
     length_ = 0;
+    advanceClear(n);
   }
   // The same for a token that holds no line feed and no continuation (a
   // name, an operator, a number): nothing to count but columns.
@@ -118,6 +126,7 @@ public:
     base_ += n;
     filled_ -= n;
     length_ = 0;
+    advanceClear(n);
   }
   bool atLineStart() const { return lineStart_; }
   // At the token start: CharSource::kMore, kEnd or kError.
@@ -136,12 +145,27 @@ private:
   // that start here; false when there is none.
   bool skipContinuations();
   void acceptSlow(uint32_t n);
+  // The token start of a whole-input buffer moved n bytes on: clear_ keeps
+  // covering the bytes before the next continuation.
+  void advanceClear(uint32_t n) {
+    if (n < clear_) {
+      clear_ -= n;
+    } else {
+      findClear();
+    }
+  }
+  // Searches the buffer from the token start for the next continuation.
+  void findClear();
 
   CharSource* source_ = nullptr;
   LineCounter* lines_ = nullptr;
   const char* base_ = "";
   uint32_t filled_ = 0;
   uint32_t length_ = 0;
+  // For a buffer that holds the whole input: the bytes from the token start
+  // up to the next continuation (or the end), which need no continuation
+  // checks. Zero for a stream, whose bytes are all checked.
+  uint32_t clear_ = 0;
   uint64_t consumed_ = 0;
   bool extendable_ = false;
   bool lineStart_ = true;

@@ -272,6 +272,25 @@ TEST_F(ScannerTest, ContinuationsInsideKeywordsAndOperators) {
             (std::vector<Tok>{{50, kIde, "x"}, {200, kWs, " "}, {-2, nullptr, ""}, {51, kKey, "if"}}));
 }
 
+// Continuations far apart, after backslashes that start none (in a string),
+// and a backslash with "\r" alone at the very end: each is found where it is.
+TEST_F(ScannerTest, ContinuationsFarApartAreEachFound) {
+  std::vector<Tok> tokens = tokensOf("\"\\t\" ab\\\ncd x ef\\\r\ngh \"\\\r\"");
+  EXPECT_EQ(tokens, (std::vector<Tok>{{98, kCpp, "\"\\t\""}, {200, kWs, " "}, {50, kIde, "abcd"},
+                                      {200, kWs, " "}, {50, kIde, "x"}, {200, kWs, " "},
+                                      {50, kIde, "efgh"}, {200, kWs, " "}, {98, kCpp, "\"\\\r\""}}));
+  std::vector<Token*> t;
+  for (Token* p = unit_.tokens.first(); p; p = p->nextToken()) t.push_back(p);
+  ASSERT_EQ(t.size(), 9u);
+  EXPECT_EQ(t[0]->line(), 1);
+  EXPECT_EQ(t[2]->line(), 2);
+  EXPECT_EQ(t[4]->line(), 2);
+  EXPECT_EQ(t[6]->line(), 3);
+  EXPECT_EQ(t[0]->continuations(), nullptr);
+  ASSERT_NE(t[6]->continuations(), nullptr);
+  EXPECT_EQ((*t[6]->continuations())[0], 2);
+}
+
 TEST_F(ScannerTest, TokensOfOneLineShareOneLocation) {
   tokensOf("a b\n\nc\n\n d", "u.h");
   std::vector<Token*> t;
