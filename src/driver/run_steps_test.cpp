@@ -126,6 +126,7 @@ TEST(IncrementalRun, RerunsParseComposeAndTouchOnlyWhatChanged) {
   p.edit("B", FileTime(kOutputs.seconds, kOutputs.nanoseconds + 1));
   p.generated["B"].header = "B header 2";
   FileTime before = FileTime::now();
+  before.seconds -= 1;  // files are stamped from a coarser clock that may lag by a tick
   EXPECT_EQ(p.run(),
             "parsing..\n"
             "transforming..\n"

@@ -108,7 +108,10 @@ TEST(ChangeDetection, TouchSetsTheSourceTimeAndCreatesNothing) {
 
   std::string source = tree.file("A.cpp", "x");
   ASSERT_TRUE(setWriteTime(source.c_str(), FileTime(1000)));
+  // The host stamps files from a coarse clock that may lag the fine one by a
+  // tick, so "now" is taken a second early.
   FileTime before = FileTime::now();
+  before.seconds -= 1;
   touch(c);
   FileInfo info;
   ASSERT_TRUE(info.fill(source.c_str()));

@@ -124,6 +124,7 @@ TEST_F(FilesTest, WriteTimesAreExact) {
   EXPECT_EQ(infoOf(f).accessTime, FileTime(1600000000, 999999999));
 
   FileTime before = FileTime::now();
+  before.seconds -= 1;  // files are stamped from a coarser clock that may lag by a tick
   ASSERT_TRUE(setWriteTimeToNow(f.Text()));
   EXPECT_GE(infoOf(f).modificationTime.seconds, before.seconds);
   EXPECT_EQ(infoOf(f).accessTime, FileTime(1600000000, 999999999));

@@ -143,6 +143,7 @@ TEST_F(LinkFilesTest, SyncCreatesAMissingShortcutWithTheLinkFilesTime) {
 
 TEST_F(LinkFilesTest, SyncWithNeitherFileCreatesOnlyTheShortcut) {
   FileTime before = FileTime::now();
+  before.seconds -= 1;  // files are stamped from a coarser clock that may lag by a tick
   ASSERT_TRUE(syncLinkPair(folder_.Text(), "B", target_.Text()));
   EXPECT_STREQ(resolveShortcut(shortcut_.Text()).Text(), target_.Text());
   EXPECT_GE(timeOf(shortcut_).seconds, before.seconds);
