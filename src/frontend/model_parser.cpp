@@ -5,29 +5,14 @@
 #include "frontend/model_dump.h"
 #include "frontend/module_sources.h"
 #include "platform/console.h"
+#include "platform/path_text.h"
 
 namespace vexa {
 
-namespace {
-
-// The path without its extension, and the extension.
-void splitExtension(const String& path, String& stem, String& extension) {
-  int32_t dot = path.FindLast(".");
-  int32_t slash = path.FindLast("/");
-  if (dot < 0 || dot < slash) {
-    stem = path;
-    extension = "";
-    return;
-  }
-  stem = path.Left(static_cast<uint32_t>(dot));
-  extension = path.Mid(static_cast<uint32_t>(dot) + 1);
-}
-
-}  // namespace
-
 FileModel* ModelParser::parseUnit(FileUnit& unit) {
-  String stem, extension;
-  splitExtension(unit.name(), stem, extension);
+  // The path without its extension, and the extension (none: the whole path).
+  String stem = unit.name(), extension;
+  splitNameAndExtension(unit.name().Text(), stem, extension);
   SourceSlot slot = ModuleSources::slotOf(extension);
   const FileModel* context = nullptr;
   if (slot == SourceSlot::source && lastHeader_ && stem == lastHeaderStem_) context = lastHeader_;

@@ -2,13 +2,13 @@
 // actions for names, leaves, groups and template arguments.
 #include "frontend/parser.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_text.h"
 #include "platform/console.h"
+#include "platform/path_text.h"
 
 namespace vexa {
 
@@ -38,16 +38,18 @@ bool isAttributeName(const char* s) {
 bool isTrailingWord(const Token* t) {
   if (t->id != kTokIdentifier) return false;
   const char* s = t->text.Text();
-  if (!strcmp(s, "noexcept") || !strcmp(s, "final") || !strcmp(s, "__attribute__") ||
-      !strcmp(s, "requires") || !strcmp(s, "__THROW") || !strcmp(s, "try"))
-    return true;
-  for (const char* p = s; *p; ++p)
-    if (!(isupper(static_cast<unsigned char>(*p)) || isdigit(static_cast<unsigned char>(*p)) || *p == '_'))
-      return false;
-  return true;
+  return !strcmp(s, "noexcept") || !strcmp(s, "final") || !strcmp(s, "__attribute__") ||
+         !strcmp(s, "requires") || !strcmp(s, "__THROW") || !strcmp(s, "try") || looksLikeMacro(t);
 }
 
 }  // namespace
+
+bool looksLikeMacro(const Token* t) {
+  if (t->id != kTokIdentifier) return false;
+  for (const char* p = t->text.Text(); *p; ++p)
+    if (!((*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '_')) return false;
+  return true;
+}
 
 int32_t accessKindOf(const Token* t) {
   switch (t->id) {
@@ -260,7 +262,7 @@ void Parser::reportUnhandled(Token* t) {
   String s("\n");
   String file = t->location ? String(t->location->file.Text()) : String();
   if (file.IsEmpty()) file = "vexa";
-  file.ReplaceChar('/', '\\');
+  toBackslashes(file);
   s += file;
   int32_t line = t->line();
   if (line != 0) {
@@ -394,21 +396,14 @@ void Parser::nameSeparator(Token* t) {
   PendingName& p = state_.pendingName;
   bool adjacent = pendingAdjacent();
   switch (t->id) {
-    case kTokTilde:
-      if (adjacent && p.last->id == kTokColonColon) {
-        appendToName(p, t);
-      } else {
-        p.clear();
-        appendToName(p, t);
-      }
+    case kTokTilde:  // "X::~X" goes on; any other "~" starts a name
+      if (!(adjacent && p.last->id == kTokColonColon)) p.clear();
+      appendToName(p, t);
       break;
-    case kTokColonColon:
-      if (adjacent && (p.last->isWord() || p.last->id == kTokGreater || p.last->id == kTokShiftRight)) {
-        appendToName(p, t);
-      } else {
+    case kTokColonColon:  // "A::", "A<T>::" go on; a leading "::" starts a name
+      if (!(adjacent && (p.last->isWord() || p.last->id == kTokGreater || p.last->id == kTokShiftRight)))
         p.clear();
-        appendToName(p, t);
-      }
+      appendToName(p, t);
       break;
     default:  // "." and "->" continue a name (Java packages)
       if (adjacent) appendToName(p, t);

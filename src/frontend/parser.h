@@ -22,6 +22,10 @@ namespace vexa {
 // any other word leaves the default, private.
 int32_t accessKindOf(const Token* t);
 
+// A word in capitals, digits and underscores: a macro (an export or
+// visibility attribute, a specifier) rather than a name or a type.
+bool looksLikeMacro(const Token* t);
+
 // Told about the start of every file and every token before it is handled.
 class TokenObserver {
 public:

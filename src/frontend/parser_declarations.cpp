@@ -23,21 +23,6 @@ bool isAccessWord(const Token* t) {
                t->id == kTokMixin);
 }
 
-// A word in capitals, digits and underscores: in a class head it is a
-// macro (an export or visibility attribute) rather than the class name.
-bool looksLikeMacro(const Token* t) {
-  if (t->id != kTokIdentifier) return false;
-  for (const char* p = t->text.Text(); *p; ++p)
-    if (!((*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '_')) return false;
-  return true;
-}
-
-Token* previousSignificant(const Token* t) {
-  for (Token* p = t ? t->prevToken() : nullptr; p; p = p->prevToken())
-    if (isSignificant(p)) return p;
-  return nullptr;
-}
-
 // The offset just after the last top-level "::" of a name, or 0.
 uint32_t simpleNameStart(const char* s) {
   uint32_t start = 0;

@@ -54,4 +54,10 @@ Token* nextSignificant(const Token* t) {
   return nullptr;
 }
 
+Token* previousSignificant(const Token* t) {
+  for (Token* p = t ? t->prevToken() : nullptr; p; p = p->prevToken())
+    if (isSignificant(p)) return p;
+  return nullptr;
+}
+
 }  // namespace vexa

@@ -18,5 +18,6 @@ void appendTokenText(String& out, const Token* first, const Token* last);
 
 // The next / previous significant token, or null.
 Token* nextSignificant(const Token* t);
+Token* previousSignificant(const Token* t);
 
 }  // namespace vexa
