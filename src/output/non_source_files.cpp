@@ -44,7 +44,7 @@ String appendMarker(const String& path, bool noline) {
   marker += "#line 1 \"";
   marker += path;
   marker += "\"\n";
-  marker.ReplaceChar('\\', '/');
+  toSlashes(marker);
   return marker;
 }
 

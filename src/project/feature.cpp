@@ -25,8 +25,9 @@ String joinPath(const String& folder, const char* name) {
 }
 
 bool isModuleSourceExtension(const String& extension, bool noTransform) {
+  static const char* const kModuleSources[] = {"cs", "ah", "java", "jak", nullptr};
   if (extension == "h") return !noTransform;
-  return extension == "cs" || extension == "ah" || extension == "java" || extension == "jak";
+  return extensionIsOneOf(extension, kModuleSources);
 }
 
 }  // namespace

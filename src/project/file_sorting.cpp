@@ -12,16 +12,17 @@ namespace vexa {
 
 namespace {
 
+// Index of the last slash or backslash of path, or -1.
+int32_t lastSeparator(const String& path) {
+  for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i >= 0; --i)
+    if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\') return i;
+  return -1;
+}
+
 // The path without its extension and dot ("a/x.h" -> "a/x").
 String withoutExtension(const String& path) {
   int32_t dot = path.FindLast(".");
-  int32_t slash = -1;
-  for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i >= 0; --i)
-    if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\') {
-      slash = i;
-      break;
-    }
-  if (dot <= slash) return path;
+  if (dot <= lastSeparator(path)) return path;
   return path.Left(static_cast<uint32_t>(dot));
 }
 
@@ -35,9 +36,7 @@ bool extensionIsOneOf(const String& extension, const char* const* list) {
 
 String lowerExtension(const String& path) {
   int32_t dot = path.FindLast(".");
-  for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i > dot; --i)
-    if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\') return String();
-  if (dot < 0) return String();
+  if (dot < 0 || dot < lastSeparator(path)) return String();
   String extension = path.Mid(static_cast<uint32_t>(dot) + 1);
   extension.ToLower();
   return extension;
@@ -46,15 +45,7 @@ String lowerExtension(const String& path) {
 // Whether the file at path exists; the folder listing rules out missing
 // ones without a status call.
 bool companionExists(const String& path, const HashMap<bool>* listing) {
-  if (listing) {
-    int32_t slash = -1;
-    for (int32_t i = static_cast<int32_t>(path.Length()) - 1; i >= 0; --i)
-      if (path[static_cast<uint32_t>(i)] == '/' || path[static_cast<uint32_t>(i)] == '\\') {
-        slash = i;
-        break;
-      }
-    if (!listing->Contains(path.Text() + slash + 1)) return false;
-  }
+  if (listing && !listing->Contains(path.Text() + lastSeparator(path) + 1)) return false;
   return fileExists(path.Text());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/file_info.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/path_text.h"
 #include "platform/shortcuts.h"
 #include "project/appended_file.h"
 #include "project/binding_unit.h"
@@ -79,7 +80,7 @@ void Project::closeOutputFiles() {
 
 bool Project::loadEquation(const String& given) {
   String path(given);
-  path.ReplaceChar('\\', '/');
+  toSlashes(path);
   if (!equation.load(path)) return false;
   return resolveFeatures();
 }
@@ -107,7 +108,7 @@ bool Project::resolveFeatures() {
 bool Project::setUpDirectories() {
   String source = options.sourceDirectory;
   if (!source.IsEmpty()) {
-    source.ReplaceChar('\\', '/');
+    toSlashes(source);
     sourceDir = absoluteFolder(source.Text());
     if (sourceDir.IsEmpty()) {
       // Without it every feature folder and the default output would be
@@ -122,7 +123,7 @@ bool Project::setUpDirectories() {
   String output = options.outputDirectory;
   bool given = !output.IsEmpty();
   if (given) {
-    output.ReplaceChar('\\', '/');
+    toSlashes(output);
     if (output.StartsWith("./") || output.StartsWith("../")) output = joined(currentDirectory(), "/", output);
   } else {
     output = sourceDir;
@@ -305,8 +306,8 @@ String Project::findFeatureFolder(const String& featureName, bool report) {
         break;
       }
     String library(home);
-    library.ReplaceChar('\\', '/');
-    while (library.EndsWith("/")) library = library.Left(library.Length() - 1);
+    toSlashes(library);
+    trimTrailing(library, "/");
     library += "/";
     library += first == "vexadk" ? String("src") : first;
     library += "/";
