@@ -8,6 +8,7 @@
 #include "codegen/code_writer.h"
 #include "codegen/output_condition.h"
 #include "codegen/throws_clause.h"
+#include "codegen/token_edits.h"
 #include "core/hash_map.h"
 #include "driver/option_registry.h"
 #include "frontend/token_id.h"
@@ -24,10 +25,6 @@ namespace {
 HashMap<GeneratedFile*>& registry() {
   static HashMap<GeneratedFile*> files;
   return files;
-}
-
-bool hasLineFeed(const Token* t) {
-  return memchr(t->text.Text(), '\n', t->text.Length()) != nullptr;
 }
 
 bool isWhitespace(const Token* t) { return t->kind == TokenKind::whitespace; }

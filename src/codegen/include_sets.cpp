@@ -1,16 +1,13 @@
 // Include sets gathered from the tokens of a class file's modules.
 #include "codegen/include_sets.h"
 
+#include "codegen/token_edits.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 
 namespace vexa {
 
 namespace {
-
-bool hasLineFeed(const Token* t) {
-  return memchr(t->text.Text(), '\n', t->text.Length()) != nullptr;
-}
 
 const Token* nextNonWhitespace(const Token* t) {
   for (t = t->nextToken(); t; t = t->nextToken())

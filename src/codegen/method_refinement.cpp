@@ -2,8 +2,6 @@
 // refined method become inline helpers named after their feature, super
 // calls call them (or the first base class), constructors and destructors
 // are chained, and initializers gather in the final constructor.
-#include <cstring>
-
 #include "codegen/class_composition.h"
 #include "codegen/initializer_list.h"
 #include "codegen/static_layer_generator.h"
@@ -16,6 +14,7 @@
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "project/composed_class.h"
+#include "project/file_sorting.h"
 #include "project/module.h"
 
 namespace vexa {
@@ -48,13 +47,9 @@ Token* findInHead(const FunctionDeclaration* d, int32_t id) {
 // C and C++ files, or no file at all.
 bool inlinableLanguage(const Token* t) {
   if (!t || !t->location) return true;
-  const char* file = t->location->file.Text();
-  const char* dot = strrchr(file, '.');
-  const char* slash = strrchr(file, '/');
-  if (!dot || (slash && slash > dot)) return true;
-  String ext(dot + 1);
-  ext.ToLower();
-  return ext == "h" || ext == "cpp" || ext == "c";
+  String extension = lowerExtension(String(t->location->file.Text()));
+  static const char* const kInlinable[] = {"h", "cpp", "c", nullptr};
+  return extension.IsEmpty() || extensionIsOneOf(extension, kInlinable);
 }
 
 // The names of the parameters, joined by ", ".

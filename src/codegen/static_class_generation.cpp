@@ -56,6 +56,15 @@ const Token* classLast(const ClassNode& c) {
   return c.body->close;
 }
 
+// The language kind of the module's sources; C++ (1) when it has none.
+int32_t languageKindOf(const Module* m) { return m && m->sources ? m->sources->languageKind() : 1; }
+
+// The extension of the module's own header; "h" when it has none.
+String ownHeaderExtension(const Module* m) {
+  if (m && m->sources && m->sources->header()) return m->sources->header()->extension();
+  return String("h");
+}
+
 // Include names as the product knows them.
 class ProjectIncludeNames : public IncludeNames {
 public:
@@ -65,12 +74,8 @@ public:
     ComposedClass* const* found = project_.modules.Find(name.Text());
     if (!found || !*found) return false;
     written = !(*found)->notWritten;
-    extension = "h";
-    if (!(*found)->modules.IsEmpty()) {
-      const Module* first = (*found)->modules[0];
-      String own = first->sources && first->sources->header() ? first->sources->header()->extension() : String("h");
-      extension = headerExtension(first->sources ? first->sources->languageKind() : 1, own);
-    }
+    const Module* first = (*found)->modules.IsEmpty() ? nullptr : (*found)->modules[0];
+    extension = headerExtension(languageKindOf(first), ownHeaderExtension(first));
     return true;
   }
 
@@ -80,12 +85,7 @@ private:
 
 }  // namespace
 
-String moduleHeaderExtension(const ClassFile& file) {
-  const Module* first = file.firstModule();
-  if (!first || !first->sources) return String("h");
-  if (first->sources->header()) return first->sources->header()->extension();
-  return String("h");
-}
+String moduleHeaderExtension(const ClassFile& file) { return ownHeaderExtension(file.firstModule()); }
 
 String classFileFolder(const ClassComposition& composition, const ClassFile& file) {
   const ComposedClass& c = *composition.composedClass;
@@ -108,8 +108,7 @@ String StaticClassGeneration::headerPath(ComposedClass& c) {
   if (composition.classFiles.IsEmpty()) return String();
   ClassFile& file = *composition.classFiles[0];
   String base = file.baseName.IsEmpty() ? c.name : file.baseName;
-  const Module* first = file.firstModule();
-  int32_t kind = first && first->sources ? first->sources->languageKind() : 1;
+  int32_t kind = languageKindOf(file.firstModule());
   return headerPathOf(classFileFolder(composition, file), base, headerExtension(kind, moduleHeaderExtension(file)));
 }
 
@@ -160,7 +159,6 @@ void StaticClassGeneration::prepareClassFile(ClassComposition& composition, Clas
     const Module* first = c.modules.IsEmpty() ? nullptr : c.modules[0];
     const Module* own = file.firstModule();
     if (first && first->mainClass && own) {
-      file.baseName = c.name;
       file.baseName += "__";
       file.baseName += sanitizedName(file.bindingUnitName);
     }
@@ -199,8 +197,7 @@ bool StaticClassGeneration::composeModule(Module& module) {
 
 ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, ClassFile& file) {
   ClassFileLayout layout;
-  const Module* first = file.firstModule();
-  int32_t kind = first && first->sources ? first->sources->languageKind() : 1;
+  int32_t kind = languageKindOf(file.firstModule());
   String extension = moduleHeaderExtension(file);
   String folder = classFileFolder(composition, file);
   layout.baseName = file.baseName.IsEmpty() ? composition.composedClass->name : file.baseName;
@@ -209,7 +206,7 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
   for (const Module* m : file.modules) {
     LayoutModule lm;
     lm.featureName = m->feature ? m->feature->name : String();
-    lm.languageKind = m->sources ? m->sources->languageKind() : 1;
+    lm.languageKind = languageKindOf(m);
     Unit* unit = unitOf(*m);
     lm.unitFirst = unit ? unit->tokens.first() : nullptr;
     if (const ClassNode* c = m->mainClass) {

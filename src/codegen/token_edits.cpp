@@ -1,6 +1,8 @@
 // Inserting, removing and blanking tokens in place.
 #include "codegen/token_edits.h"
 
+#include <cstring>
+
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_list.h"
@@ -41,6 +43,8 @@ void detachRange(Token* first, Token* last) {
 void blank(Token* t) { t->text = DString(""); }
 
 bool isBlankOrComment(const Token* t) { return t->kind == TokenKind::whitespace || t->isComment(); }
+
+bool hasLineFeed(const Token* t) { return memchr(t->text.Text(), '\n', t->text.Length()) != nullptr; }
 
 Token* nextSignificant(Token* t) {
   for (t = t ? t->nextToken() : nullptr; t; t = t->nextToken())

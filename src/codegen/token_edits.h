@@ -31,5 +31,7 @@ void blank(Token* t);
 Token* nextSignificant(Token* t);
 Token* previousSignificant(Token* t);
 bool isBlankOrComment(const Token* t);
+// Whether the token's text holds a line feed.
+bool hasLineFeed(const Token* t);
 
 }  // namespace vexa
