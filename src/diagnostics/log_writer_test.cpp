@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/temp_folder.h"
 
 namespace vexa {
 namespace {
@@ -26,15 +27,12 @@ std::string readFile(const std::string& path) {
 class LogWriterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vexa-log-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok());
+    dir_ = folder_.root().Text();
     logPath_ = dir_ + "/vexa.log.xml";
   }
-  void TearDown() override {
-    LogWriter::closeLog();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
+  void TearDown() override { LogWriter::closeLog(); }
+  TempFolder folder_{"vexa-log"};
   std::string dir_;
   std::string logPath_;
 };

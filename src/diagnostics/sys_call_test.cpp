@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/memory_file.h"
 #include "platform/temp_folder.h"
 
 namespace vexa {
@@ -22,21 +23,11 @@ class SysCallTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
-    memory_ = open_memstream(&buffer_, &size_);
-    ms_.setOutput(memory_);
+    ms_.setOutput(memory_.file());
   }
-  void TearDown() override {
-    fclose(memory_);
-    free(buffer_);
-  }
-  std::string reported() {
-    fflush(memory_);
-    return std::string(buffer_, size_);
-  }
+  std::string reported() { return memory_.text(); }
   TempFolder dir_;
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  FILE* memory_ = nullptr;
+  MemoryFile memory_;
   MessageStream ms_{nullptr};
 };
 

@@ -41,7 +41,8 @@ constexpr Entry kTexts[] = {
     {133, "super"}, {134, "override"}, {135, "mixin"}, {136, "extends"},
     {137, "implements"}, {138, "interface"}, {139, "import"}, {200, "<white_space>"},
     {256, "//"}, {257, "/*"}, {258, "*/"}, {259, "<comment_text>"}, {500, "#"}, {501, "##"},
-    // Wildcard words.
+    // Wildcard words. The \do- and \any- words are each followed by the name of a
+    // C++ grammar rule (expression, declarator, ...), the same rules in the same order.
     {300, "\\and"}, {301, "\\or"}, {302, "\\xor"}, {303, "\\seq"}, {304, "\\if"},
     {305, "\\elif"}, {306, "\\endif"}, {307, "\\not"}, {308, "\\exact"}, {309, "\\first"},
     {310, "\\last"}, {311, "\\leaf"}, {312, "\\prune"}, {313, "\\collect"},

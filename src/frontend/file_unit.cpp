@@ -56,7 +56,7 @@ void FileUnit::setName(const char* name) {
 
 Unit* FileUnit::clone() const {
   FileUnit* copy = new FileUnit();
-  copyInto(*copy);  // sets the name, and with it the absolute path
+  copyInto(*copy);  // the name is copied without resolving it again
   copy->absolutePath_ = absolutePath_;
   copy->furtherPath_ = furtherPath_;
   return copy;

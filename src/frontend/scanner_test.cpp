@@ -17,8 +17,10 @@
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/unit.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/memory_file.h"
+#include "platform/temp_folder.h"
 
 namespace vexa {
 namespace {
@@ -432,16 +434,16 @@ TEST_F(ScannerTest, AnEmptyFileGivesNoTokens) {
 }
 
 TEST_F(ScannerTest, ScansAnOpenFile) {
-  char path[] = "/tmp/vexa_scan_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
+  TempFolder dir("vexa_scan");
+  ASSERT_TRUE(dir.ok());
   const char text[] = "class A {};\r\n";
-  ASSERT_EQ(write(fd, text, sizeof(text) - 1), static_cast<ssize_t>(sizeof(text) - 1));
-  lseek(fd, 0, SEEK_SET);
+  String path = dir.path("a.h");
+  ASSERT_TRUE(writeWholeFile(path.Text(), text, sizeof(text) - 1));
+  int fd = open(path.Text(), O_RDONLY);
+  ASSERT_GE(fd, 0);
   DescriptorInput input(fd, sizeof(text) - 1);
   scanner_.scan(input, unit_);
   close(fd);
-  unlink(path);
   EXPECT_EQ(unit_.tokens.count(), 8);
   EXPECT_EQ(unit_.text(), "class A {};\n");  // carriage returns are not printed
 }

@@ -27,8 +27,12 @@ void Unit::setSecondText(const char* text) {
 
 void Unit::copyInto(Unit& copy) const {
   copy.tokens.assign(tokens);
-  copy.setName(hasName_ ? name_.Text() : nullptr);
-  copy.setSecondText(hasSecondText_ ? secondText_.Text() : nullptr);
+  // The fields are copied as they stand, not through setName: a file unit's
+  // setName resolves its path on disk, and its clone copies that result.
+  copy.hasName_ = hasName_;
+  copy.name_ = name_;
+  copy.hasSecondText_ = hasSecondText_;
+  copy.secondText_ = secondText_;
   copy.modificationTime = modificationTime;
   copy.writeSourceFileComment = writeSourceFileComment;
   copy.writeLineDirectives = writeLineDirectives;
