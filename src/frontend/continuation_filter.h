@@ -85,6 +85,12 @@ public:
   }
 
   uint32_t length() const { return length_; }
+  // For a whole-input buffer, at the token start: how many bytes from here
+  // hold no line continuation (0 for a stream and after a failed read), and
+  // whether those bytes run to the end of the input. A token that ends
+  // before them, or with them at the end, needs no continuation checks.
+  uint32_t clearAhead() const { return extendable_ || failed_ ? 0 : clear_; }
+  bool clearToEnd() const { return clear_ == filled_; }
   // Bytes accepted since the beginning of the input: the offset of the
   // token start within the whole input.
   uint64_t consumed() const { return consumed_; }

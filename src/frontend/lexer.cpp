@@ -84,6 +84,80 @@ uint8_t Lexer::enabledKeywordSets() const {
   return sets;
 }
 
+namespace {
+
+// What nextCommon does with a token's first byte.
+enum CommonStart : uint8_t { kNotCommon, kNameStart, kSpaceStart, kSingle };
+
+struct CommonStarts {
+  uint8_t start[256];
+  int32_t single[256];  // the id of a one-byte punctuator
+};
+
+constexpr CommonStarts makeCommonStarts() {
+  CommonStarts t{};
+  for (int c = 0; c < 256; ++c) {
+    // "L" may start a literal.
+    if (kIdentStart.in[c] && c != 'L') t.start[c] = kNameStart;
+    if (kSpaces.in[c]) t.start[c] = kSpaceStart;
+  }
+  const struct {
+    char c;
+    int32_t id;
+  } singles[] = {{'}', kTokRightBrace}, {')', kTokRightParen}, {']', kTokRightBracket},
+                 {',', kTokComma},      {';', kTokSemicolon},  {'{', kTokLeftBrace},
+                 {'(', kTokLeftParen},  {'[', kTokLeftBracket}, {'?', kTokQuestion},
+                 {'~', kTokTilde}};
+  for (const auto& s : singles) {
+    t.start[static_cast<unsigned char>(s.c)] = kSingle;
+    t.single[static_cast<unsigned char>(s.c)] = s.id;
+  }
+  return t;
+}
+
+constexpr CommonStarts kCommonStarts = makeCommonStarts();
+
+}  // namespace
+
+bool Lexer::nextCommon(int* type, int32_t* id, uint32_t* length) {
+  ContinuationFilter& in = input_;
+  uint32_t clear = in.clearAhead();
+  if (clear == 0 || commentState != kInCode || macroMode) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(in.tokenStart());
+  const unsigned char c = p[0];
+  const uint8_t start = kCommonStarts.start[c];
+  if (start == kNotCommon) return false;
+  const bool lineStart = in.atLineStart();
+  // Blanks where a directive may start are the directive recogniser's.
+  if ((lineStart || directiveAllowed) && (c == ' ' || c == '\t')) return false;
+
+  uint32_t n = 1;
+  if (start == kNameStart) {
+    while (n < clear && kIdentChar.in[p[n]]) ++n;
+  } else if (start == kSpaceStart) {
+    while (n < clear && kSpaces.in[p[n]]) ++n;
+  }
+  // A continuation directly after the token belongs to it.
+  if (n == clear && !in.clearToEnd()) return false;
+
+  if (lineStart) lineState = kLineNone;
+  directiveAllowed = false;
+  in.setLength(n);
+  *length = n;
+  if (start == kNameStart) {
+    int32_t keyword = n <= 32 ? lookupKeyword(reinterpret_cast<const char*>(p), n, enabledKeywordSets()) : 0;
+    *type = keyword ? kLexKeyword : kLexIdentifier;
+    *id = keyword ? keyword : kTokIdentifier;
+  } else if (start == kSpaceStart) {
+    *type = kLexWhitespace;
+    *id = kTokWhitespace;
+  } else {
+    *type = kLexOperator;
+    *id = kCommonStarts.single[c];
+  }
+  return true;
+}
+
 int Lexer::next(int* type, int32_t* id, uint32_t* length) {
   ContinuationFilter& in = input_;
   if (in.atLineStart()) {

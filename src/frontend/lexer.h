@@ -36,6 +36,12 @@ public:
   // 0 for an unknown character (type kLexUnknown, id 0, length 1); -1 when
   // the input cannot be read.
   int next(int* type, int32_t* id, uint32_t* length);
+  // The commonest tokens of code straight from a whole-input buffer: names
+  // and keywords, blanks and line breaks, and the punctuators that are one
+  // byte in every case. True with what `next` would have given; false,
+  // having changed nothing, when the token is of another sort or has a line
+  // continuation within or directly after it: then `next` must be asked.
+  bool nextCommon(int* type, int32_t* id, uint32_t* length);
 
   ContinuationFilter& input() { return input_; }
   const LineCounter& lines() const { return lines_; }

@@ -73,13 +73,27 @@ void Scanner::report(const char* text, const Location* location) {
 
 Token* Scanner::nextToken() {
   ContinuationFilter& in = lexer_.input();
+  int type = kLexUnknown;
+  int32_t id = 0;
+  uint32_t length = 0;
+  // Most tokens are names, blanks and one-byte punctuators with no line
+  // continuation near them: they take the short way.
+  if (lexer_.nextCommon(&type, &id, &length)) {
+    const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
+    DString text = usesCanonicalTextFor(id, kindAndFlags.kind) ? canonicalText(id)
+                                                               : interned_.intern(in.tokenStart(), length);
+    if (type == kLexWhitespace) {
+      in.accept(length);
+    } else {
+      in.acceptWithinLine(length);
+    }
+    return new Token(id, kindAndFlags.kind, text, kindAndFlags.flags, location(), Token::Prepared());
+  }
+
   int status = in.status();
   if (status != CharSource::kMore)
     return placed(new Token(status == CharSource::kEnd ? kTokEnd : kTokScanError, nullptr, nullptr));
 
-  int type = kLexUnknown;
-  int32_t id = 0;
-  uint32_t length = 0;
   if (lexer_.next(&type, &id, &length) < 0)
     return placed(new Token(kTokScanError, nullptr, nullptr));
   if (type == kLexUnknown) id = kTokUnknown;

@@ -418,6 +418,72 @@ TEST_F(ScannerTest, AStreamGivesTheSameTokensAsABuffer) {
   EXPECT_EQ(printed(), "");
 }
 
+// Everything a token carries, for comparing two scans of the same bytes.
+std::string describe(const Unit& unit) {
+  std::string out;
+  for (Token* t = unit.tokens.first(); t; t = t->nextToken()) {
+    out += std::to_string(t->id) + " " + (t->kind ? t->kind : "null") + " " + std::to_string(t->line()) +
+           " [" + std::string(t->text.Text(), t->text.Length()) + "]";
+    if (const Array<int32_t>* pieces = t->continuations())
+      for (int32_t piece : *pieces) out += " c" + std::to_string(piece);
+    out += "\n";
+  }
+  return out;
+}
+
+// A whole-input buffer takes the short way for names, blanks and one-byte
+// punctuators; a stream never does. Both must give the same tokens, with
+// the same lines and continuations.
+void expectBufferMatchesStream(const std::string& text, const char* name) {
+  SCOPED_TRACE(name);
+  MessageStream messages(nullptr);
+  messages.setMuted(true);
+  Scanner scanner(&messages);
+  Unit fromBuffer(name);
+  scanner.scanText(text.data(), static_cast<uint32_t>(text.size()), fromBuffer);
+  Unit fromStream(name);
+  MemoryInput stream(text.data(), text.size(), false);
+  scanner.scan(stream, fromStream);
+  EXPECT_EQ(describe(fromBuffer), describe(fromStream));
+}
+
+TEST(ScannerShortWayTest, GivesWhatTheFullRecognisersGive) {
+  const char* const kTexts[] = {
+      // Continuations directly after, inside and before names, blanks and
+      // punctuators, and one at the very end.
+      "ab\\\ncd ( \\\n) x\\\n;\\\n\\\n{ }\\\r\n]",
+      "a \\\n  b\t\\\n\tc\\",
+      // Blanks at a line start may begin a directive; on a directive line
+      // every token but a comment is of kind Directive.
+      "  #  define X(a) (a, b)\n  int x;\n\t#pragma once ( )\n#include <a.h>\n  y",
+      "#define M(a) #a ## b\nM(x) # ##\n",
+      // Line breaks with indentation, a form feed, carriage returns.
+      "int\n    f()\r\n\t{\f}\n\n\n  ~A();",
+      // Comments: nothing inside them takes the short way.
+      "a /* b ( c\n d ; */ e // f { g\n h",
+      "x //\\\n continued comment\n y",
+      // Keywords, the boundary rule, and "L" that may start a literal.
+      "class classes int2 and Lx L\"s\" L'c' _ __inline__",
+  };
+  for (const char* text : kTexts) expectBufferMatchesStream(text, "t.h");
+  // Bytes no token may hold.
+  const char withNul[] = "a\0b \xff c ;";
+  expectBufferMatchesStream(std::string(withNul, sizeof(withNul) - 1), "nul.h");
+}
+
+TEST(ScannerShortWayTest, GivesWhatTheFullRecognisersGiveOnSystemHeaders) {
+  const char* headers[] = {"/usr/include/c++/12/bits/stl_algo.h", "/usr/include/c++/12/bits/basic_string.h",
+                           "/usr/include/c++/12/type_traits", "/usr/include/stdio.h"};
+  int compared = 0;
+  for (const char* header : headers) {
+    String text;
+    if (!readWholeFile(header, text)) continue;
+    expectBufferMatchesStream(std::string(text.Text(), text.Length()), header);
+    ++compared;
+  }
+  if (compared == 0) GTEST_SKIP() << "no system headers here";
+}
+
 TEST_F(ScannerTest, AStreamTokenLongerThanTheWindowEndsTheScan) {
   std::string text = "a \"" + std::string(2000, 'x') + "\" b";
   MemoryInput stream(text.data(), text.size(), false);
