@@ -9,16 +9,19 @@ namespace vexa {
 BufferSource::~BufferSource() { free(owned_); }
 
 BufferSource::LoadResult BufferSource::load(InputFile& file, int64_t size) {
-  free(owned_);
-  owned_ = nullptr;
   data_ = "";
   size_ = 0;
   at_ = 0;
   failed_ = true;
   // Token lengths and offsets are 32-bit; a larger file cannot be held.
   if (size <= 0 || size > static_cast<int64_t>(UINT32_MAX)) return kOutOfMemory;
-  owned_ = static_cast<char*>(malloc(static_cast<size_t>(size)));
-  if (!owned_) return kOutOfMemory;
+  if (static_cast<uint64_t>(size) > capacity_) {
+    free(owned_);
+    capacity_ = 0;
+    owned_ = static_cast<char*>(malloc(static_cast<size_t>(size)));
+    if (!owned_) return kOutOfMemory;
+    capacity_ = static_cast<uint32_t>(size);
+  }
   // One read normally brings the whole file; the loop only covers reads the
   // host splits.
   int64_t got = 0;

@@ -48,8 +48,11 @@ public:
   BufferSource& operator=(const BufferSource&) = delete;
 
   enum LoadResult { kLoaded, kShortRead, kOutOfMemory };
-  // Allocates exactly `size` bytes and reads the whole file into them. On
-  // failure the source stays in error status.
+  // Reads the whole file into memory the source owns. The memory of an
+  // earlier load is used again when it is large enough: a scanner loads
+  // file after file, and fresh memory for each would have to be handed out
+  // and cleared by the kernel every time. On failure the source stays in
+  // error status.
   LoadResult load(InputFile& file, int64_t size);
 
   void reset() override { at_ = 0; }
@@ -63,6 +66,7 @@ public:
 private:
   const char* data_ = "";
   char* owned_ = nullptr;
+  uint32_t capacity_ = 0;  // of owned_
   uint32_t size_ = 0;
   uint32_t at_ = 0;
   bool failed_ = false;

@@ -206,11 +206,10 @@ void Scanner::run(Unit& unit) {
 void Scanner::scan(InputFile& file, Unit& unit) {
   int64_t size = file.size();
   if (size > 0) {
-    BufferSource source;
-    BufferSource::LoadResult loaded = source.load(file, size);
+    BufferSource::LoadResult loaded = fileBuffer_.load(file, size);
     if (loaded == BufferSource::kShortRead) report("can't load input file", nullptr);
     if (loaded == BufferSource::kOutOfMemory) report("Out of memory", nullptr);
-    start(&source, unit);
+    start(&fileBuffer_, unit);
     run(unit);
   } else {
     StreamSource source(file);

@@ -61,6 +61,9 @@ private:
   }
 
   Lexer lexer_;
+  // The bytes of the file being scanned; kept from file to file, so it
+  // holds on to the memory of the largest file scanned so far.
+  BufferSource fileBuffer_;
   MessageStream* messages_;
   LocationRef location_;  // the position shared by the tokens of one line
   InternCache interned_;

@@ -407,6 +407,32 @@ TEST_F(ScannerTest, AShortReadIsReportedAndEndsTheScan) {
   EXPECT_EQ(printed(), "error: can't load input file\nt.h:1: error: Error while scanning tokens\n");
 }
 
+// One scanner loads file after file into the same memory: a shorter file
+// after a longer one gives only its own bytes, and a failed load after them
+// leaves nothing of either.
+TEST_F(ScannerTest, FilesScannedOneAfterAnotherKeepToTheirOwnBytes) {
+  const std::string longer = "int alpha, beta, gamma;";
+  MemoryInput first(longer.data(), longer.size());
+  scanner_.scan(first, unit_);
+  EXPECT_EQ(unit_.text(), String(longer.c_str()));
+
+  unit_.tokens.clear();
+  MemoryInput second("x;", 2);
+  scanner_.scan(second, unit_);
+  EXPECT_EQ(tokensOf(unit_), (std::vector<Tok>{{50, kIde, "x"}, {92, kCpp, ";"}}));
+
+  unit_.tokens.clear();
+  ShortInput broken;
+  scanner_.scan(broken, unit_);
+  EXPECT_TRUE(unit_.tokens.isEmpty());
+  EXPECT_EQ(printed(), "error: can't load input file\nt.h:1: error: Error while scanning tokens\n");
+
+  unit_.tokens.clear();
+  MemoryInput third(longer.data(), longer.size());
+  scanner_.scan(third, unit_);
+  EXPECT_EQ(unit_.text(), String(longer.c_str()));
+}
+
 TEST_F(ScannerTest, AStreamGivesTheSameTokensAsABuffer) {
   const std::string text = "#define A(x) #x\nint /* c\n */ f() { return 0x1f + 'c'; } // e\n";
   std::vector<Tok> fromBuffer = tokensOf(text);
