@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "frontend/canonical_text.h"
 #include "frontend/keyword_table.h"
 #include "frontend/token_id.h"
@@ -117,6 +121,35 @@ constexpr CommonStarts makeCommonStarts() {
 
 constexpr CommonStarts kCommonStarts = makeCommonStarts();
 
+// The length of the name that starts at p (p[0] is a name start), looking
+// at no more than `limit` bytes: sixteen bytes at a time while that many
+// are there.
+inline uint32_t nameLength(const unsigned char* p, uint32_t limit) {
+  uint32_t n = 1;
+#if defined(__SSE2__)
+  const __m128i kCase = _mm_set1_epi8(0x20);
+  const __m128i kA = _mm_set1_epi8('a');
+  const __m128i k25 = _mm_set1_epi8(25);
+  const __m128i k0 = _mm_set1_epi8('0');
+  const __m128i k9 = _mm_set1_epi8(9);
+  const __m128i kUnderscore = _mm_set1_epi8('_');
+  while (n + 16 <= limit) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    // Letters in either case, digits and "_", by unsigned range tests.
+    __m128i letter = _mm_sub_epi8(_mm_or_si128(v, kCase), kA);
+    __m128i digit = _mm_sub_epi8(v, k0);
+    __m128i in = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, k25), letter),
+                                           _mm_cmpeq_epi8(_mm_min_epu8(digit, k9), digit)),
+                              _mm_cmpeq_epi8(v, kUnderscore));
+    uint32_t outside = ~static_cast<uint32_t>(_mm_movemask_epi8(in)) & 0xFFFFu;
+    if (outside) return n + static_cast<uint32_t>(__builtin_ctz(outside));
+    n += 16;
+  }
+#endif
+  while (n < limit && kIdentChar.in[p[n]]) ++n;
+  return n;
+}
+
 }  // namespace
 
 bool Lexer::nextCommon(int* type, int32_t* id, uint32_t* length) {
@@ -133,7 +166,7 @@ bool Lexer::nextCommon(int* type, int32_t* id, uint32_t* length) {
 
   uint32_t n = 1;
   if (start == kNameStart) {
-    while (n < clear && kIdentChar.in[p[n]]) ++n;
+    n = nameLength(p, clear);
   } else if (start == kSpaceStart) {
     while (n < clear && kSpaces.in[p[n]]) ++n;
   }
