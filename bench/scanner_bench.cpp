@@ -5,11 +5,17 @@
 // through `wc -l` and `unifdef` as baselines; run with
 //   build-rel/bench/scanner_bench --benchmark_counters_tabular=true
 //
-// BM_ScanGenerated scans once untimed and then repeats the scan, so the
-// token storage and the interned texts are there already. BM_FirstScan scans once
-// and means what it says only as the first scan of a process:
-// bench/scanner_first_scan.sh runs each of them in a process of its own and
-// reports the peak memory with it.
+// Three states of the process before the timed scan:
+// - BM_ScanGenerated and BM_ScanLibstdcxx scan once untimed and then repeat
+//   the scan, so the token storage and the interned texts are there already.
+// - BM_NewTexts* first scan other input of the same shape and drop its
+//   tokens: the token storage is there, but the texts of the timed input are
+//   new to the table. This is the scanner's own work over a new file.
+// - BM_FirstScan* scan once in a process that has scanned nothing, so the
+//   kernel must also hand out and clear every page of token storage. They
+//   mean what they say only as the first scan of a process:
+//   bench/scanner_first_scan.py runs each case in a process of its own,
+//   several times, and prints the medians with the peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -39,8 +45,7 @@ using vexa::String;
 // do in real code; comment lines are mostly distinct. Measured against the
 // libstdc++ headers it has about as many bytes per token (names of 8 to 9
 // bytes on average, blanks of 2 to 3).
-std::string generatedCpp(size_t bytes) {
-  uint32_t seed = 12345;
+std::string generatedCpp(size_t bytes, uint32_t seed = 12345) {
   auto next = [&seed](uint32_t n) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % n;
@@ -118,6 +123,8 @@ Input& input(const char* which, size_t bytes = 0) {
     Input& in = inputs[i];
     if (key.rfind("libstdc++", 0) == 0) {
       appendTree(String("/usr/include/c++/12"), in.text);
+    } else if (key.rfind("other", 0) == 0) {
+      in.text = generatedCpp(bytes, 777);  // the same shape, other names and comments
     } else if (key.rfind("quotes", 0) == 0) {
       while (in.text.size() < bytes) in.text += "\"\\\"' x ";
     } else {
@@ -130,9 +137,13 @@ Input& input(const char* which, size_t bytes = 0) {
   abort();
 }
 
-// With `warm`, one scan before the timed ones leaves token storage and
-// interned texts behind, so that every timed scan finds them.
-void scanInput(benchmark::State& state, const Input& in, bool warm) {
+// What is left from before the timed scans: nothing (the first scan of a
+// process); the tokens and the texts of one scan of the same input; or the
+// tokens of a scan of other input of the same shape, so that the token
+// storage is there but the texts of the input are new to the table.
+enum class Before { kNothing, kSameInput, kOtherInput };
+
+void scanInput(benchmark::State& state, const Input& in, Before before) {
   if (in.text.empty()) {
     state.SkipWithError("no input");
     return;
@@ -140,10 +151,14 @@ void scanInput(benchmark::State& state, const Input& in, bool warm) {
   vexa::MessageStream messages(nullptr);
   messages.setMuted(true);
   vexa::Scanner scanner(&messages);
-  if (warm) {
+  if (before != Before::kNothing) {
+    // A tenth more input than will be scanned, so that the timed scan finds
+    // all the token storage it needs.
+    const Input& first = before == Before::kSameInput ? in : input("other", in.text.size() * 11 / 10);
     vexa::Unit unit("bench.cpp");
-    vexa::MemoryInput file(in.text.data(), in.text.size());
+    vexa::MemoryInput file(first.text.data(), first.text.size());
     scanner.scan(file, unit);
+    unit.tokens.clear();
   }
   int64_t tokens = 0;
   auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
@@ -179,45 +194,88 @@ void scanInput(benchmark::State& state, const Input& in, bool warm) {
   state.counters["sys ms"] = sysMs / scans;
 }
 
+// The bytes of `text` up to and including line `line` (1-based).
+size_t bytesThroughLine(const std::string& text, long line) {
+  size_t at = 0;
+  for (long n = 0; n < line && at < text.size(); ++n) {
+    size_t feed = text.find('\n', at);
+    at = feed == std::string::npos ? text.size() : feed + 1;
+  }
+  return at;
+}
+
+// The line on which unifdef stopped, from its message
+// "unifdef: <path>: <line>: <what>"; 0 when it gave none.
+long unifdefStopLine(const std::string& messages, const std::string& path) {
+  std::string lead = "unifdef: " + path + ": ";
+  size_t at = messages.find(lead);
+  if (at == std::string::npos) return 0;
+  return strtol(messages.c_str() + at + lead.size(), nullptr, 10);
+}
+
 // Runs a baseline command over the input file; its output is dropped. An
-// exit code up to `worstExit` counts as a run (unifdef gives 2 when it
-// meets text it cannot follow, and stops there, so its figure is then
-// better than its real speed).
+// exit code up to `worstExit` counts as a run. unifdef gives 2 when it meets
+// text it cannot follow and stops there: then only the bytes up to the line
+// it names count as processed, so its figure is its speed over the bytes it
+// read and not the whole input over a part of the work.
 void runCommand(benchmark::State& state, const Input& in, const char* command, int worstExit = 1) {
-  std::string line = std::string(command) + " " + in.path + " > /dev/null 2>&1";
+  std::string errors = in.path + ".err";
+  std::string line = std::string(command) + " " + in.path + " > /dev/null 2> " + errors;
+  size_t processed = in.text.size();
   for (auto _ : state) {
     int status = system(line.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) > worstExit || WEXITSTATUS(status) == 127) {
       state.SkipWithError((std::string(command) + " failed or is missing").c_str());
       break;
     }
+    if (WEXITSTATUS(status) == 2) {
+      String messages;
+      vexa::readWholeFile(errors.c_str(), messages);
+      long stop = unifdefStopLine(std::string(messages.Text(), messages.Length()), in.path);
+      if (stop > 0) processed = bytesThroughLine(in.text, stop);
+    }
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.text.size()));
-  state.counters["MB"] = static_cast<double>(in.text.size()) / 1e6;
+  remove(errors.c_str());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(processed));
+  state.counters["MB"] = static_cast<double>(processed) / 1e6;
 }
 
 constexpr size_t kMB = 1000 * 1000;
 
 void BM_ScanGenerated(benchmark::State& state) {
-  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), true);
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), Before::kSameInput);
 }
 BENCHMARK(BM_ScanGenerated)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Complexity(benchmark::oN);
 
 void BM_FirstScan(benchmark::State& state) {
-  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), false);
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), Before::kNothing);
 }
 BENCHMARK(BM_FirstScan)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_FirstScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++"), false); }
+void BM_FirstScanLibstdcxx(benchmark::State& state) {
+  scanInput(state, input("libstdc++"), Before::kNothing);
+}
 BENCHMARK(BM_FirstScanLibstdcxx)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++"), true); }
+// One scan each, since a second would find the texts in the table.
+void BM_NewTexts(benchmark::State& state) {
+  scanInput(state, input("generated", static_cast<size_t>(state.range(0)) * kMB), Before::kOtherInput);
+}
+BENCHMARK(BM_NewTexts)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_NewTextsLibstdcxx(benchmark::State& state) {
+  scanInput(state, input("libstdc++"), Before::kOtherInput);
+}
+BENCHMARK(BM_NewTextsLibstdcxx)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScanLibstdcxx(benchmark::State& state) { scanInput(state, input("libstdc++"), Before::kSameInput); }
 BENCHMARK(BM_ScanLibstdcxx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScanUnpairedQuotes(benchmark::State& state) {
-  scanInput(state, input("quotes", static_cast<size_t>(state.range(0)) * kMB), true);
+  scanInput(state, input("quotes", static_cast<size_t>(state.range(0)) * kMB), Before::kSameInput);
 }
 BENCHMARK(BM_ScanUnpairedQuotes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Complexity(benchmark::oN);
