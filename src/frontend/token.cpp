@@ -25,6 +25,11 @@ namespace {
 // to the one before.
 constexpr size_t kBlockBytes = size_t(2) << 20;
 constexpr size_t kBlockHeader = 64;
+// Slots follow each other from the header on: each must be aligned for a
+// token, hold the free list's link, and (for the sanitizer's poisoning,
+// which works in 8-byte steps) cover whole steps.
+static_assert(kBlockHeader % alignof(Token) == 0 && sizeof(Token) % alignof(Token) == 0);
+static_assert(sizeof(Token) >= sizeof(void*) && sizeof(Token) % 8 == 0);
 
 // The rare parts of a token, for the tokens whose flags say they have some.
 struct TokenExtras {

@@ -75,9 +75,9 @@ public:
   static void operator delete(void* p, size_t size);
 
   // The rare parts live in a process-wide table keyed by the token's
-  // address, and a flag bit says whether the token has one: few tokens have
-  // continuations, and conditions are set on some tokens by the composition
-  // only, so the common test is the flag alone.
+  // address, and two flag bits say which of them the token has: few tokens
+  // have continuations, and conditions are set on some tokens by the
+  // composition only, so the common test is the flag alone.
 
   // Lengths of the text pieces that ended in a line continuation, in order;
   // null when the token had none.

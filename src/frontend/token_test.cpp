@@ -130,13 +130,12 @@ TEST(TokenTest, KindReadsAndAssignsAsThePointer) {
   Token other(16, TokenKind::comment, "/*");
   t.kind = other.kind;
   EXPECT_EQ(t.kind, TokenKind::comment);
-  // One cache line a token: the kind takes no word of its own, and the
-  // rare parts share one.
+  // Small tokens: the kind takes no word of its own.
   EXPECT_LE(sizeof(Token), 64u);
 }
 
-// The continuations and the output condition share one word; each keeps
-// its value whichever of them comes first.
+// The continuations and the output condition share one side-table entry;
+// each keeps its value whichever of them comes first.
 TEST(TokenTest, ContinuationsAndConditionKeepEachOther) {
   // Only stored and compared here, never followed.
   alignas(8) static char places[2][16];
