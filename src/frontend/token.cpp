@@ -1,10 +1,12 @@
-// Token: construction with canonical texts, cloning, printing, and the
-// process-wide free list that recycles token storage.
+// Token: construction with canonical texts, cloning, printing, the side
+// table of rare parts and the process-wide free list that recycles token
+// storage.
 #include "frontend/token.h"
 
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "core/check.h"
 #include "core/poison.h"
@@ -23,12 +25,35 @@ namespace {
 // to the one before.
 constexpr size_t kBlockBytes = size_t(2) << 20;
 constexpr size_t kBlockHeader = 64;
+// Slots follow each other from the header on: each must be aligned for a
+// token, hold the free list's link, and (for the sanitizer's poisoning,
+// which works in 8-byte steps) cover whole steps.
+static_assert(kBlockHeader % alignof(Token) == 0 && sizeof(Token) % alignof(Token) == 0);
+static_assert(sizeof(Token) >= sizeof(void*) && sizeof(Token) % 8 == 0);
+
+// The rare parts of a token, for the tokens whose flags say they have some.
+struct TokenExtras {
+  Array<int32_t> continuations;  // meant only with kTokenHasContinuations
+  OutputCondition* condition = nullptr;
+};
+
+// Keyed by the token's address. A token's entry goes with its destructor,
+// so recycled storage never finds an old entry. Made on first use and never
+// destroyed: tokens may still be destroyed while the process exits.
+std::unordered_map<const Token*, TokenExtras>& extrasTable() {
+  static auto* table = new std::unordered_map<const Token*, TokenExtras>();
+  return *table;
+}
 
 }  // namespace
 
 constinit TokenStorage TokenStorage::instance_;
 
-TokenStorageStats tokenStorageStats() { return TokenStorage::instance().stats(); }
+TokenStorageStats tokenStorageStats() {
+  TokenStorageStats stats = TokenStorage::instance().stats();
+  stats.withExtras = extrasTable().size();
+  return stats;
+}
 
 void* TokenStorage::takeFree() {
   FreeSlot* slot = head_;
@@ -84,18 +109,34 @@ Token::Token(int32_t id, const char* kind, DString text) : id(id), text(text) {
   if (usesCanonicalText(id)) this->text = canonicalKey(id);
 }
 
-Token::~Token() {
-  if (rare_ & kRareIsExtras) delete extras();
+const Array<int32_t>* Token::storedContinuations() const {
+  return &extrasTable().find(this)->second.continuations;
+}
+
+OutputCondition* Token::storedCondition() const { return extrasTable().find(this)->second.condition; }
+
+void Token::dropExtras() {
+  extrasTable().erase(this);
+  flags &= static_cast<uint16_t>(~kTokenHasExtras);
 }
 
 Array<int32_t>& Token::newContinuations() {
-  if (rare_ & kRareIsExtras) {
-    extras()->continuations = Array<int32_t>();
-  } else {
-    Extras* e = new Extras{Array<int32_t>(), reinterpret_cast<OutputCondition*>(rare_)};
-    rare_ = reinterpret_cast<uintptr_t>(e) | kRareIsExtras;
+  TokenExtras& extras = extrasTable()[this];
+  extras.continuations = Array<int32_t>();
+  flags |= kTokenHasContinuations;
+  return extras.continuations;
+}
+
+void Token::setCondition(OutputCondition* c) {
+  if (c) {
+    extrasTable()[this].condition = c;
+    flags |= kTokenHasCondition;
+  } else if (flags & kTokenHasContinuations) {
+    extrasTable().find(this)->second.condition = nullptr;
+    flags &= static_cast<uint16_t>(~kTokenHasCondition);
+  } else if (flags & kTokenHasCondition) {
+    dropExtras();
   }
-  return extras()->continuations;
 }
 
 uint16_t tokenFlagsOf(const char* k) {
@@ -110,7 +151,7 @@ uint16_t tokenFlagsOf(const char* k) {
 
 void Token::setKind(const char* k) {
   kind = k;
-  flags = tokenFlagsOf(k);
+  flags = static_cast<uint16_t>((flags & kTokenHasExtras) | tokenFlagsOf(k));
 }
 
 bool Token::usesCanonicalText(int32_t tokenId) const { return usesCanonicalTextFor(tokenId, kind); }
@@ -118,7 +159,7 @@ bool Token::usesCanonicalText(int32_t tokenId) const { return usesCanonicalTextF
 Token* Token::clone() const {
   Token* copy = new Token(id, kind, text);
   copy->text = text;  // the clone keeps this text even where the id has a canonical one
-  copy->flags = flags;
+  copy->flags = static_cast<uint16_t>(flags & ~kTokenHasExtras);  // its own entry, if any, follows
   copy->location = location;
   if (const Array<int32_t>* pieces = continuations()) copy->newContinuations() = *pieces;
   return copy;

@@ -1,8 +1,9 @@
 // Token: one piece of a source file with its exact text. Tokens are small
-// list elements: an id, a kind (compared by address), the interned text, the
-// shared position of their line and the places where line continuations were
-// taken out of the text. Token storage is recycled through a process-wide
-// free list, so scanning and destroying many tokens costs few heap calls.
+// list elements: an id, a kind (compared by address), the interned text and
+// the shared position of their line; the rare parts (where line
+// continuations were taken out of the text, the output condition) wait in a
+// side table. Token storage is recycled through a process-wide free list,
+// so scanning and destroying many tokens costs few heap calls.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +24,17 @@ struct OutputCondition;  // attached by the composition, read by the writer
 enum TokenFlags : uint16_t {
   kTokenIsComment = 1,  // kind "Comment"
   kTokenIsCpp = 2,      // C++ text: operators, literals, words, wildcards, ( , )
+  // The token has an entry in the side table of rare parts (below); these
+  // two bits belong to the token and are kept by it.
+  kTokenHasContinuations = 0x4000,
+  kTokenHasCondition = 0x8000,
+  kTokenHasExtras = kTokenHasContinuations | kTokenHasCondition,
 };
 
-// One vtable serves both the list element and the printing operations: a
-// large file makes millions of tokens, and every pointer counts.
-class Token : public ListElement {
+// A token is a plain object without virtual functions: a large file makes
+// millions of tokens, and every word counts. Nothing derives from it; the
+// list destroys and duplicates its elements as tokens.
+class Token final : public ListElement {
 public:
   // The text is replaced by the canonical text of the id when the id uses
   // one (see usesCanonicalText) or when it is null; otherwise it is interned.
@@ -35,19 +42,21 @@ public:
   Token(int32_t id, const char* kind, const char* text, uint32_t length);
   // With a text that is interned already.
   Token(int32_t id, const char* kind, DString text);
-  ~Token() override;
+  ~Token() {
+    if (flags & kTokenHasExtras) dropExtras();
+  }
 
   // Returns the storage to the token free list.
-  void destroy() override { delete this; }
-  ListElement* duplicate() const override { return clone(); }
+  void destroy() { delete this; }
+  Token* duplicate() const { return clone(); }
   // Same id, kind, text, flags and (shared) location, a copy of the
-  // continuations; in no list.
-  virtual Token* clone() const;
-  virtual bool usesCanonicalText(int32_t id) const;
+  // continuations; in no list and without an output condition.
+  Token* clone() const;
+  bool usesCanonicalText(int32_t id) const;
 
   // Writes the text without carriage returns, putting back a line break
   // where each continuation was taken out.
-  virtual void print(TextOutput& out) const;
+  void print(TextOutput& out) const;
 
   int32_t newlineCount() const;
   bool isWord() const;
@@ -65,23 +74,23 @@ public:
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
 
+  // The rare parts live in a process-wide table keyed by the token's
+  // address, and two flag bits say which of them the token has: few tokens
+  // have continuations, and conditions are set on some tokens by the
+  // composition only, so the common test is the flag alone.
+
   // Lengths of the text pieces that ended in a line continuation, in order;
   // null when the token had none.
   const Array<int32_t>* continuations() const {
-    return (rare_ & kRareIsExtras) ? &extras()->continuations : nullptr;
+    return (flags & kTokenHasContinuations) ? storedContinuations() : nullptr;
   }
   // A fresh, empty list of continuation lengths in place of any earlier one.
   Array<int32_t>& newContinuations();
   // Attached by the composition; null for none.
   OutputCondition* condition() const {
-    if (rare_ & kRareIsExtras) return extras()->condition;
-    return reinterpret_cast<OutputCondition*>(rare_);
+    return (flags & kTokenHasCondition) ? storedCondition() : nullptr;
   }
-  void setCondition(OutputCondition* c) {
-    VEXA_CHECK((reinterpret_cast<uintptr_t>(c) & kRareIsExtras) == 0);
-    if (rare_ & kRareIsExtras) extras()->condition = c;
-    else rare_ = reinterpret_cast<uintptr_t>(c);
-  }
+  void setCondition(OutputCondition* c);
 
   int32_t id;
   uint16_t flags = 0;
@@ -98,23 +107,15 @@ private:
   Token(int32_t id, TokenKindField kind, DString text, uint16_t flags, Location* location, Prepared)
       : id(id), flags(flags), kind(kind), location(location), text(text) {}
 
-  // Both rare parts, for a token that has continuations.
-  struct Extras {
-    Array<int32_t> continuations;
-    OutputCondition* condition;
-  };
-  // The rare parts in one word: null; or the output condition alone (a
-  // condition is a struct of pointers, so its address is even); or, with
-  // the low bit set, the address of an Extras record.
-  static constexpr uintptr_t kRareIsExtras = 1;
-  Extras* extras() const { return reinterpret_cast<Extras*>(rare_ & ~kRareIsExtras); }
+  const Array<int32_t>* storedContinuations() const;
+  OutputCondition* storedCondition() const;
+  void dropExtras();
 
   void setKind(const char* kind);
-
-  uintptr_t rare_ = 0;
 };
 
-static_assert(sizeof(Token) <= 64, "a token fits in one cache line");
+// Links, id, flags and kind, location and text: six words.
+static_assert(sizeof(Token) <= 48, "a token takes six words");
 
 // The flags that go with a kind.
 uint16_t tokenFlagsOf(const char* kind);
@@ -123,6 +124,7 @@ uint16_t tokenFlagsOf(const char* kind);
 struct TokenStorageStats {
   uint64_t blocksAllocated;  // storage taken from the heap, in tokens
   uint64_t free;             // tokens waiting on the free list
+  uint64_t withExtras;       // tokens with an entry in the side table of rare parts
 };
 TokenStorageStats tokenStorageStats();
 
@@ -145,7 +147,7 @@ public:
     return p;
   }
   void give(void* p);
-  TokenStorageStats stats() const { return {allocated_, free_}; }
+  TokenStorageStats stats() const { return {allocated_, free_, 0}; }
 
 private:
   struct FreeSlot {
@@ -168,18 +170,11 @@ private:
   static TokenStorage instance_;
 };
 
-inline void* Token::operator new(size_t size) {
-  if (size != sizeof(Token)) return ::operator new(size);
-  return TokenStorage::instance().take();
-}
+// Nothing derives from Token, so every request is for one token.
+inline void* Token::operator new(size_t) { return TokenStorage::instance().take(); }
 
-inline void Token::operator delete(void* p, size_t size) {
-  if (!p) return;
-  if (size != sizeof(Token)) {
-    ::operator delete(p);
-    return;
-  }
-  TokenStorage::instance().give(p);
+inline void Token::operator delete(void* p, size_t) {
+  if (p) TokenStorage::instance().give(p);
 }
 
 }  // namespace vexa

@@ -1,4 +1,5 @@
-// TokenList: linking, unlinking and the range operations.
+// TokenList: linking, unlinking and the range operations. Every element is
+// a token, so clearing and copying treat them as tokens.
 #include "frontend/token_list.h"
 
 #include "core/check.h"
@@ -46,7 +47,7 @@ void TokenList::clear() {
     ListElement* next = e->next;
     e->prev = e->next = nullptr;
     e->_belonging_to = nullptr;
-    e->destroy();
+    static_cast<Token*>(e)->destroy();
     e = next;
   }
 }
@@ -62,14 +63,14 @@ TokenList* TokenList::copyRange(const ListElement* first, const ListElement* las
   const ListElement* e = first ? first : head;
   VEXA_CHECK(!e || e->_belonging_to == this);
   for (; e; e = e->next) {
-    copy->append(e->duplicate());
+    copy->append(static_cast<const Token*>(e)->duplicate());
     if (e == last) break;
   }
   return copy;
 }
 
 void TokenList::appendDuplicates(const ListElement* start) {
-  for (const ListElement* e = start; e; e = e->next) append(e->duplicate());
+  for (const ListElement* e = start; e; e = e->next) append(static_cast<const Token*>(e)->duplicate());
 }
 
 void TokenList::assign(const TokenList& other) {

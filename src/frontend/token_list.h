@@ -1,6 +1,8 @@
 // TokenList: the intrusive doubly linked list of a unit's tokens, with the
 // range copy, move and splice operations the composition edits units with.
 // The list owns its elements: clear (and the destructor) destroys them.
+// A list only ever holds tokens: it destroys and duplicates its elements
+// as tokens (ListElement has no virtual functions).
 // Every insertion sets `current` to the element inserted last.
 #pragma once
 

@@ -130,13 +130,12 @@ TEST(TokenTest, KindReadsAndAssignsAsThePointer) {
   Token other(16, TokenKind::comment, "/*");
   t.kind = other.kind;
   EXPECT_EQ(t.kind, TokenKind::comment);
-  // One cache line a token: the kind takes no word of its own, and the
-  // rare parts share one.
+  // Small tokens: the kind takes no word of its own.
   EXPECT_LE(sizeof(Token), 64u);
 }
 
-// The continuations and the output condition share one word; each keeps
-// its value whichever of them comes first.
+// The continuations and the output condition share one side-table entry;
+// each keeps its value whichever of them comes first.
 TEST(TokenTest, ContinuationsAndConditionKeepEachOther) {
   // Only stored and compared here, never followed.
   alignas(8) static char places[2][16];
@@ -184,6 +183,91 @@ TEST(TokenTest, ContinuationsAndConditionKeepEachOther) {
   ASSERT_NE(copy->continuations(), nullptr);
   EXPECT_EQ(copy->continuations()->Count(), 2);
   copy->destroy();
+}
+
+// The rare parts wait in a side table; a clone gets its own entry, so
+// changing one token's parts leaves the other's alone.
+TEST(TokenTest, ACloneHasItsOwnContinuations) {
+  alignas(8) static char places[2][16];
+  OutputCondition* first = reinterpret_cast<OutputCondition*>(places[0]);
+  OutputCondition* second = reinterpret_cast<OutputCondition*>(places[1]);
+  uint64_t entriesBefore = tokenStorageStats().withExtras;
+
+  Token* t = new Token(50, TokenKind::identifier, "abcd");
+  Array<int32_t>& pieces = t->newContinuations();
+  pieces.Append(1);
+  pieces.Append(2);
+  t->setCondition(first);
+  Token* copy = t->clone();
+  EXPECT_EQ(tokenStorageStats().withExtras, entriesBefore + 2);
+  EXPECT_EQ(copy->condition(), nullptr);
+  ASSERT_NE(copy->continuations(), nullptr);
+  EXPECT_EQ(printed(*copy), "a\nbc\nd");
+
+  copy->newContinuations().Append(3);
+  copy->setCondition(second);
+  EXPECT_EQ(t->condition(), first);
+  ASSERT_EQ(t->continuations()->Count(), 2);
+  EXPECT_EQ(printed(*t), "a\nbc\nd");
+  EXPECT_EQ(printed(*copy), "abc\nd");
+  EXPECT_EQ(copy->condition(), second);
+
+  // The original goes first; the clone keeps everything it has.
+  t->destroy();
+  EXPECT_EQ(copy->condition(), second);
+  EXPECT_EQ(printed(*copy), "abc\nd");
+  copy->destroy();
+  EXPECT_EQ(tokenStorageStats().withExtras, entriesBefore);
+}
+
+// A token without rare parts has no entry: clearing the last part drops it,
+// and a destroyed token's entry goes with it, so a new token made in the
+// recycled storage starts clean.
+TEST(TokenTest, RecycledStorageKeepsNoRareParts) {
+  alignas(8) static char place[16];
+  OutputCondition* c = reinterpret_cast<OutputCondition*>(place);
+  uint64_t entriesBefore = tokenStorageStats().withExtras;
+
+  Token* onlyCondition = new Token(50, TokenKind::identifier, "a");
+  onlyCondition->setCondition(c);
+  EXPECT_EQ(tokenStorageStats().withExtras, entriesBefore + 1);
+  onlyCondition->setCondition(nullptr);
+  EXPECT_EQ(tokenStorageStats().withExtras, entriesBefore);
+  EXPECT_EQ(onlyCondition->flags, kTokenIsCpp);
+  onlyCondition->setCondition(nullptr);  // nothing to clear
+  EXPECT_EQ(onlyCondition->condition(), nullptr);
+  onlyCondition->destroy();
+
+  struct Row {
+    bool condition;
+    bool continuations;
+  } rows[] = {{true, false}, {false, true}, {true, true}};
+  for (const Row& r : rows) {
+    TokenList list;
+    Token* t = new Token(50, TokenKind::identifier, "abc");
+    if (r.condition) t->setCondition(c);
+    if (r.continuations) t->newContinuations().Append(1);
+    void* storage = t;
+    list.append(t);
+    list.clear();  // destroys t
+    EXPECT_EQ(tokenStorageStats().withExtras, entriesBefore);
+
+    Token* fresh = new Token(50, TokenKind::identifier, "abc");
+    ASSERT_EQ(static_cast<void*>(fresh), storage);  // the free list hands back t's storage
+    EXPECT_EQ(fresh->condition(), nullptr);
+    EXPECT_EQ(fresh->continuations(), nullptr);
+    EXPECT_EQ(fresh->flags, kTokenIsCpp);
+    EXPECT_EQ(printed(*fresh), "abc");
+    // Setting a part on the new token does not bring back the old ones.
+    fresh->setCondition(c);
+    EXPECT_EQ(fresh->continuations(), nullptr);
+    fresh->setCondition(nullptr);
+    fresh->newContinuations();
+    EXPECT_EQ(fresh->condition(), nullptr);
+    EXPECT_EQ(fresh->continuations()->Count(), 0);
+    fresh->destroy();
+  }
+  EXPECT_EQ(tokenStorageStats().withExtras, entriesBefore);
 }
 
 TEST(TokenTest, CloneCopiesEverythingButTheLinks) {
