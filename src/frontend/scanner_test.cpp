@@ -490,6 +490,11 @@ TEST(ScannerShortWayTest, GivesWhatTheFullRecognisersGive) {
       "x //\\\n continued comment\n y",
       // Keywords, the boundary rule, and "L" that may start a literal.
       "class classes int2 and Lx L\"s\" L'c' _ __inline__",
+      // Names measured sixteen bytes at a time: ending inside and at the
+      // edge of such a run, with a continuation or the end of input there.
+      "abcdefghijklmnop abcdefghijklmnopq ABCDEFGHIJKLMNO_0123456789 a_@b z{|}~`[",
+      "sixteen_bytes_ab\\\nc name_longer_than_sixteen_bytes\\\ntail",
+      "name_running_to_the_very_end_of_input",
   };
   for (const char* text : kTexts) expectBufferMatchesStream(text, "t.h");
   // Bytes no token may hold.
