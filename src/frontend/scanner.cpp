@@ -79,6 +79,21 @@ Token* Scanner::nextToken() {
   // Most tokens are names, blanks and one-byte punctuators with no line
   // continuation near them: they take the short way.
   if (lexer_.nextCommon(&type, &id, &length)) {
+    // Blanks and names outside directive lines, the commonest of all, with
+    // their kinds and flags known.
+    if (lexer_.lineState != Lexer::kLineDirective) {
+      if (type == kLexWhitespace) {
+        DString text = interned_.intern(in.tokenStart(), length);
+        in.accept(length);
+        return new Token(kTokWhitespace, Kind(TokenKind::kWhitespace), text, 0, location(), Token::Prepared());
+      }
+      if (type == kLexIdentifier) {
+        DString text = interned_.intern(in.tokenStart(), length);
+        in.acceptWithinLine(length);
+        return new Token(kTokIdentifier, Kind(TokenKind::kIdentifier), text, kTokenIsCpp, location(),
+                         Token::Prepared());
+      }
+    }
     const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
     DString text = usesCanonicalTextFor(id, kindAndFlags.kind) ? canonicalText(id)
                                                                : interned_.intern(in.tokenStart(), length);
