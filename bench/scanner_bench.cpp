@@ -14,7 +14,7 @@
 // - BM_FirstScan* scan once in a process that has scanned nothing, so the
 //   kernel must also hand out and clear every page of token storage. They
 //   mean what they say only as the first scan of a process:
-//   bench/scanner_first_scan.py runs each case in a process of its own,
+//   bench/scanner_vs_unifdef.py runs each case in a process of its own,
 //   several times, and prints the medians with the peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

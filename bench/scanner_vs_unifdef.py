@@ -14,7 +14,7 @@ scan, the median MB/s of unifdef over the same input, their ratio, tokens/s,
 the processor time of the scan in user space and in the kernel, and the
 peak resident memory of the process.
 
-  bench/scanner_first_scan.py [--runs N] [build-rel/bench/scanner_bench]
+  bench/scanner_vs_unifdef.py [--runs N] [build-rel/bench/scanner_bench]
 """
 import argparse
 import json
