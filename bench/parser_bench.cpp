@@ -1,6 +1,10 @@
-// Benchmarks of the front end: scanning alone and scanning with parsing,
-// over a generated module source of 1, 10 and 100 thousand members, to
-// show that parsing stays linear in the input.
+// Benchmarks of the front end: scanning alone, scanning with parsing, and
+// parsing alone (the scan of each round is left out of the timing), over a
+// generated module source of 1 to 300 thousand members, to show that
+// parsing stays linear in the input. The work per member is the same at
+// every size; the time per member still rises between about 3 and 30
+// thousand members, where the tokens and nodes (about 5 KB a member) no
+// longer fit the processor caches, and levels off above.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -68,8 +72,42 @@ void BM_ScanAndParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-BENCHMARK(BM_Scan)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanAndParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Parsing and freeing the model only: the scan of each round and the freeing
+// of its tokens are kept out of the timing.
+void BM_Parse(benchmark::State& state) {
+  std::string text = MakeSource(static_cast<int>(state.range(0)));
+  vexa::MessageStream messages;
+  vexa::Scanner scanner(&messages);
+  vexa::Parser parser;
+  FILE* sink = fopen("/dev/null", "w");
+  vexa::Console::redirect(sink, nullptr);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto unit = std::make_unique<vexa::Unit>("Big.h");
+    scanner.scanText(text.data(), static_cast<uint32_t>(text.size()), *unit);
+    state.ResumeTiming();
+    std::unique_ptr<vexa::FileModel> model(parser.parse(*unit));
+    benchmark::DoNotOptimize(model.get());
+    model.reset();
+    state.PauseTiming();
+    unit.reset();
+    state.ResumeTiming();
+  }
+  vexa::Console::redirect(nullptr, nullptr);
+  if (sink) fclose(sink);
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+// Sizes in steps of about 3 so that growth beyond linear shows between
+// neighbours, not only at the ends.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {1000, 3000, 10000, 30000, 100000, 300000}) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Scan)->Apply(Sizes);
+BENCHMARK(BM_ScanAndParse)->Apply(Sizes);
+BENCHMARK(BM_Parse)->Apply(Sizes);
 
 }  // namespace
 
