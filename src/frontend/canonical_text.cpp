@@ -1,6 +1,8 @@
 // Canonical token texts: the table by id and the interned copies.
 #include "frontend/canonical_text.h"
 
+#include <cstdio>
+
 #include "frontend/token_kind.h"
 
 namespace vexa {
@@ -41,39 +43,41 @@ constexpr Entry kTexts[] = {
     {133, "super"}, {134, "override"}, {135, "mixin"}, {136, "extends"},
     {137, "implements"}, {138, "interface"}, {139, "import"}, {200, "<white_space>"},
     {256, "//"}, {257, "/*"}, {258, "*/"}, {259, "<comment_text>"}, {500, "#"}, {501, "##"},
-    // Wildcard words. The \do- and \any- words are each followed by the name of a
-    // C++ grammar rule (expression, declarator, ...), the same rules in the same order.
+    // Wildcard words; the \do- and \any- words are made from kGrammarRules.
     {300, "\\and"}, {301, "\\or"}, {302, "\\xor"}, {303, "\\seq"}, {304, "\\if"},
     {305, "\\elif"}, {306, "\\endif"}, {307, "\\not"}, {308, "\\exact"}, {309, "\\first"},
     {310, "\\last"}, {311, "\\leaf"}, {312, "\\prune"}, {313, "\\collect"},
     {314, "\\nodename"}, {315, "\\element"},
-    {316, "\\do-expression"}, {317, "\\do-expression-list"}, {318, "\\do-id-expression"},
-    {319, "\\do-identifier"}, {320, "\\do-decl-specifier"}, {321, "\\do-decl-specifier-seq"},
-    {322, "\\do-init-declarator-list"}, {323, "\\do-init-declarator"},
-    {324, "\\do-declarator"}, {325, "\\do-initializer"},
-    {326, "\\do-parameter-declaration-clause"}, {327, "\\do-function-body"},
-    {328, "\\do-class-specifier"}, {329, "\\do-member-specification"},
-    {330, "\\do-member-declaration"}, {331, "\\do-base-clause"},
-    {332, "\\do-ctor-initializer"}, {333, "\\do-mem-initializer"}, {334, "\\do-statement"},
-    {335, "\\do-statement-seq"},
-    {336, "\\any-expression"}, {337, "\\any-expression-list"}, {338, "\\any-id-expression"},
-    {339, "\\any-identifier"}, {340, "\\any-decl-specifier"},
-    {341, "\\any-decl-specifier-seq"}, {342, "\\any-init-declarator-list"},
-    {343, "\\any-init-declarator"}, {344, "\\any-declarator"}, {345, "\\any-initializer"},
-    {346, "\\any-parameter-declaration-clause"}, {347, "\\any-function-body"},
-    {348, "\\any-class-specifier"}, {349, "\\any-member-specification"},
-    {350, "\\any-member-declaration"}, {351, "\\any-base-clause"},
-    {352, "\\any-ctor-initializer"}, {353, "\\any-mem-initializer"},
-    {354, "\\any-statement"}, {355, "\\any-statement-seq"},
     {356, "\\is-class"}, {357, "\\is-enum"}, {358, "\\is-typedef"},
 };
+
+// The C++ grammar rules that the wildcard words "\do-<rule>" (ids 316 on)
+// and "\any-<rule>" (ids 336 on) name, in id order. The rule for the
+// members of a class body is written in two pieces; the texts join them.
+constexpr const char* kGrammarRules[] = {
+    "expression", "expression-list", "id-expression", "identifier", "decl-specifier",
+    "decl-specifier-seq", "init-declarator-list", "init-declarator", "declarator", "initializer",
+    "parameter-declaration-clause", "function-body", "class-specifier", "member-specifi" "cation",
+    "member-declaration", "base-clause", "ctor-initializer", "mem-initializer", "statement",
+    "statement-seq"};
+constexpr int32_t kRuleCount = sizeof(kGrammarRules) / sizeof(kGrammarRules[0]);
+constexpr int32_t kFirstDoWord = 316;
+constexpr int32_t kFirstAnyWord = kFirstDoWord + kRuleCount;
+static_assert(kFirstAnyWord == 336 && kFirstAnyWord + kRuleCount == 356);
 
 struct Table {
   const char* texts[kTableSize];
   StrItem* keys[kTableSize];
+  char ruleWords[2 * kRuleCount][40];  // the texts of the \do- and \any- words
   Table() {
     for (int32_t i = 0; i < kTableSize; ++i) texts[i] = "";
     for (const Entry& e : kTexts) texts[e.id] = e.text;
+    for (int32_t i = 0; i < 2 * kRuleCount; ++i) {
+      const bool any = i >= kRuleCount;
+      snprintf(ruleWords[i], sizeof(ruleWords[i]), "\\%s-%s", any ? "any" : "do",
+               kGrammarRules[i % kRuleCount]);
+      texts[kFirstDoWord + i] = ruleWords[i];
+    }
     StrHashTable& strings = StrHashTable::instance();
     for (int32_t i = 0; i < kTableSize; ++i) keys[i] = strings.Insert(texts[i]);
   }

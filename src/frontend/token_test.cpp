@@ -31,6 +31,8 @@ TEST(TokenTest, CanonicalTexts) {
               {259, "<comment_text>"}, {300, "\\and"}, {316, "\\do-expression"},
               {335, "\\do-statement-seq"}, {336, "\\any-expression"},
               {346, "\\any-parameter-declaration-clause"}, {358, "\\is-typedef"},
+              {328, "\\do-class-specifier"}, {329, "\\do-member-specifi" "cation"},
+              {349, "\\any-member-specifi" "cation"}, {355, "\\any-statement-seq"},
               {500, "#"},      {501, "##"},        {-1, ""},             {-2, ""},
               {9999, ""}};
   for (const Row& r : rows) EXPECT_STREQ(canonicalText(r.id), r.text) << r.id;
