@@ -94,15 +94,7 @@ Token* Scanner::nextToken() {
                          Token::Prepared());
       }
     }
-    const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
-    DString text = usesCanonicalTextFor(id, kindAndFlags.kind) ? canonicalText(id)
-                                                               : interned_.intern(in.tokenStart(), length);
-    if (type == kLexWhitespace) {
-      in.accept(length);
-    } else {
-      in.acceptWithinLine(length);
-    }
-    return new Token(id, kindAndFlags.kind, text, kindAndFlags.flags, location(), Token::Prepared());
+    return withoutContinuations(type, id, length);
   }
 
   int status = in.status();
@@ -112,27 +104,29 @@ Token* Scanner::nextToken() {
   if (lexer_.next(&type, &id, &length) < 0)
     return placed(new Token(kTokScanError, nullptr, nullptr));
   if (type == kLexUnknown) id = kTokUnknown;
-  const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
-  const TokenKindField kind = kindAndFlags.kind;
-  const uint16_t flags = kindAndFlags.flags;
-
   const Array<uint32_t>& offsets = in.continuationOffsets();
-  if (offsets.IsEmpty() || offsets[0] > length) {
-    // No continuation inside: the text is the bytes as they stand.
-    DString text = usesCanonicalTextFor(id, kind) ? canonicalText(id)
-                                                   : interned_.intern(in.tokenStart(), length);
-    // Only comments, blanks and literals can hold line feeds.
-    if (type == kLexComment || type == kLexWhitespace || type == kLexLiteral) {
-      in.accept(length);
-    } else {
-      in.acceptWithinLine(length);
-    }
-    return new Token(id, kind, text, flags, location(), Token::Prepared());
-  }
-  Token* token = withContinuations(id, kind, flags, length);
+  if (offsets.IsEmpty() || offsets[0] > length) return withoutContinuations(type, id, length);
+
+  const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
+  Token* token = withContinuations(id, kindAndFlags.kind, kindAndFlags.flags, length);
   in.accept(length);
   placed(token);
   return token;
+}
+
+// A token with no continuation inside: its text is the bytes as they stand.
+Token* Scanner::withoutContinuations(int type, int32_t id, uint32_t length) {
+  ContinuationFilter& in = lexer_.input();
+  const KindOfType kindAndFlags = kindOf(type, id, lexer_.lineState);
+  DString text = usesCanonicalTextFor(id, kindAndFlags.kind) ? canonicalText(id)
+                                                             : interned_.intern(in.tokenStart(), length);
+  // Only comments, blanks and literals can hold line feeds.
+  if (type == kLexComment || type == kLexWhitespace || type == kLexLiteral) {
+    in.accept(length);
+  } else {
+    in.acceptWithinLine(length);
+  }
+  return new Token(id, kindAndFlags.kind, text, kindAndFlags.flags, location(), Token::Prepared());
 }
 
 // A token with continuations inside: the text without them, and the

@@ -46,6 +46,7 @@ private:
   void start(CharSource* source, Unit& unit);
   void run(Unit& unit);
   void report(const char* text, const Location* location);
+  Token* withoutContinuations(int type, int32_t id, uint32_t length);
   Token* withContinuations(int32_t id, TokenKindField kind, uint16_t flags, uint32_t length);
   // The position of the next token: the current one, or a new one when the
   // line has changed.
