@@ -59,14 +59,13 @@ def main():
     for name, scan, unifdef, wc in cases:
         # Alternate scan and baseline runs so that a slow spell of the
         # machine falls on both.
-        scans, bases, wcs = [], [], []
+        scans, bases = [], []
         for _ in range(args.runs):
             scans.append(run_case(args.bench, scan))
             bases.append(run_case(args.bench, unifdef))
-        wcs.append(run_case(args.bench, wc))
         mbs = median_of(scans, "bytes_per_second") / 1e6
         base = median_of(bases, "bytes_per_second") / 1e6
-        wc_mbs = median_of(wcs, "bytes_per_second") / 1e6
+        wc_mbs = run_case(args.bench, wc)["bytes_per_second"] / 1e6  # steady: one run
         tokens = median_of(scans, "tokens/s") / 1e6
         peak = median_of(scans, "peak MB")
         print(f"{name:20} {mbs:7.1f} {base:8.1f} {mbs / base:6.2f} {wc_mbs:8.0f} {tokens:7.2f} "
