@@ -75,6 +75,25 @@ bool writeWholeFile(const char* path, const char* data, uint32_t n) {
   return close(fd) == 0 && ok;
 }
 
+bool replaceWholeFile(const char* path, const char* data, uint32_t n) {
+  String target = withSlashes(path);
+  if (target.IsEmpty()) return false;
+  char temporary[PATH_MAX];
+  int length = snprintf(temporary, sizeof temporary, "%s.vexa-write-XXXXXX", target.Text());
+  int out = length > 0 && length < PATH_MAX ? mkstemp(temporary) : -1;
+  if (out < 0) return false;
+  // mkstemp makes the file for the owner only; a generated file is as
+  // readable as one the user's build would write.
+  mode_t mask = umask(0);
+  umask(mask);
+  bool ok = writeAll(out, data, n);
+  ok = fchmod(out, 0666 & ~mask) == 0 && ok;
+  ok = close(out) == 0 && ok;
+  ok = ok && rename(temporary, target.Text()) == 0;
+  if (!ok) unlink(temporary);
+  return ok;
+}
+
 bool copyFile(const char* from, const char* to) {
   String source = withSlashes(from);
   String target = withSlashes(to);

@@ -1,10 +1,12 @@
 // Tests of whole-file reads and writes, copies, removal and file times.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 
 #include "platform/file_info.h"
@@ -18,6 +20,19 @@ FileInfo infoOf(const String& path) {
   FileInfo info;
   EXPECT_TRUE(info.fill(path.Text())) << path.Text();
   return info;
+}
+
+// The names in a folder, sorted, separated by blanks.
+std::string listedNames(const String& folder) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(folder.Text())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.insert(e->d_name);
+    closedir(d);
+  }
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : " ") + n;
+  return text;
 }
 
 class FilesTest : public ::testing::Test {
@@ -61,6 +76,31 @@ TEST_F(FilesTest, ReadingWhatIsNotAFileFails) {
   EXPECT_FALSE(readWholeFile(nullptr, contents));
   EXPECT_STREQ(contents.Text(), "untouched");
   EXPECT_FALSE(writeWholeFile(dir_.path("missing/f").Text(), "x", 1));
+}
+
+TEST_F(FilesTest, ReplaceWholeFileSwapsTheContentsAtOnce) {
+  String path = dir_.path("f.h");
+  ASSERT_TRUE(replaceWholeFile(path.Text(), "first", 5));
+  ASSERT_TRUE(writeWholeFile(dir_.path("other").Text(), "x", 1));
+  // A hard link to the old file keeps the old contents: the new ones went
+  // to a new file that was moved over the name.
+  ASSERT_EQ(link(path.Text(), dir_.path("old").Text()), 0);
+  ASSERT_TRUE(replaceWholeFile(path.Text(), "second", 6));
+  String contents;
+  ASSERT_TRUE(readWholeFile(path.Text(), contents));
+  EXPECT_STREQ(contents.Text(), "second");
+  ASSERT_TRUE(readWholeFile(dir_.path("old").Text(), contents));
+  EXPECT_STREQ(contents.Text(), "first");
+  struct stat status;
+  ASSERT_EQ(stat(path.Text(), &status), 0);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(status.st_mode & 0777u, 0666u & ~mask);
+  // A file that cannot be written leaves nothing behind.
+  EXPECT_FALSE(replaceWholeFile(dir_.path("missing/f").Text(), "x", 1));
+  EXPECT_FALSE(replaceWholeFile(dir_.path("other/f").Text(), "x", 1));
+  EXPECT_FALSE(replaceWholeFile("", "x", 1));
+  EXPECT_EQ(listedNames(dir_.root()), "f.h old other");
 }
 
 TEST_F(FilesTest, CopyReplacesTheTargetAndKeepsTheWriteTime) {
