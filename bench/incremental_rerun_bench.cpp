@@ -82,7 +82,7 @@ struct Product {
     composer.setProgramTime(FileTime(1000000000));
     TestGeneration generation;
     generation.classes = generated;
-    composer.steps().generation = &generation;
+    composer.setGeneration(&generation);
     composer.loadEquation(String((root + "/p").c_str()));
     composer.start();
     Console::redirect(nullptr, nullptr);

@@ -81,7 +81,7 @@ String sourcePathOf(const String& folder, const String& baseName, int32_t langua
 
 void writeHeads(ClassFileLayout& layout) {
   bool cpp = layout.isCpp();
-  GeneratedFile& header = *GeneratedFile::get(layout.headerPath.Text());
+  GeneratedFile& header = *GeneratedFile::get(layout.headerPath.Text(), layout.options);
   layout.header = &header;
   layout.files.Append(&header);
   CodeWriter writer(header);
@@ -107,7 +107,7 @@ void writeHeads(ClassFileLayout& layout) {
   }
 
   if (!layout.needsSource()) return;
-  GeneratedFile& source = *GeneratedFile::get(layout.sourcePath.Text());
+  GeneratedFile& source = *GeneratedFile::get(layout.sourcePath.Text(), layout.options);
   layout.source = &source;
   layout.files.Append(&source);
   writeIncludes(source, layout.sourceIncludes, layout.includeNames);

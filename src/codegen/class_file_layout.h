@@ -52,6 +52,8 @@ struct ClassFileLayout {
   // Member declarations of the product line, printed at the start of the
   // introducing module's class body.
   String productLineMembers;
+  // The writer's namespace and line-directive choice.
+  WriterOptions options;
   // Filters include names; without one they are printed as they are.
   const IncludeNames* includeNames = nullptr;
   // The files written, in the order they were started (header, source).

@@ -84,12 +84,13 @@ public:
   ClassFileLayout layoutFor(const char* baseName) {
     ClassFileLayout layout;
     layout.baseName = baseName;
-    String folder = dir.root();
+    String folder = root();
     folder += "/";
     layout.headerPath = headerPathOf(folder, String(baseName), String("h"));
     layout.sourcePath = sourcePathOf(folder, String(baseName), 1, String("h"));
     layout.sourceIncludes.Append(String(baseName));
     layout.includeNames = &names;
+    layout.options = writer;
     return layout;
   }
 
@@ -152,7 +153,8 @@ ClassFileLayout composedShape(ClassFileLayoutTest& test, Unit& a, Unit& b) {
 }
 
 TEST_F(ClassFileLayoutTest, RefinedShapeInANamespaceGivesOneHeader) {
-  option("namespace=Shapes");
+  useDisk();  // the header is compiled
+  writer.namespaceName = "Shapes";
   auto a = scanUnit("A/Shape.h", kShapeA);
   auto b = scanUnit("B/Shape.h", kShapeB);
   ClassFileLayout layout = composedShape(*this, *a, *b);
@@ -186,7 +188,7 @@ TEST_F(ClassFileLayoutTest, RefinedShapeInANamespaceGivesOneHeader) {
   String use = path("use.cpp");
   const char* main = "#include \"Shape.h\"\nint main() { Shapes::Shape s; s.draw(); }\n";
   ASSERT_TRUE(writeWholeFile(use.Text(), main, static_cast<uint32_t>(strlen(main))));
-  std::string out = dir.path("use.o").Text();
+  std::string out = path("use.o").Text();
   EXPECT_TRUE(compiles("g++ -c -o " + out + " " + use.Text()));
 
   GeneratedFile::closeAll();
@@ -195,12 +197,13 @@ TEST_F(ClassFileLayoutTest, RefinedShapeInANamespaceGivesOneHeader) {
                      "refines class Shape {\npublic:\n  void draw() {\n    missing(); super::draw(); }\n};\n");
   ClassFileLayout broken = composedShape(*this, *a2, *b2);
   writeClassFile(broken);
-  std::string errors = dir.path("errors.txt").Text();
+  std::string errors = path("errors.txt").Text();
   EXPECT_FALSE(compiles("g++ -c -o " + out + " " + use.Text() + " 2> " + errors));
   EXPECT_NE(std::string::npos, fileText(String(errors.c_str())).find("B/Shape.h:4:"));
 }
 
 TEST_F(ClassFileLayoutTest, SourceFileHoldsTheCodeAfterEachClass) {
+  useDisk();  // the source is compiled
   auto a = scanUnit("A/Shape.h",
                     "class Shape {\npublic:\n  int f();\n};\nint Shape::f() { return member + helper(); }\n");
   auto b = scanUnit("B/Shape.h", "class Shape {}; // nothing after\n");
@@ -235,7 +238,7 @@ TEST_F(ClassFileLayoutTest, SourceFileHoldsTheCodeAfterEachClass) {
   EXPECT_EQ(layout.header, layout.files[0]);
   EXPECT_EQ(layout.source, layout.files[1]);
 
-  std::string out = dir.path("Shape.o").Text();
+  std::string out = path("Shape.o").Text();
   EXPECT_TRUE(compiles(std::string("g++ -c -o ") + out + " " + layout.sourcePath.Text()));
 }
 
@@ -254,17 +257,18 @@ TEST_F(ClassFileLayoutTest, HeadsComeFirstThenLayersThenTails) {
 }
 
 TEST_F(ClassFileLayoutTest, JakModuleGivesAJavaFileWithoutGuardIncludesOrNamespace) {
-  option("namespace=Shapes");
+  writer.namespaceName = "Shapes";
   auto a = scanUnit("A/Shape.jak", "class Shape {\n  void f() throws E { }\n}\n");
   addParserTokens(*a);
   ClassFileLayout layout;
   layout.baseName = "Shape";
-  String folder = dir.root();
+  String folder = root();
   folder += "/";
   layout.headerPath = headerPathOf(folder, layout.baseName, headerExtension(4, String("jak")));
   layout.sourcePath = sourcePathOf(folder, layout.baseName, 4, String("jak"));
   layout.headerIncludes.Append(String("Color"));
   layout.modules.Append(moduleOf(*a, "A", false, 4));
+  layout.options = writer;
   writeClassFile(layout);
 
   EXPECT_EQ(layout.headerPath, layout.sourcePath);

@@ -51,10 +51,10 @@ TEST_F(CodeWriterTest, EachOperationWritesItsText) {
        "", "namespace Shapes{\n\n\n} //end namespace Shapes\nusing namespace Shapes;\n"},
   };
   for (bool withNamespace : {false, true}) {
-    if (withNamespace) option("namespace=Shapes");
+    if (withNamespace) writer.namespaceName = "Shapes";
     for (const WriterCase& c : cases) {
       SCOPED_TRACE(c.title);
-      GeneratedFile* file = GeneratedFile::get(path("w.h").Text());
+      GeneratedFile* file = generatedFile("w.h");
       CodeWriter writer(*file);
       c.write(writer);
       file->close();
@@ -65,8 +65,8 @@ TEST_F(CodeWriterTest, EachOperationWritesItsText) {
 }
 
 TEST_F(CodeWriterTest, NamespaceStateFollowsOpenAndClose) {
-  option("namespace=Shapes");
-  GeneratedFile* file = GeneratedFile::get(path("n.h").Text());
+  writer.namespaceName = "Shapes";
+  GeneratedFile* file = generatedFile("n.h");
   CodeWriter writer(*file);
   writer.openNamespace();
   EXPECT_TRUE(file->namespaceOpen);

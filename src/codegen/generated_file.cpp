@@ -2,20 +2,14 @@
 // directives, and the before/after contents of a generated file.
 #include "codegen/generated_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "codegen/code_writer.h"
 #include "codegen/output_condition.h"
 #include "codegen/throws_clause.h"
 #include "codegen/token_edits.h"
 #include "core/hash_map.h"
-#include "driver/option_registry.h"
+#include "diagnostics/log_writer.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
-#include "platform/file_info.h"
-#include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/path_text.h"
 
 namespace vexa {
@@ -27,6 +21,10 @@ HashMap<GeneratedFile*>& registry() {
   return files;
 }
 
+GeneratedFileStore* activeStore = nullptr;  // null: the disk
+
+GeneratedFileStore& store() { return activeStore ? *activeStore : diskStore(); }
+
 bool isWhitespace(const Token* t) { return t->kind == TokenKind::whitespace; }
 
 bool isIncludeDirective(const Token* t) {
@@ -37,12 +35,14 @@ bool printable(const Token* t) { return !t->condition() || t->condition()->holds
 
 }  // namespace
 
-GeneratedFile* GeneratedFile::get(const char* given) {
+GeneratedFile* GeneratedFile::get(const char* given, const WriterOptions& options) {
   String key = withSlashes(given);
   GeneratedFile*& slot = registry().Slot(key);
-  if (!slot) slot = new GeneratedFile(key);
+  if (!slot) slot = new GeneratedFile(key, options);
   return slot;
 }
+
+void GeneratedFile::useStore(GeneratedFileStore* store) { activeStore = store; }
 
 void GeneratedFile::closeAll() {
   HashMap<GeneratedFile*>& files = registry();
@@ -55,61 +55,42 @@ void GeneratedFile::closeAll() {
 
 int GeneratedFile::registeredCount() { return registry().Count(); }
 
-GeneratedFile::GeneratedFile(const String& p) : path(p) {
+GeneratedFile::GeneratedFile(const String& p, const WriterOptions& options)
+    : path(p), namespaceName(options.namespaceName), noline(options.noline) {
   String fileName;
   if (!splitFolderAndName(path.Text(), folder, fileName)) fileName = path;
   if (!splitNameAndExtension(fileName.Text(), name, extension)) name = fileName;
   String lower(extension);
   lower.ToLower();
   isJava = lower == "java";
-  namespaceName = OptionRegistry::instance().namespaceName();
 }
 
 GeneratedFile::~GeneratedFile() { close(); }
 
-bool GeneratedFile::open() {
+void GeneratedFile::open() {
   if (!opened) {
     opened = true;
-    readWholeFile(path.Text(), previousContents);
-    FileInfo info;
-    if (info.fill(path.Text())) previousTime = info.modificationTime;
+    if (!store().read(path, previousContents, previousTime)) previousContents.Clear();
   }
+  // Writing again after a close starts the whole text anew.
+  newContents.Clear();
   changedKnown = false;
-  if (!folder.IsEmpty()) makeFolders(folder.Text());
-  int fd = ::open(path.Text(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return false;
-  file_ = fdopen(fd, "w");
-  if (!file_) {
-    ::close(fd);
-    return false;
-  }
-  output_ = new FileOutput(file_);
-  return true;
+  writing_ = true;
 }
 
 TextOutput* GeneratedFile::stream() {
-  if (output_) return output_;
-  if (openFailed_) return nullptr;
-  if (!open()) {
-    openFailed_ = true;
-    return nullptr;
-  }
-  return output_;
+  if (!writing_) open();
+  return &output_;
 }
 
 void GeneratedFile::write(const char* text) { write(text, static_cast<uint32_t>(strlen(text))); }
 
-void GeneratedFile::write(const char* text, uint32_t length) {
-  if (TextOutput* out = stream()) out->write(text, length);
-}
+void GeneratedFile::write(const char* text, uint32_t length) { stream()->write(text, length); }
 
 void GeneratedFile::close() {
-  if (!file_) return;
-  fclose(file_);
-  file_ = nullptr;
-  delete output_;
-  output_ = nullptr;
-  if (!readWholeFile(path.Text(), newContents)) newContents.Clear();
+  if (!writing_) return;
+  writing_ = false;
+  if (!store().write(path, folder, newContents)) LogWriter::reportError("could not write file", path.Text());
 }
 
 bool GeneratedFile::changed() {
@@ -117,12 +98,12 @@ bool GeneratedFile::changed() {
   if (changedKnown) return changedValue;
   changedValue = !previousContents.Equals(newContents);
   // The answer is final only once the file is closed.
-  changedKnown = file_ == nullptr;
+  changedKnown = !writing_;
   return changedValue;
 }
 
 void GeneratedFile::restoreTime() {
-  if (!previousTime.isZero()) setModificationTime(path.Text(), previousTime);
+  if (!previousTime.isZero()) store().setTime(path, previousTime);
 }
 
 // A token's position is the line it ends on; b - c is the line it starts on.
@@ -144,7 +125,7 @@ void GeneratedFile::lineRule(const Token* t) {
       return;
   }
   continuesLine = false;
-  if (OptionRegistry::instance().noline()) return;
+  if (noline) return;
   String directive(isJava ? "\n//#line " : "\n#line ");
   directive.AppendNumber(b - c);
   directive += " \"";
@@ -155,7 +136,6 @@ void GeneratedFile::lineRule(const Token* t) {
 
 void GeneratedFile::printToken(const Token* t) {
   TextOutput* out = stream();
-  if (!out) return;
   if (isJava && t->id == kTokThrow && t->kind == TokenKind::keyword && isThrowsClause(t)) {
     out->write("throws");
     return;
@@ -206,7 +186,7 @@ const Token* GeneratedFile::printIncludeOutsideNamespace(const Token* t, const T
 
 void GeneratedFile::printTokens(const Token* first, const Token* last, const char* startText,
                                 const char* stopText) {
-  if (!stream()) return;
+  stream();  // the file is written even when the range prints nothing
   lastPrinted = nullptr;
   const Token* t = first;
   if (startText && t) {

@@ -1,13 +1,14 @@
 // GeneratedFile: one file the compiler writes, for the whole run. Files are
-// kept in a process-wide registry by path, opened lazily by the first
-// write (so a class with nothing to write creates no file), and remember
-// their contents before and after the run so that an unchanged output can
-// keep its old modification time. Token ranges are printed into it with
-// "#line" directives wherever the printed text stops following its source.
+// kept in a process-wide registry by path. The first write takes the
+// contents and time the file had before (so a class with nothing to write
+// creates no file); the text is built in memory and written once, whole,
+// when the file is closed, and an unchanged output can keep its old
+// modification time. Token ranges are printed into it with "#line"
+// directives wherever the printed text stops following its source.
 #pragma once
 
-#include <cstdio>
-
+#include "codegen/generated_file_store.h"
+#include "codegen/writer_options.h"
 #include "core/string.h"
 #include "frontend/text_output.h"
 #include "frontend/token.h"
@@ -17,8 +18,12 @@ namespace vexa {
 
 class GeneratedFile {
 public:
-  // The file of a path, made on the first request; "\" counts as "/".
-  static GeneratedFile* get(const char* path);
+  // The file of a path, made on the first request with the writer's
+  // options; "\" counts as "/".
+  static GeneratedFile* get(const char* path, const WriterOptions& options);
+  // Where files are read and written: the disk unless a test puts another
+  // store there (null: the disk again).
+  static void useStore(GeneratedFileStore* store);
   // Closes and forgets every generated file (the end of a run).
   static void closeAll();
   // The number of files in the registry, for tests.
@@ -27,7 +32,8 @@ public:
   GeneratedFile(const GeneratedFile&) = delete;
   GeneratedFile& operator=(const GeneratedFile&) = delete;
 
-  // The open stream, opened on first use; null when it cannot be opened.
+  // The text being written; the first use after making or closing the
+  // file starts it.
   TextOutput* stream();
   void write(const char* text);
   void write(const char* text, uint32_t length);
@@ -40,7 +46,8 @@ public:
   void printTokens(const Token* first, const Token* last, const char* startText = nullptr,
                    const char* stopText = nullptr);
 
-  // Closes the stream when open and reads the new contents back.
+  // Writes the new contents when the text was started, as the file's
+  // whole contents; a file that cannot be written is reported.
   void close();
   // Whether the contents differ from those before the run; false when the
   // file was never opened for writing. Cached once the file is closed.
@@ -56,7 +63,8 @@ public:
   bool lineDirectives = true;
   const Token* lastPrinted = nullptr;
   bool continuesLine = false;
-  String namespaceName;  // the option's value when the file was made
+  String namespaceName;  // the writer's namespace when the file was made
+  bool noline = false;   // no "#line" directives
   bool namespaceOpen = false;
   String previousContents;
   String newContents;
@@ -66,10 +74,10 @@ public:
   FileTime previousTime;
 
 private:
-  explicit GeneratedFile(const String& path);
+  GeneratedFile(const String& path, const WriterOptions& options);
   ~GeneratedFile();
 
-  bool open();
+  void open();
   // The "#line" decision for a token about to be printed.
   void lineRule(const Token* t);
   void printToken(const Token* t);
@@ -77,9 +85,8 @@ private:
   // outside it; returns the directive's last printed token.
   const Token* printIncludeOutsideNamespace(const Token* t, const Token* last);
 
-  FILE* file_ = nullptr;
-  FileOutput* output_ = nullptr;
-  bool openFailed_ = false;
+  StringOutput output_{newContents};
+  bool writing_ = false;  // the text was started and not yet written
 };
 
 }  // namespace vexa

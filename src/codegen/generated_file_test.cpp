@@ -8,6 +8,8 @@
 #include "codegen/output_condition.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
+#include "diagnostics/log_writer.h"
+#include "platform/console.h"
 #include "platform/file_info.h"
 
 namespace vexa {
@@ -16,21 +18,21 @@ namespace {
 using GeneratedFileTest = CodegenTest;
 
 TEST_F(GeneratedFileTest, RegistryKeysPathsWithSlashesAndSplitsThem) {
-  GeneratedFile* a = GeneratedFile::get("out\\gen\\Shape.JAVA");
-  EXPECT_EQ(a, GeneratedFile::get("out/gen/Shape.JAVA"));
+  GeneratedFile* a = GeneratedFile::get("out\\gen\\Shape.JAVA", writer);
+  EXPECT_EQ(a, GeneratedFile::get("out/gen/Shape.JAVA", writer));
   EXPECT_EQ(1, GeneratedFile::registeredCount());
   EXPECT_STREQ("out/gen/Shape.JAVA", a->path.Text());
   EXPECT_STREQ("out/gen", a->folder.Text());
   EXPECT_STREQ("Shape", a->name.Text());
   EXPECT_STREQ("JAVA", a->extension.Text());
   EXPECT_TRUE(a->isJava);
-  EXPECT_FALSE(GeneratedFile::get("out/gen/Shape.h")->isJava);
+  EXPECT_FALSE(GeneratedFile::get("out/gen/Shape.h", writer)->isJava);
   GeneratedFile::closeAll();
   EXPECT_EQ(0, GeneratedFile::registeredCount());
 }
 
 TEST_F(GeneratedFileTest, NothingWrittenCreatesNoFile) {
-  GeneratedFile* file = GeneratedFile::get(path("sub/None.h").Text());
+  GeneratedFile* file = generatedFile("sub/None.h");
   file->close();
   EXPECT_FALSE(file->changed());
   GeneratedFile::closeAll();
@@ -39,8 +41,9 @@ TEST_F(GeneratedFileTest, NothingWrittenCreatesNoFile) {
 }
 
 TEST_F(GeneratedFileTest, FirstWriteCreatesFoldersAndKeepsOldContents) {
+  useDisk();
   String target = path("a/b/New.h");
-  GeneratedFile* file = GeneratedFile::get(target.Text());
+  GeneratedFile* file = GeneratedFile::get(target.Text(), writer);
   file->write("one\n");
   file->write("two\n");
   file->close();
@@ -54,12 +57,13 @@ TEST_F(GeneratedFileTest, FirstWriteCreatesFoldersAndKeepsOldContents) {
 }
 
 TEST_F(GeneratedFileTest, UnchangedFileKeepsItsTimeAfterRestore) {
+  useDisk();
   String target = path("Same.h");
   ASSERT_TRUE(writeWholeFile(target.Text(), "same\n", 5));
   FileTime old(1000000000, 123456789);
   ASSERT_TRUE(setModificationTime(target.Text(), old));
 
-  GeneratedFile* file = GeneratedFile::get(target.Text());
+  GeneratedFile* file = GeneratedFile::get(target.Text(), writer);
   file->write("same\n");
   file->close();
   EXPECT_FALSE(file->changed());
@@ -72,8 +76,8 @@ TEST_F(GeneratedFileTest, UnchangedFileKeepsItsTimeAfterRestore) {
 
 TEST_F(GeneratedFileTest, ChangedComparesWithTheContentsBeforeTheRun) {
   String target = path("Diff.h");
-  ASSERT_TRUE(writeWholeFile(target.Text(), "old\n", 4));
-  GeneratedFile* file = GeneratedFile::get(target.Text());
+  store.files[target.Text()] = "old\n";
+  GeneratedFile* file = GeneratedFile::get(target.Text(), writer);
   file->write("new\n");
   file->close();
   EXPECT_TRUE(file->changed());
@@ -86,15 +90,22 @@ TEST_F(GeneratedFileTest, ChangedComparesWithTheContentsBeforeTheRun) {
   EXPECT_FALSE(file->changed());
 }
 
-TEST_F(GeneratedFileTest, UnwritableFileWritesNothingAndGoesOn) {
+TEST_F(GeneratedFileTest, UnwritableFileIsReportedAndLeavesTheDiskAlone) {
+  useDisk();
   ASSERT_TRUE(writeWholeFile(path("plain").Text(), "x", 1));
-  GeneratedFile* file = GeneratedFile::get(path("plain/Sub.h").Text());
-  EXPECT_EQ(nullptr, file->stream());
+  GeneratedFile* file = generatedFile("plain/Sub.h");
   file->write("text");
   auto unit = scanUnit("A/x.h", "int a;");
   file->printTokens(unit->tokens.first(), nullptr);
+  ConsoleCapture capture;
+  int32_t errors = LogWriter::errorCount();
   file->close();
   EXPECT_EQ("x", fileText(path("plain")));
+  std::string origin = path("plain/Sub.h").Text();
+  for (char& c : origin)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(origin + " : error: could not write file\n", std::string(capture.out().Text()));
+  EXPECT_EQ(errors + 1, LogWriter::errorCount());
 }
 
 // One case of the "#line" rule: a text printed whole, and what comes out.
@@ -123,7 +134,7 @@ TEST_F(GeneratedFileTest, LineDirectivesFollowTheSourceLineByLine) {
 
 TEST_F(GeneratedFileTest, EveryRangeStartsWithADirectiveForItsFirstPositionedToken) {
   auto unit = scanUnit("A/x.h", "a\nb\nc\n");
-  GeneratedFile* file = GeneratedFile::get(path("out.h").Text());
+  GeneratedFile* file = generatedFile("out.h");
   file->printTokens(findToken(*unit, "a"), findToken(*unit, "a"));
   file->write("|");
   file->printTokens(findToken(*unit, "c"), nullptr);
@@ -165,12 +176,9 @@ TEST_F(GeneratedFileTest, GeneratedLineBreakGetsTheNextSourceTokenADirective) {
 
 TEST_F(GeneratedFileTest, NolineWritesNoDirectivesAndJavaCommentsThemOut) {
   auto unit = scanUnit("A/x.h", "a\n\n\nb");
-  option("noline");
+  writer.noline = true;
   EXPECT_EQ("a\n\n\nb", printed(unit->tokens.first(), nullptr));
-  OptionRegistry::instance().reset();
-  char program[] = "vexa";
-  char* argv[] = {program, nullptr};
-  OptionRegistry::instance().parse(1, argv);
+  writer.noline = false;
   Token* b = findToken(*unit, "b");
   EXPECT_EQ("\n//#line 4 \"A/x.h\"\nb", printed(b, nullptr, nullptr, nullptr, "X.java"));
 }
@@ -198,9 +206,9 @@ TEST_F(GeneratedFileTest, TokensWhoseConditionFailsAreSkipped) {
 }
 
 TEST_F(GeneratedFileTest, IncludeInsideTheNamespaceIsMovedOutOfIt) {
-  option("namespace=Shapes");
+  writer.namespaceName = "Shapes";
   auto unit = scanUnit("A/x.h", "int a;\n#include \"Color.h\"\nint b;\n");
-  GeneratedFile* file = GeneratedFile::get(path("ns.h").Text());
+  GeneratedFile* file = generatedFile("ns.h");
   file->namespaceOpen = true;
   file->printTokens(unit->tokens.first(), nullptr);
   file->close();
@@ -215,7 +223,7 @@ TEST_F(GeneratedFileTest, IncludeInsideTheNamespaceIsMovedOutOfIt) {
 }
 
 TEST_F(GeneratedFileTest, IncludeOutsideANamespaceIsPrintedInPlace) {
-  option("namespace=Shapes");
+  writer.namespaceName = "Shapes";
   auto unit = scanUnit("A/x.h", "#include <cstdio>\nint b;\n");
   EXPECT_EQ("\n#line 1 \"A/x.h\"\n#include <cstdio>\nint b;\n", printed(unit->tokens.first(), nullptr));
 }

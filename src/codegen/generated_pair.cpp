@@ -6,13 +6,13 @@
 
 namespace vexa {
 
-void GeneratedPair::write(const char* folder, const String& headerText) {
+void GeneratedPair::write(const char* folder, const String& headerText, const WriterOptions& options) {
   String headerName(name);
   headerName += ".h";
   String headerPath(folder);
   headerPath += "/";
   headerPath += headerName;
-  GeneratedFile& header = *GeneratedFile::get(headerPath.Text());
+  GeneratedFile& header = *GeneratedFile::get(headerPath.Text(), options);
   CodeWriter writer(header);
   writer.guardBegin(headerName.Text());
   for (const auto& entry : includes) writer.includeLine(entry.key.Text());
@@ -24,7 +24,7 @@ void GeneratedPair::write(const char* folder, const String& headerText) {
     sourcePath += "/";
     sourcePath += name;
     sourcePath += ".cpp";
-    GeneratedFile& source = *GeneratedFile::get(sourcePath.Text());
+    GeneratedFile& source = *GeneratedFile::get(sourcePath.Text(), options);
     CodeWriter(source).includeLine(name.Text());
     source.write(sourceText);
     source.close();

@@ -5,6 +5,7 @@
 // when it has a text, starts with the include of its own header.
 #pragma once
 
+#include "codegen/writer_options.h"
 #include "core/hash_map.h"
 #include "core/string.h"
 
@@ -19,9 +20,10 @@ struct GeneratedPair {
   void addInclude(const char* include) { includes.Slot(include) = true; }
   void addDeclaration(const char* className) { declarations.Slot(className) = true; }
 
-  // Writes folder/name.h and, with a source text, folder/name.cpp. No
-  // namespace is opened here; the texts bring their own.
-  void write(const char* folder, const String& headerText);
+  // Writes folder/name.h and, with a source text, folder/name.cpp, with
+  // the writer's options. No namespace is opened here; the texts bring
+  // their own.
+  void write(const char* folder, const String& headerText, const WriterOptions& options);
 };
 
 }  // namespace vexa

@@ -17,7 +17,7 @@ TEST_F(GeneratedPairTest, HeaderAndSourceFromPreparedTexts) {
   pair.addInclude("Product");
   pair.addDeclaration("Shape");
   pair.sourceText = "void create() {}\n";
-  pair.write(dir.root().Text(), String("class PlCreate {};\n"));
+  pair.write(root().Text(), String("class PlCreate {};\n"), writer);
   EXPECT_EQ(
       "#ifndef PlCreate_h_h__included\n#define PlCreate_h_h__included\n\n"
       "#include \"Product.h\"\n"
@@ -30,10 +30,10 @@ TEST_F(GeneratedPairTest, HeaderAndSourceFromPreparedTexts) {
 }
 
 TEST_F(GeneratedPairTest, NoSourceWithoutTextAndTheNamespaceIsOnlyClosed) {
-  option("namespace=Shapes");
+  writer.namespaceName = "Shapes";
   GeneratedPair pair;
   pair.name = "Layer";
-  pair.write(dir.root().Text(), String("namespace Shapes{\nclass Layer {};\n"));
+  pair.write(root().Text(), String("namespace Shapes{\nclass Layer {};\n"), writer);
   EXPECT_EQ(
       "#ifndef Layer_h_h__included\n#define Layer_h_h__included\n\n"
       "namespace Shapes{\nclass Layer {};\n"

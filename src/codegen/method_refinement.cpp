@@ -6,7 +6,6 @@
 #include "codegen/initializer_list.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/token_edits.h"
-#include "core/settings.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
@@ -16,6 +15,7 @@
 #include "project/composed_class.h"
 #include "project/file_sorting.h"
 #include "project/module.h"
+#include "project/project.h"
 
 namespace vexa {
 
@@ -209,7 +209,7 @@ void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
   FunctionRecord* f = d->record;
   if (f && f->kind == kFunctionPointcut) return;
   if (!inlinableLanguage(d->first())) return;
-  const char* word = gppOutput() ? "inline" : "__forceinline";
+  const char* word = project && project->options.gpp ? "inline" : "__forceinline";
   Token* v = findInHead(d, kTokVirtual);
   if (inSource_) {
     // The definition is printed into the class's source file, where an

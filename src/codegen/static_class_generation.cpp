@@ -221,6 +221,7 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
   layout.sourceIncludes = file.sourceIncludes;
   layout.forwardDeclarations = file.forwardDeclarations;
   layout.productLineMembers = composition.productLineMembers;
+  layout.options = options_;
   return layout;
 }
 

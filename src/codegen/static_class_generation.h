@@ -8,7 +8,8 @@
 #include "codegen/class_composition.h"
 #include "codegen/class_file_layout.h"
 #include "output/class_generation.h"
-#include "output/generated_file_output.h"
+#include "codegen/generated_file_output.h"
+#include "codegen/writer_options.h"
 
 namespace vexa {
 
@@ -16,7 +17,7 @@ class Project;
 
 class StaticClassGeneration : public ClassGeneration {
 public:
-  StaticClassGeneration() = default;
+  explicit StaticClassGeneration(const WriterOptions& options = WriterOptions()) : options_(options) {}
   ~StaticClassGeneration() override;
 
   String headerPath(ComposedClass& composedClass) override;
@@ -43,6 +44,7 @@ private:
   ClassFileLayout layoutOf(ClassComposition& composition, ClassFile& file);
   GeneratedOutput* output(GeneratedFile* file);
 
+  WriterOptions options_;
   Compositions compositions_;
   AddressMap<GeneratedFileOutput*> outputs_;  // by generated file
 };

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "codegen/static_class_generation.h"
 #include "driver/composer.h"
 #include "driver/option_registry.h"
 #include "frontend/model_parser.h"
@@ -24,20 +23,16 @@ int Application::run(int argc, char** argv) {
   int32_t slash = path.FindLast("/");
   programName_ = slash >= 0 ? path.Mid(static_cast<uint32_t>(slash) + 1) : path;
 
-  OptionRegistry& options = OptionRegistry::instance();
-  if (!options.parse(argc, argv)) {
+  Composer& composer = Composer::instance();
+  if (!OptionRegistry::instance().parse(argc, argv, composer.options())) {
     printUsage();
     return 1;
   }
-  Composer& composer = Composer::instance();
   composer.init(argc, argv, false);
-  // The declaration parser and the composition of the program's run; both
-  // live for the process, as the composer does.
+  // The declaration parser lives for the process, as the composer does.
   static ModelParser* parser = new ModelParser();
-  static StaticClassGeneration* generation = new StaticClassGeneration();
   composer.setParser(parser);
-  composer.steps().generation = generation;
-  if (!composer.loadEquation(options.equationPath())) {
+  if (!composer.loadEquation(composer.options().equationPath)) {
     printf("encountered errors\n");
     fflush(stdout);
     return 1;

@@ -3,9 +3,10 @@
 
 #include <cstdio>
 
+#include "codegen/static_class_generation.h"
 #include "diagnostics/log_writer.h"
+#include "driver/compiler_run.h"
 #include "driver/old_outputs.h"
-#include "driver/option_registry.h"
 #include "output/dependency_file.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
@@ -21,12 +22,22 @@ Composer& Composer::instance() {
   return *composer;
 }
 
-Composer::Composer() : project_(new Project()) { project_->steps = &steps_; }
+Composer::Composer() : project_(new Project()) {}
 
-Composer::~Composer() { delete project_; }
+Composer::~Composer() {
+  ownGeneration_.reset();
+  delete project_;
+}
+
+RunOptions& Composer::options() { return project_->options; }
 
 bool Composer::init(int argc, char** argv, bool threaded) {
   DriverBase::init(argc, argv, threaded);
+  if (frontEndConfig_.Contains("GPP") || frontEndConfig_.Contains("gpp")) {
+    fprintf(Console::out(), "using gpp settings\n");
+    fflush(Console::out());
+    options().gpp = true;
+  }
   // The templates themselves are loaded with the compiler run.
   templatesFolder_ = folderOf(programPath_.Text());
   templatesFolder_ += "/codetemplates";
@@ -34,27 +45,16 @@ bool Composer::init(int argc, char** argv, bool threaded) {
 }
 
 bool Composer::loadEquation(const String& path) {
-  const OptionRegistry& options = OptionRegistry::instance();
-  project_->options.sourceDirectory = options.sourceDirectory();
-  project_->options.outputDirectory = options.outputDirectory();
-  project_->options.linkdir = options.linkdir();
-  project_->options.gpp = options.gpp();
-  project_->options.noline = options.noline();
-  project_->options.eqonly = options.eqonly();
-
-  bool loaded = project_->loadEquation(path);
-  if (project_->options.gpp) OptionRegistry::instance().setGpp(true);
-  if (!loaded) return false;
-  if (options.eq() || options.eqonly()) {
-    bool composed = project_->composeEquations();
-    if (project_->options.gpp) OptionRegistry::instance().setGpp(true);
-    if (!composed) return false;
-    if (options.eqonly()) return true;
+  Project& project = *project_;
+  if (!project.loadEquation(path)) return false;
+  if (project.options.eq || project.options.eqonly) {
+    appendEquationFiles(project);
+    if (!project.importComposedEquations()) return false;
+    if (project.options.eqonly) return true;
   }
 
   // Every module source of every feature, in project and listing order:
   // the modules of one class thus stand in equation order.
-  Project& project = *project_;
   for (Feature* feature : project) {
     for (const String& file : feature->sourceFiles) {
       ModuleSources* sources = addFile(file);
@@ -67,9 +67,20 @@ bool Composer::loadEquation(const String& path) {
   return true;
 }
 
+ClassGeneration& Composer::generation() {
+  if (generation_) return *generation_;
+  const RunOptions& o = project_->options;
+  WriterOptions writer;
+  writer.namespaceName = o.namespaceFor(project_->equationName);
+  writer.noline = o.noline;
+  ownGeneration_ = std::make_unique<StaticClassGeneration>(writer);
+  generation_ = ownGeneration_.get();
+  return *generation_;
+}
+
 bool Composer::run() {
-  if (OptionRegistry::instance().eqonly()) return true;
   Project& project = *project_;
+  if (project.options.eqonly) return true;
   // Derivatives found by the folder scans are feature folders too; none of
   // them may be emptied or written over.
   String conflict = project.outputConflict();
@@ -78,9 +89,10 @@ bool Composer::run() {
     errors_ = true;
     return false;
   }
+  CompilerRun steps(project, generation());
   rebuildAll_ = false;
-  for (auto& entry : project.modules) project.steps->formClassFiles(project, *entry.value);
-  rebuildAll_ = decideRebuild();
+  steps.formClassFiles();
+  rebuildAll_ = decideRebuild(steps.newestOutputTime());
   project.rebuildAll = rebuildAll_;
   // The log of this run stays: it is open, and removing it would throw
   // away everything it records. So do the equations this run composed:
@@ -91,17 +103,18 @@ bool Composer::run() {
     removeOldOutputs(project.outputDir, keep);
   }
 
-  if (!project.parseAll(true)) errors_ = true;
+  if (!steps.parseAll()) {
+    errors_ = true;
+    return false;
+  }
+  steps.transform();
+  steps.closeGeneratedFiles();
+  if (project.dynamic) steps.composeDynamic();
   return !errors_;
 }
 
-bool Composer::decideRebuild() {
+bool Composer::decideRebuild(FileTime newest) {
   Project& project = *project_;
-  FileTime newest;
-  for (auto& entry : project.modules) {
-    FileTime time = project.steps->outputTime(project, *entry.value);
-    if (time > newest) newest = time;
-  }
   const char* changed = nullptr;
   FileInfo equation;
   if (!equation.fill(project.equation.path.Text()) || equation.modificationTime >= newest)

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/string.h"
 #include "driver/driver_base.h"
-#include "driver/run_steps.h"
+#include "project/run_options.h"
 
 namespace vexa {
 
+class ClassGeneration;
 class Project;
 
 class Composer : public DriverBase {
@@ -17,21 +19,24 @@ public:
   static Composer& instance();
   ~Composer() override;
 
-  // DriverBase's start-up, then the code templates' folder beside the
-  // executable is remembered.
+  // DriverBase's start-up; the option gpp in the arguments (with or
+  // without a value) switches on g++ output, and the code templates'
+  // folder beside the executable is remembered.
   bool init(int argc, char** argv, bool threaded) override;
 
-  // The run itself; called only through start: the class files, the
-  // rebuild decision, the removal of old outputs on a full rebuild, then
-  // the project's parse and transform steps.
+  // The run itself; called only through start. Reads top to bottom: the
+  // class files, the rebuild decision, the removal of old outputs on a
+  // full rebuild, parsing, the transform, closing the generated files and,
+  // for a dynamic project, the dynamic composition.
   bool run() override;
 
   // Whether everything must be rebuilt: the equation file or the program
   // is not older than the newest output (or cannot be dated). Prints why.
-  bool decideRebuild();
+  bool decideRebuild(FileTime newestOutput);
 
-  // Reads the equation with its imports into the project, and registers
-  // every feature's module sources with their features.
+  // Reads the equation with its imports into the project (composing the
+  // features' equation files first with eq or eqonly), and registers every
+  // feature's module sources with their features.
   virtual bool loadEquation(const String& path);
 
   // Performs the run unless one is in progress already.
@@ -40,8 +45,11 @@ public:
   String equationName() const;
 
   Project& project() { return *project_; }
-  // The steps the run performs; the generator installs itself there.
-  RunSteps& steps() { return steps_; }
+  // The run's options: the option parser fills them.
+  RunOptions& options();
+  // The composition and writer the run uses (not owned); without one the
+  // run makes the static class generation with the run's writer options.
+  void setGeneration(ClassGeneration* generation) { generation_ = generation; }
   // "<folder of the executable>/codetemplates"
   const String& templatesFolder() const { return templatesFolder_; }
 
@@ -49,9 +57,13 @@ protected:
   Composer();
 
   Project* project_;
-  RunSteps steps_;  // what the project's run steps do
+  ClassGeneration* generation_ = nullptr;
+  std::unique_ptr<ClassGeneration> ownGeneration_;  // made by the run when none was set
   bool rebuildAll_ = true;
   String templatesFolder_;
+
+private:
+  ClassGeneration& generation();
 };
 
 }  // namespace vexa

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "diagnostics/log_writer.h"
 #include "diagnostics/message_stream.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
+#include "output/test_generation.h"
 #include "project/appended_file.h"
-#include "project/composition_steps.h"
 #include "driver/option_registry.h"
 #include "frontend/module_sources.h"
 #include "platform/console.h"
@@ -38,12 +37,13 @@ std::vector<char*> argvOf(std::vector<std::string>& args) {
   return argv;
 }
 
-// Sets the options as the command line would (the program name first).
-void parseOptions(std::vector<std::string> args) {
+// Sets the composer's options as the command line would (the program name
+// first).
+void parseOptions(Composer& composer, std::vector<std::string> args) {
   args.insert(args.begin(), "vexa");
   std::vector<char*> argv = argvOf(args);
   OptionRegistry::instance().reset();
-  ASSERT_TRUE(OptionRegistry::instance().parse(static_cast<int>(args.size()), argv.data()));
+  ASSERT_TRUE(OptionRegistry::instance().parse(static_cast<int>(args.size()), argv.data(), composer.options()));
 }
 
 std::string str(const String& s) { return std::string(s.Text(), s.Length()); }
@@ -71,13 +71,12 @@ TEST(Composer, ConfigKeys) {
 }
 
 TEST(Composer, InitRecordsProgramAndSwitchesGpp) {
-  setGppOutput(false);
   {
     TestComposer composer;
     ConsoleCapture capture;
     EXPECT_TRUE(initWith(composer, {"-noline", "product"}));
     EXPECT_STREQ(capture.out().Text(), "");
-    EXPECT_FALSE(gppOutput());
+    EXPECT_FALSE(composer.options().gpp);
     EXPECT_FALSE(composer.programPath().IsEmpty());
     EXPECT_FALSE(composer.programTime().isZero());
     EXPECT_TRUE(composer.frontEndConfig().Contains("noline"));
@@ -87,14 +86,12 @@ TEST(Composer, InitRecordsProgramAndSwitchesGpp) {
   }
   for (const char* option : {"-gpp", "-GPP=1"}) {
     SCOPED_TRACE(option);
-    setGppOutput(false);
     TestComposer composer;
     ConsoleCapture capture;
     initWith(composer, {option, "product"});
     EXPECT_STREQ(capture.out().Text(), "using gpp settings\n");
-    EXPECT_TRUE(gppOutput());
+    EXPECT_TRUE(composer.options().gpp);
   }
-  setGppOutput(false);
 }
 
 TEST(Composer, AddFilePairsHeaderAndSourceOfOneFolderAndName) {
@@ -135,8 +132,8 @@ TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
   tree.file("src/B/Point.jak", "class Point {}\n");
   tree.file("src/A/Main.h", "");    // beside Main.cpp: appended, not a module
   tree.file("src/A/Main.cpp", "");
-  parseOptions({tree.path("src/p")});
   TestComposer composer;
+  parseOptions(composer, {tree.path("src/p")});
   ConsoleCapture capture;
   ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
   EXPECT_EQ(str(capture.out()), "");
@@ -174,61 +171,23 @@ TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
   OptionRegistry::instance().reset();
 }
 
-// Notes every step of the run it is asked for, in order.
-class RecordingSteps : public CompositionSteps {
-public:
-  void formClassFiles(Project&, ComposedClass& c) override { note("form", c); }
-  FileTime outputTime(Project&, ComposedClass& c) override {
-    note("time", c);
-    return time;
-  }
-  bool needsComposing(Project& p, ComposedClass& c) override {
-    note(p.rebuildAll ? "parse all" : "parse", c);
-    if (reenter) reenter->start();  // a run in progress ignores this
-    return parses;
-  }
-  void composeIfMarked(Project& p, ComposedClass& c) override {
-    note("compose", c);
-    ++p.generatedCount;
-  }
-  void decideProductLine(Project&, ComposedClass& c) override { note("decide", c); }
-  void printStatistics(Project&) override {
-    calls.push_back("statistics");
-    fputs("*** statistics\n", Console::out());
-  }
-  void buildProductLineMembers(Project&, ComposedClass& c) override { note("members", c); }
-  void writeClass(Project&, ComposedClass& c) override { note("write", c); }
-  void copyAndAppendFiles(Project& p, Feature& f) override {
-    calls.push_back("files " + str(f.name));
-    p.openOutputFile(String("Makefile.mk"));
-  }
-  void finishClass(Project& p, ComposedClass& c) override {
-    note("finish", c);
-    ++p.dependentCount;
-  }
-  void closeGeneratedFiles(Project&) override { calls.push_back("close"); }
-  void composeDynamic(Project&) override { calls.push_back("dynamic"); }
-
-  void note(const char* step, const ComposedClass& c) { calls.push_back(std::string(step) + " " + str(c.name)); }
-
-  std::vector<std::string> calls;
-  FileTime time = FileTime(1);
-  bool parses = true;
-  Composer* reenter = nullptr;
-};
-
-// A loaded composer over a small tree: classes Shape (A, B) and Point (B).
+// A loaded composer over a small tree: classes Shape (A, B) and Point (B),
+// and a text of A's that is appended. The generation notes every step.
 struct RunFixture {
   explicit RunFixture(const char* equation = "A\nB\n", std::vector<std::string> options = {}) {
     tree.file("src/p.equation", equation);
     tree.file("src/A/Shape.h", "class Shape {};\n");
     tree.file("src/B/Shape.h", "refines class Shape {};\n");
     tree.file("src/B/Point.h", "class Point {};\n");
+    tree.file("src/A/notes.txt", "notes\n");
     options.push_back(tree.path("src/p"));
-    parseOptions(options);
+    parseOptions(composer, options);
+    generation.everyStep = true;
+    generation.classes["Shape"] = TestClass{"Shape header", "", {}, {}};
+    generation.classes["Point"] = TestClass{"Point header", "", {}, {}};
+    composer.setGeneration(&generation);
     ConsoleCapture capture;
     loaded = composer.loadEquation(String(tree.path("src/p").c_str()));
-    composer.project().steps = &steps;
   }
   ~RunFixture() { OptionRegistry::instance().reset(); }
   std::vector<std::string> perClass(const char* step) {
@@ -236,10 +195,27 @@ struct RunFixture {
     for (auto& entry : composer.project().modules) v.push_back(std::string(step) + " " + str(entry.value->name));
     return v;
   }
+  // The modules' parses and the link of every class, in map order.
+  std::vector<std::string> parses() {
+    std::vector<std::string> v;
+    for (auto& entry : composer.project().modules) {
+      for (int32_t i = 0; i < entry.value->modules.Count(); ++i) v.push_back("parse " + str(entry.value->name));
+      v.push_back("link " + str(entry.value->name));
+    }
+    return v;
+  }
+  // Sets the modification time of every class's header output.
+  void setOutputTimes(FileTime time) {
+    for (auto& entry : composer.project().modules) {
+      std::string header = str(entry.value->basePath) + ".h";
+      ASSERT_TRUE(writeWholeFile(header.c_str(), "x", 1));
+      ASSERT_TRUE(setWriteTime(header.c_str(), time));
+    }
+  }
 
   TestTree tree;
   TestComposer composer;
-  RecordingSteps steps;
+  TestGeneration generation;
   bool loaded = false;
 };
 
@@ -250,8 +226,9 @@ TEST(ComposerRun, StepsAndStatusLinesInOrder) {
   f.composer.start();
   EXPECT_FALSE(f.composer.hasErrors());
   EXPECT_TRUE(f.composer.rebuildAll());
-  std::vector<std::string> expected;
-  for (const char* step : {"form", "time", "parse all", "compose", "decide"}) {
+  std::vector<std::string> expected = f.perClass("form");
+  for (const std::string& step : f.parses()) expected.push_back(step);  // everything: a full rebuild
+  for (const char* step : {"compose", "decide"}) {
     std::vector<std::string> v = f.perClass(step);
     expected.insert(expected.end(), v.begin(), v.end());
   }
@@ -260,19 +237,18 @@ TEST(ComposerRun, StepsAndStatusLinesInOrder) {
     std::vector<std::string> v = f.perClass(step);
     expected.insert(expected.end(), v.begin(), v.end());
   }
-  expected.push_back("files A");
-  expected.push_back("files B");
-  std::vector<std::string> v = f.perClass("finish");
-  expected.insert(expected.end(), v.begin(), v.end());
   expected.push_back("close");  // not dynamic: no dynamic composition
-  EXPECT_EQ(f.steps.calls, expected);
+  EXPECT_EQ(f.generation.calls, expected);
+  // No output yet: the newest output time is 0. The non-source files come
+  // after the classes are written, the counts last.
   EXPECT_EQ(str(capture.out()),
-            "equation changed after 1.. rebuilding complete sources\n"
+            "equation changed after 0.. rebuilding complete sources\n"
             "parsing..\n"
             "transforming..\n"
             "*** statistics\n"
+            "appending file A/notes.txt\n"
             "1 files appended (1 changed)\n"
-            "4 files generated (2 + 2 dependent)\n");
+            "2 files generated (2 + 0 dependent)\n");
   EXPECT_EQ(f.composer.project().outputFiles.Count(), 0);  // emptied after counting
   EXPECT_TRUE(f.composer.project().knownNames.Contains("PlCreate"));
 }
@@ -282,34 +258,47 @@ TEST(ComposerRun, DynamicProjectsEndWithTheDynamicComposition) {
   ASSERT_TRUE(f.loaded);
   ConsoleCapture capture;
   f.composer.start();
-  ASSERT_FALSE(f.steps.calls.empty());
-  EXPECT_EQ(f.steps.calls.back(), "dynamic");
-  EXPECT_EQ(f.steps.calls[f.steps.calls.size() - 2], "close");
+  ASSERT_FALSE(f.generation.calls.empty());
+  EXPECT_EQ(f.generation.calls.back(), "dynamic");
+  EXPECT_EQ(f.generation.calls[f.generation.calls.size() - 2], "close");
 }
 
 TEST(ComposerRun, AFailedParseStopsBeforeTransforming) {
   RunFixture f;
   ASSERT_TRUE(f.loaded);
-  f.steps.parses = false;
+  f.generation.parses = false;
   ConsoleCapture capture;
   f.composer.start();
   EXPECT_TRUE(f.composer.hasErrors());
   std::vector<std::string> expected = f.perClass("form");
-  for (const std::string& t : f.perClass("time")) expected.push_back(t);
-  expected.push_back(f.perClass("parse all")[0]);  // later classes are not parsed
-  EXPECT_EQ(f.steps.calls, expected);
-  EXPECT_EQ(str(capture.out()), "equation changed after 1.. rebuilding complete sources\nparsing..\n");
+  expected.push_back(f.parses()[0]);  // later modules and classes are not parsed, nothing is closed
+  EXPECT_EQ(f.generation.calls, expected);
+  EXPECT_EQ(str(capture.out()), "equation changed after 0.. rebuilding complete sources\nparsing..\n");
 }
+
+// Asks the composer for another run while it parses.
+class ReenteringGeneration : public TestGeneration {
+public:
+  explicit ReenteringGeneration(Composer& composer) : composer_(composer) {}
+  bool parseModule(Module& module) override {
+    composer_.start();  // a run in progress ignores this
+    return TestGeneration::parseModule(module);
+  }
+
+private:
+  Composer& composer_;
+};
 
 TEST(ComposerRun, StartDuringARunDoesNothing) {
   RunFixture f;
   ASSERT_TRUE(f.loaded);
-  f.steps.reenter = &f.composer;
+  ReenteringGeneration generation(f.composer);
+  f.composer.setGeneration(&generation);
   ConsoleCapture capture;
   f.composer.start();
   int parses = 0;
-  for (const std::string& call : f.steps.calls) parses += call.rfind("parse", 0) == 0;
-  EXPECT_EQ(parses, 2);
+  for (const std::string& call : generation.calls) parses += call.rfind("parse", 0) == 0;
+  EXPECT_EQ(parses, 3);  // Shape's two modules and Point's, once each
   std::string out = str(capture.out());
   EXPECT_EQ(out.find("parsing.."), out.rfind("parsing.."));
 }
@@ -319,7 +308,7 @@ TEST(ComposerRun, EqonlyRunsNothing) {
   ASSERT_TRUE(f.loaded);
   ConsoleCapture capture;
   f.composer.start();
-  EXPECT_TRUE(f.steps.calls.empty());
+  EXPECT_TRUE(f.generation.calls.empty());
   EXPECT_EQ(str(capture.out()), "");
   EXPECT_FALSE(f.composer.hasErrors());
 }
@@ -350,7 +339,7 @@ TEST(ComposerRun, RebuildDecision) {
       ASSERT_TRUE(setWriteTime(project.equation.path.Text(), FileTime(c.equation)));
     else
       ASSERT_TRUE(removeFile(project.equation.path.Text()));
-    f.steps.time = FileTime(c.output);
+    f.setOutputTimes(FileTime(c.output));
     f.composer.setProgramTime(FileTime(c.program));
     std::string old = str(project.outputDir) + "/Old.h";
     ASSERT_TRUE(writeWholeFile(old.c_str(), "x", 1));
@@ -369,8 +358,10 @@ TEST(ComposerRun, NoClassesMeansOutputTimeZero) {
   TestTree tree;
   tree.file("src/p.equation", "A\n");
   tree.file("src/A/notes.txt", "not a module");
-  parseOptions({tree.path("src/p")});
   TestComposer composer;
+  parseOptions(composer, {tree.path("src/p")});
+  TestGeneration generation;
+  composer.setGeneration(&generation);
   ConsoleCapture capture;
   ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
   composer.start();
@@ -388,12 +379,13 @@ TEST(ComposerRun, OutputInsideADerivativeFolderIsRefusedBeforeRemoval) {
   tree.folder("src/B");
   std::string old = tree.file("src/AB/out/Old.h", "keep me");
   tree.file("src/p.equation", "A\nB\n");
-  parseOptions({"-o=" + tree.path("src/AB/out"), tree.path("src/p")});
   TestComposer composer;
-  RecordingSteps steps;
+  parseOptions(composer, {"-o=" + tree.path("src/AB/out"), tree.path("src/p")});
+  TestGeneration generation;
+  generation.everyStep = true;
+  composer.setGeneration(&generation);
   ConsoleCapture capture;
   ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
-  composer.project().steps = &steps;
   composer.start();
   EXPECT_TRUE(composer.hasErrors());
   EXPECT_TRUE(fileExists(old.c_str()));
@@ -404,16 +396,9 @@ TEST(ComposerRun, OutputInsideADerivativeFolderIsRefusedBeforeRemoval) {
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("parsing.."), std::string::npos);
-  EXPECT_TRUE(steps.calls.empty());  // checked before any step of the run
+  EXPECT_TRUE(generation.calls.empty());  // checked before any step of the run
   OptionRegistry::instance().reset();
 }
-
-// The run's own steps, with every class's output newer than the equation
-// and the program, so that no full rebuild empties the output directory.
-class UpToDateSteps : public RunSteps {
-public:
-  FileTime outputTime(Project&, ComposedClass&) override { return FileTime::now(); }
-};
 
 TEST(ComposerRun, AppendedFilesCountedAsChangedOnlyWhenTheyChanged) {
   TestTree tree;
@@ -429,13 +414,16 @@ TEST(ComposerRun, AppendedFilesCountedAsChangedOnlyWhenTheyChanged) {
   const FileTime old(1000000000, 5);
   for (const char* name : {"notes.txt", "edited.txt"}) ASSERT_TRUE(setWriteTime((out + name).c_str(), old));
   ASSERT_TRUE(setWriteTime(tree.path("src/p.equation").c_str(), old));
-  parseOptions({tree.path("src/p")});
+  // The class's output is newer than the equation and the program, so no
+  // full rebuild empties the output directory.
+  tree.file("src/.output.p/Shape.h", "class Shape {};\n");
   TestComposer composer;
+  parseOptions(composer, {tree.path("src/p")});
   composer.setProgramTime(old);
-  UpToDateSteps steps;
+  TestGeneration generation;
+  composer.setGeneration(&generation);
   ConsoleCapture capture;
   ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
-  composer.project().steps = &steps;
   composer.start();
   std::string console = str(capture.out());
   EXPECT_NE(console.find("3 files appended (2 changed)\n"), std::string::npos) << console;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/settings.h"
 #include "diagnostics/log_writer.h"
 #include "diagnostics/message_stream.h"
 #include "frontend/module_sources.h"
@@ -59,11 +58,6 @@ bool DriverBase::init(int argc, char** argv, bool) {
     String value;
     String key = configKey(argv[i], &value);
     frontEndConfig_.Slot(key) = value;
-  }
-  if (frontEndConfig_.Contains("GPP") || frontEndConfig_.Contains("gpp")) {
-    fprintf(Console::out(), "using gpp settings\n");
-    fflush(Console::out());
-    setGppOutput(true);
   }
   return true;
 }

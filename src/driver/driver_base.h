@@ -24,7 +24,7 @@ public:
   DriverBase& operator=(const DriverBase&) = delete;
 
   // Records the executable's path and time and reads the front-end
-  // configuration from the arguments (which may switch on gppOutput). The
+  // configuration from the arguments. The
   // boolean asks for a run on a thread of its own; the program always
   // passes false and the run happens on the calling thread.
   virtual bool init(int argc, char** argv, bool threaded);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "driver/composer.h"
-#include "driver/option_registry.h"
 #include "frontend/model_parser.h"
 #include "platform/console.h"
 #include "project/composed_class.h"
@@ -37,12 +36,6 @@ TEST(EquationParse, EveryModuleParsesAndPassesTheChecks) {
             "refines class Shape {\npublic:\n  int area() const { return super::area() * 2; }\n};\n");
   tree.file("src/color/Tint.h", "class Tint {\n  int t;\n};\n");
   tree.file("src/mix/Canvas.h", "class Canvas : public Base, mixin Tint {\n  void draw();\n};\n");
-  std::vector<std::string> args = {"vexa", tree.path("src/shapes")};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  OptionRegistry::instance().reset();
-  ASSERT_TRUE(OptionRegistry::instance().parse(static_cast<int>(argv.size()), argv.data()));
-
   ModelParser parser;  // outlives the composer's module files
   ParsingComposer composer;
   parser.dumpSourceModels = false;
@@ -72,7 +65,6 @@ TEST(EquationParse, EveryModuleParsesAndPassesTheChecks) {
   ComposedClass* shape = *project.modules.Find("Shape");
   ASSERT_EQ(shape->modules.Count(), 2);
   EXPECT_TRUE(shape->modules[1]->mainClass->refines);
-  OptionRegistry::instance().reset();
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/settings.h"
-#include "driver/composer.h"
 
 namespace vexa {
 
@@ -22,17 +20,15 @@ void OptionRegistry::reset() {
   options_.Clear();
   positionals_.Clear();
   positionalNames_.Clear();
-  linkdir_ = gpp_ = noline_ = eq_ = eqonly_ = false;
   namespace_ = s_ = o_ = equation_ = nullptr;
 }
 
-void OptionRegistry::registerOptions() {
-  gpp_ = gppOutput();
-  options_.Append(new FlagOption("linkdir", "generate one directory for each link lib", &linkdir_));
-  options_.Append(new FlagOption("gpp", "generate g++ output", &gpp_));
-  options_.Append(new FlagOption("noline", "do not create line directives", &noline_));
-  options_.Append(new FlagOption("eq", "compose equations", &eq_));
-  options_.Append(new FlagOption("eqonly", "only compose equation files", &eqonly_));
+void OptionRegistry::registerOptions(RunOptions& o) {
+  options_.Append(new FlagOption("linkdir", "generate one directory for each link lib", &o.linkdir));
+  options_.Append(new FlagOption("gpp", "generate g++ output", &o.gpp));
+  options_.Append(new FlagOption("noline", "do not create line directives", &o.noline));
+  options_.Append(new FlagOption("eq", "compose equations", &o.eq));
+  options_.Append(new FlagOption("eqonly", "only compose equation files", &o.eqonly));
   options_.Append(new ValueOption("namespace", "create namespace, defaults to equation", &namespace_, nullptr));
   options_.Append(new ValueOption("s", "source directory", &s_, nullptr));
   options_.Append(new ValueOption("o", "output directory", &o_, nullptr));
@@ -40,8 +36,8 @@ void OptionRegistry::registerOptions() {
   positionalNames_.Append(String("equation"));
 }
 
-bool OptionRegistry::parse(int argc, char** argv) {
-  registerOptions();
+bool OptionRegistry::parse(int argc, char** argv, RunOptions& options) {
+  registerOptions(options);
   if (argc <= 1) return false;
   if (strcmp(argv[1], "--help") == 0) return false;
   int lastOption = 0;
@@ -53,6 +49,7 @@ bool OptionRegistry::parse(int argc, char** argv) {
   int slot = 0;
   for (int i = lastOption + 1; i < argc && slot < positionals_.Count(); ++i, ++slot)
     positionals_[slot]->assign(argv[i]);
+  storeValues(options);
   return true;
 }
 
@@ -99,22 +96,23 @@ String OptionRegistry::argumentsText() const {
   return names;
 }
 
-String OptionRegistry::equationPath() const { return equation_ ? String(equation_) : String(); }
+namespace {
 
-String OptionRegistry::namespaceName() const {
-  if (namespace_ == kAbsentValue) return String();
-  if (namespace_ == nullptr || *namespace_ == 0) return Composer::instance().equationName();
-  return String(namespace_);
+// The text of a value option's slot; empty when absent or given without a
+// value.
+String slotText(const char* slot) {
+  if (slot == kAbsentValue || slot == nullptr) return String();
+  return String(slot);
 }
 
-String OptionRegistry::sourceDirectory() const {
-  if (s_ == kAbsentValue || s_ == nullptr) return String();
-  return String(s_);
-}
+}  // namespace
 
-String OptionRegistry::outputDirectory() const {
-  if (o_ == kAbsentValue || o_ == nullptr) return String();
-  return String(o_);
+void OptionRegistry::storeValues(RunOptions& options) const {
+  options.equationPath = equation_ ? String(equation_) : String();
+  options.namespaceGiven = namespace_ != kAbsentValue;
+  options.namespaceValue = slotText(namespace_);
+  options.sourceDirectory = slotText(s_);
+  options.outputDirectory = slotText(o_);
 }
 
 }  // namespace vexa

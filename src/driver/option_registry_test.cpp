@@ -9,15 +9,20 @@
 namespace vexa {
 namespace {
 
-// Parses a fresh registry with the given arguments (argv[0] added).
+// What the last Parse gave.
+RunOptions parsed;
+
+// Parses a fresh registry with the given arguments (argv[0] added) into a
+// fresh record.
 bool Parse(std::vector<std::string> args) {
   OptionRegistry& r = OptionRegistry::instance();
   r.reset();
+  parsed = RunOptions();
   args.insert(args.begin(), "vexa");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return r.parse(static_cast<int>(args.size()), argv.data());
+  return r.parse(static_cast<int>(args.size()), argv.data(), parsed);
 }
 
 TEST(OptionRegistry, FailsWithoutArgumentsOrOnHelp) {
@@ -32,32 +37,36 @@ TEST(OptionRegistry, FailsWithoutArgumentsOrOnHelp) {
 }
 
 TEST(OptionRegistry, FlagsAndValues) {
-  OptionRegistry& r = OptionRegistry::instance();
   ASSERT_TRUE(Parse({"-gpp=yes", "-noline", "-s=src\\dir", "-o=out", "a"}));
-  EXPECT_FALSE(r.gpp());  // a flag ignores a value written after it
-  EXPECT_TRUE(r.noline());
-  EXPECT_FALSE(r.linkdir());
-  EXPECT_STREQ(r.sourceDirectory().Text(), "src\\dir");
-  EXPECT_STREQ(r.outputDirectory().Text(), "out");
-  EXPECT_STREQ(r.equationPath().Text(), "a");
-  EXPECT_STREQ(r.namespaceName().Text(), "");  // absent
+  EXPECT_FALSE(parsed.gpp);  // a flag ignores a value written after it
+  EXPECT_TRUE(parsed.noline);
+  EXPECT_FALSE(parsed.linkdir);
+  EXPECT_STREQ(parsed.sourceDirectory.Text(), "src\\dir");
+  EXPECT_STREQ(parsed.outputDirectory.Text(), "out");
+  EXPECT_STREQ(parsed.equationPath.Text(), "a");
+  EXPECT_STREQ(parsed.namespaceFor(String("p")).Text(), "");  // absent
 
   ASSERT_TRUE(Parse({"-o=", "-s", "x"}));
-  EXPECT_STREQ(r.outputDirectory().Text(), "");
-  EXPECT_STREQ(r.sourceDirectory().Text(), "");
+  EXPECT_STREQ(parsed.outputDirectory.Text(), "");
+  EXPECT_STREQ(parsed.sourceDirectory.Text(), "");
 
   ASSERT_TRUE(Parse({"-namespace=Shapes", "x"}));
-  EXPECT_STREQ(r.namespaceName().Text(), "Shapes");
+  EXPECT_STREQ(parsed.namespaceFor(String("p")).Text(), "Shapes");
+  // Given without a value: the equation's name.
+  for (const char* option : {"-namespace", "-namespace="}) {
+    ASSERT_TRUE(Parse({option, "x"}));
+    EXPECT_STREQ(parsed.namespaceFor(String("p")).Text(), "p") << option;
+  }
 }
 
 TEST(OptionRegistry, PositionalsComeAfterTheLastOption) {
-  OptionRegistry& r = OptionRegistry::instance();
   ASSERT_TRUE(Parse({"a", "-noline", "b"}));
-  EXPECT_STREQ(r.equationPath().Text(), "b");
+  EXPECT_STREQ(parsed.equationPath.Text(), "b");
   ASSERT_TRUE(Parse({"-eq"}));
-  EXPECT_STREQ(r.equationPath().Text(), "");
+  EXPECT_STREQ(parsed.equationPath.Text(), "");
+  EXPECT_TRUE(parsed.eq);
   ASSERT_TRUE(Parse({"first", "second"}));
-  EXPECT_STREQ(r.equationPath().Text(), "first");
+  EXPECT_STREQ(parsed.equationPath.Text(), "first");
 }
 
 TEST(OptionRegistry, ListingShowsStateAndPads) {

@@ -1,8 +1,10 @@
-// ClassGeneration: what change detection needs from the composition and
-// the writer of one composed class: parsing its modules, composing and
-// writing it, and the files written for its class files in this run, each
-// seen as a GeneratedOutput (its path, whether it changed, and its time
-// from before the run). The generator implements it; tests fake it.
+// ClassGeneration: what the compiler run needs from the composition and
+// the writer: forming a class's class files, parsing its modules,
+// composing and writing it, the product-line steps, the statistics, and
+// the files written for its class files in this run, each seen as a
+// GeneratedOutput (its path, whether it changed, and its time from before
+// the run). The generator implements it; tests fake it
+// (output/test_generation.h).
 #pragma once
 
 #include <cstdint>
@@ -51,16 +53,19 @@ public:
   // declNames, those of their source include sets to implNames.
   virtual void writeClassFiles(ComposedClass& composedClass) = 0;
 
-  // The run's other per-class steps; a generator without them does nothing.
   // Groups the class's modules into class files by binding unit.
-  virtual void formClassFiles(ComposedClass&) {}
-  virtual void decideProductLine(ComposedClass&) {}
-  virtual void buildProductLineMembers(ComposedClass&) {}
+  virtual void formClassFiles(ComposedClass& composedClass) = 0;
+  // Whether the class takes part in the product line, and its members.
+  virtual void decideProductLine(ComposedClass& composedClass) = 0;
+  virtual void buildProductLineMembers(ComposedClass& composedClass) = 0;
   // The size statistics of the run.
-  virtual void printStatistics(Project&) {}
+  virtual void printStatistics(Project& project) = 0;
   // Closes and forgets every generated file (the end of the run); the
   // outputs handed out before are gone then.
-  virtual void closeGeneratedFiles() {}
+  virtual void closeGeneratedFiles() = 0;
+  // The run-time composition of a project with dynamic features, after
+  // the static one; nothing is generated for it yet.
+  virtual void composeDynamic(Project&) {}
 };
 
 // Whether the header (or the source) of any of the class's class files

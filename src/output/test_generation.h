@@ -1,11 +1,14 @@
 // TestGeneration: a stand-in for the generator in tests of change
-// detection. Each class is given the texts of its header and source and
-// the names its include sets hold; writing puts them into
-// "<basePath>.h" and "<basePath>.cpp" the way generated files are written:
-// the previous contents and time are taken first, and a file counts as
-// changed when its text differs from the previous one.
+// detection and of the compiler run. Each class is given the texts of its
+// header and source and the names its include sets hold; writing puts
+// them into "<basePath>.h" and "<basePath>.cpp" the way generated files
+// are written: the previous contents and time are taken first, and a file
+// counts as changed when its text differs from the previous one. Every
+// call is noted in `calls`; the run's other steps (class files, product
+// line, statistics, closing, dynamic composition) only with everyStep.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "core/string.h"
 #include "output/class_generation.h"
+#include "platform/console.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
 #include "project/composed_class.h"
@@ -58,6 +62,9 @@ public:
   std::map<std::string, TestClass> classes;  // by class name
   std::vector<std::string> calls;            // "parse A", "link A", "compose A", "write A"
   bool parses = true;
+  // Also note "form A", "decide A", "members A", "statistics" (printed as
+  // "*** statistics" too), "close" and "dynamic".
+  bool everyStep = false;
 
   String headerPath(ComposedClass& c) override {
     if (c.basePath.IsEmpty()) return String();
@@ -85,7 +92,25 @@ public:
     for (const std::string& n : t.implNames) c.implNames.Slot(n.c_str()) = true;
   }
 
+  void formClassFiles(ComposedClass& c) override { step("form", c); }
+  void decideProductLine(ComposedClass& c) override { step("decide", c); }
+  void buildProductLineMembers(ComposedClass& c) override { step("members", c); }
+  void printStatistics(Project&) override {
+    if (!everyStep) return;
+    calls.push_back("statistics");
+    fputs("*** statistics\n", Console::out());
+  }
+  void closeGeneratedFiles() override {
+    if (everyStep) calls.push_back("close");
+  }
+  void composeDynamic(Project&) override {
+    if (everyStep) calls.push_back("dynamic");
+  }
+
 private:
+  void step(const char* what, const ComposedClass& c) {
+    if (everyStep) note(what, c);
+  }
   static std::string name(const ComposedClass& c) { return std::string(c.name.Text()); }
   void note(const char* step, const ComposedClass& c) { calls.push_back(std::string(step) + " " + name(c)); }
   TestOutput* find(std::map<std::string, std::unique_ptr<TestOutput>>& files, const ComposedClass& c) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/settings.h"
 #include "diagnostics/log_writer.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
@@ -29,17 +28,6 @@ String joined(const String& a, const char* separator, const String& b) {
   return s;
 }
 
-// The steps of a project whose driver installs none: they do nothing.
-CompositionSteps& defaultSteps() {
-  static CompositionSteps* steps = new CompositionSteps();  // lives for the process
-  return *steps;
-}
-
-void status(const char* text) {
-  fputs(text, Console::out());
-  fflush(Console::out());
-}
-
 bool isLibraryRoot(const String& component) {
   return component == "env" || component == "vexadk" || component == "MetaLevelProgram" ||
          component == "org";
@@ -47,7 +35,7 @@ bool isLibraryRoot(const String& component) {
 
 }  // namespace
 
-Project::Project() : equation(true), steps(&defaultSteps()) {}
+Project::Project() : equation(true) {}
 
 Project::~Project() {
   deleteFeatures();
@@ -86,11 +74,10 @@ bool Project::loadEquation(const String& given) {
 }
 
 bool Project::resolveFeatures() {
-  if (!gppOutput() && equation.contains("env.compiler.gcc")) {
+  if (!options.gpp && equation.contains("env.compiler.gcc")) {
     fprintf(Console::out(), "found layer env.compiler.gcc. enabling gpp output\n");
     fflush(Console::out());
     options.gpp = true;
-    setGppOutput(true);
   }
   equationName = equation.name;
   if (!setUpDirectories()) return false;
@@ -170,16 +157,10 @@ AppendedFile* Project::openOutputFile(const String& name) {
   return file;
 }
 
-bool Project::composeEquations() {
+bool Project::importComposedEquations() {
   composedEquationFiles.Clear();
-  int32_t count = 0;
-  for (Feature* feature : *this)
-    for (const String& file : feature->equationFiles) {
-      steps->appendFile(*this, *feature, file);
-      ++count;
-    }
   for (auto& entry : outputFiles) composedEquationFiles.Append(entry.value->path());
-  if (options.eqonly || count == 0) {
+  if (options.eqonly || outputFiles.Count() == 0) {
     closeOutputFiles();
     return true;
   }
@@ -224,47 +205,6 @@ Array<String> Project::equationFiles() const {
   files.Append(equation.path);
   for (const String& file : equation.importedFiles) files.Append(file);
   return files;
-}
-
-bool Project::parseAll(bool doTransform) {
-  knownNames.Slot(String("PlCreate")) = true;
-  generatedCount = 0;
-  dependentCount = 0;
-  status("parsing..\n");
-  for (auto& entry : modules)
-    if (!steps->needsComposing(*this, *entry.value)) return false;
-  if (doTransform) transform();
-  steps->closeGeneratedFiles(*this);
-  if (dynamic) steps->composeDynamic(*this);
-  return true;
-}
-
-void Project::transform() {
-  makeFolders(outputDir.Text());
-  status("transforming..\n");
-  for (auto& entry : modules) steps->composeIfMarked(*this, *entry.value);
-  for (auto& entry : modules) steps->decideProductLine(*this, *entry.value);
-  steps->printStatistics(*this);
-  for (auto& entry : modules) steps->buildProductLineMembers(*this, *entry.value);
-  for (auto& entry : modules) steps->writeClass(*this, *entry.value);
-
-  for (Feature* feature : *this) steps->copyAndAppendFiles(*this, *feature);
-  int32_t appended = 0;
-  int32_t changed = 0;
-  for (auto& entry : outputFiles) {
-    ++appended;
-    if (entry.value->isChanged()) ++changed;
-    entry.value->close();
-  }
-  String line;
-  line.Format("%d files appended (%d changed)\n", appended, changed);
-  status(line.Text());
-  closeOutputFiles();
-
-  for (auto& entry : modules) steps->finishClass(*this, *entry.value);
-  line.Format("%d files generated (%d + %d dependent)\n", generatedCount + dependentCount, generatedCount,
-              dependentCount);
-  status(line.Text());
 }
 
 String Project::findFeatureFolder(const String& featureName, bool report) {

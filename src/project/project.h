@@ -9,10 +9,10 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
-#include "project/composition_steps.h"
 #include "project/equation.h"
 #include "project/feature.h"
 #include "project/output_directory_check.h"
+#include "project/run_options.h"
 
 namespace vexa {
 
@@ -21,16 +21,6 @@ struct BindingUnit;
 struct ComposedClass;
 struct Module;
 
-// What the project reads from the command line; filled by the driver.
-struct ProjectOptions {
-  String sourceDirectory;  // option s; empty when not given
-  String outputDirectory;  // option o; empty when not given
-  bool linkdir = false;    // one output folder per dynamic link
-  bool gpp = false;        // set by the project when it finds env.compiler.gcc
-  bool noline = false;     // source markers of appended pieces are commented out
-  bool eqonly = false;     // the run composes the features' equation files only
-};
-
 class Project : public Array<Feature*> {
 public:
   Project();
@@ -38,7 +28,7 @@ public:
   Project(const Project&) = delete;
   Project& operator=(const Project&) = delete;
 
-  ProjectOptions options;
+  RunOptions options;  // filled by the option parser; the run's one record
   HashMap<ComposedClass*> modules;      // class name -> its composed class
   HashMap<AppendedFile*> outputFiles;   // output file name -> the open file
   String sourceDir;
@@ -53,11 +43,8 @@ public:
   // them that its sources used.
   HashMap<bool> knownNames;
   HashMap<bool> usedNames;
-  // This run rebuilds everything (set by the driver before parseAll).
+  // This run rebuilds everything (set by the driver before it parses).
   bool rebuildAll = false;
-  // What the run's steps do for each class and feature; not owned. The
-  // default steps do nothing.
-  CompositionSteps* steps;
 
   // Reads the equation with its imports and resolves the features. False
   // when the equation cannot be read or no usable directories exist.
@@ -70,23 +57,17 @@ public:
   bool setUpDirectories();
   // The output file of name in the output directory, opened once per run.
   AppendedFile* openOutputFile(const String& name);
+  // Closes and forgets the output files.
+  void closeOutputFiles();
 
-  // Appends the features' equation files into the output directory (one
-  // file per name) and, unless eqonly is set, imports the composed files
-  // ahead of the equation's own entries and resolves the features again.
-  // False when a composed equation cannot be imported or the features
-  // cannot be resolved.
-  bool composeEquations();
-  // The output files composeEquations wrote.
+  // After the driver has appended the features' equation files into the
+  // output directory (one output file per name): unless eqonly is set or
+  // there were none, imports the composed files ahead of the equation's
+  // own entries and resolves the features again. False when a composed
+  // equation cannot be imported or the features cannot be resolved.
+  bool importComposedEquations();
+  // The output files of the composed equations.
   Array<String> composedEquationFiles;
-
-  // The run's parse step ("parsing..", every class through needsComposing)
-  // followed, with doTransform, by transform. False when a class's modules
-  // failed to parse; nothing is transformed then.
-  bool parseAll(bool doTransform);
-  // Composes, writes and appends into the output directory and prints the
-  // counts of the run.
-  void transform();
 
   // Why the output directory would endanger the source directory, a
   // feature folder (of every feature, derivatives too) or the equation
@@ -120,7 +101,6 @@ private:
   StringHashMap outputFolders_;
 
   void deleteFeatures();
-  void closeOutputFiles();
   // The equation file and the files its imports read.
   Array<String> equationFiles() const;
   // The folders the entries of the equation resolve to, found quietly.

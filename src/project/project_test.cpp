@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
@@ -46,7 +45,6 @@ TEST(Project, DefaultOutputFolderAndEnvCompilerGcc) {
   TestTree tree;
   tree.file("src/myproduct.equation", "A\nenv.compiler.gcc\n");
   tree.folder("src/A");
-  setGppOutput(false);
   ConsoleCapture capture;
   Project project;
   ASSERT_TRUE(project.loadEquation(String(tree.path("src/myproduct").c_str())));
@@ -55,9 +53,7 @@ TEST(Project, DefaultOutputFolderAndEnvCompilerGcc) {
   EXPECT_EQ(str(project.outputDir), tree.path("src/.output.myproduct"));
   EXPECT_TRUE(folderExists(project.outputDir.Text()));
   EXPECT_TRUE(contains(capture.out(), "found layer env.compiler.gcc. enabling gpp output\n"));
-  EXPECT_TRUE(gppOutput());
   EXPECT_TRUE(project.options.gpp);
-  setGppOutput(false);
 }
 
 TEST(Project, OutputOptionRelativeToTheCurrentDirectory) {
@@ -487,15 +483,22 @@ TEST(Project, OpenOutputFileOncePerName) {
 
 // Appends each file whole to the output file of its name, as the build
 // output would for equation files (which take no marker).
-class PlainAppend : public CompositionSteps {
-public:
-  void appendFile(Project& project, Feature&, const String& path) override {
-    String text;
-    readWholeFile(path.Text(), text);
-    std::string name = str(path).substr(str(path).rfind('/') + 1);
-    project.openOutputFile(String(name.c_str()))->append(text);
-  }
-};
+// Appends every feature's equation files as they are, one output file per
+// name, as the driver does before the composed equations are imported.
+void appendPlainly(Project& project) {
+  for (Feature* feature : project)
+    for (const String& path : feature->equationFiles) {
+      String text;
+      readWholeFile(path.Text(), text);
+      std::string name = str(path).substr(str(path).rfind('/') + 1);
+      project.openOutputFile(String(name.c_str()))->append(text);
+    }
+}
+
+bool composeEquations(Project& project) {
+  appendPlainly(project);
+  return project.importComposedEquations();
+}
 
 std::vector<std::string> entryNames(const Equation& equation) {
   std::vector<std::string> result;
@@ -521,13 +524,11 @@ struct EquationTree {
 
 TEST(Project, ComposeEquationsImportsTheComposedFilesAtTheFront) {
   EquationTree t;
-  PlainAppend steps;
   Project project;
-  project.steps = &steps;
   ConsoleCapture capture;
   ASSERT_TRUE(project.loadEquation(String(t.tree.path("src/p").c_str())));
   EXPECT_EQ(names(project), (std::vector<std::string>{"A", "B", "A/B"}));
-  ASSERT_TRUE(project.composeEquations());
+  ASSERT_TRUE(composeEquations(project));
   std::string out = t.tree.path("src/.output.p/");
   String text;
   ASSERT_TRUE(readWholeFile((out + "sub.equation").c_str(), text));
@@ -551,9 +552,7 @@ TEST(Project, ComposeEquationsImportsTheComposedFilesAtTheFront) {
 
 TEST(Project, ComposeEquationsWithEqonlyOnlyWritesTheFiles) {
   EquationTree t;
-  PlainAppend steps;
   Project project;
-  project.steps = &steps;
   project.options.eqonly = true;
   ConsoleCapture capture;
   ASSERT_TRUE(project.loadEquation(String(t.tree.path("src/p").c_str())));
@@ -561,7 +560,7 @@ TEST(Project, ComposeEquationsWithEqonlyOnlyWritesTheFiles) {
   // The same text as the previous run: the file keeps its time.
   t.tree.file("src/.output.p/sub.equation", "X\nY\nZ\n");
   ASSERT_TRUE(setWriteTime(sub.c_str(), FileTime(1000)));
-  ASSERT_TRUE(project.composeEquations());
+  ASSERT_TRUE(composeEquations(project));
   EXPECT_EQ(entryNames(project.equation), (std::vector<std::string>{"A", "B", "A/B"}));
   EXPECT_EQ(project.outputFiles.Count(), 0);
   FileInfo info;
@@ -574,13 +573,11 @@ TEST(Project, ComposeEquationsWithoutEquationFilesChangesNothing) {
   TestTree tree;
   tree.file("src/p.equation", "A\n");
   tree.folder("src/A");
-  PlainAppend steps;
   Project project;
-  project.steps = &steps;
   ConsoleCapture capture;
   ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
   Feature* before = project[0];
-  ASSERT_TRUE(project.composeEquations());
+  ASSERT_TRUE(composeEquations(project));
   EXPECT_EQ(project[0], before);  // not resolved again
 }
 
@@ -588,12 +585,10 @@ TEST(Project, AComposedEquationThatCannotBeImportedFailsTheLoad) {
   TestTree tree;
   tree.file("src/p.equation", "A\n");
   tree.file("src/A/bad.equation", "import missing\n");
-  PlainAppend steps;
   Project project;
-  project.steps = &steps;
   ConsoleCapture capture;
   ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
-  EXPECT_FALSE(project.composeEquations());
+  EXPECT_FALSE(composeEquations(project));
   std::string origin = tree.path("src/.output.p/bad.equation");
   for (char& c : origin)
     if (c == '/') c = '\\';

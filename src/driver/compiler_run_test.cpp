@@ -1,7 +1,7 @@
-// Tests of incremental runs through the run's steps, with a stand-in for
+// Tests of incremental runs through the compiler run, with a stand-in for
 // the generator: what a rerun parses and composes, which outputs keep their
 // times, which dependants are touched, and the count lines.
-#include "driver/run_steps.h"
+#include "driver/compiler_run.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ struct Product {
     composer.setProgramTime(kSources);
     TestGeneration generation;
     generation.classes = generated;
-    composer.steps().generation = &generation;
+    composer.setGeneration(&generation);
     ConsoleCapture capture;
     EXPECT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
     composer.start();
@@ -223,7 +223,7 @@ TEST(IncrementalRun, AFailedParseStopsTheRun) {
   TestGeneration generation;
   generation.classes = p.generated;
   generation.parses = false;
-  composer.steps().generation = &generation;
+  composer.setGeneration(&generation);
   ConsoleCapture capture;
   ASSERT_TRUE(composer.loadEquation(String(p.tree.path("src/p").c_str())));
   composer.start();

@@ -1,7 +1,7 @@
 // Tests of a generated file seen through change detection: a rewrite with
 // the same text is unchanged and gets its old time back, another text is
 // changed.
-#include "output/generated_file_output.h"
+#include "codegen/generated_file_output.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(GeneratedFileOutput, ChangedAndRestoredTime) {
     SCOPED_TRACE(c.text);
     ASSERT_TRUE(writeWholeFile(path.c_str(), "class Shape {};\n", 16));
     ASSERT_TRUE(setWriteTime(path.c_str(), old));
-    GeneratedFile* file = GeneratedFile::get(path.c_str());
+    GeneratedFile* file = GeneratedFile::get(path.c_str(), WriterOptions());
     file->write(c.text);
     file->close();
     GeneratedFileOutput output(file);

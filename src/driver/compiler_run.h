@@ -1,0 +1,53 @@
+// CompilerRun: the steps of one compiler run over a loaded project, in the
+// order the driver takes them. Each step loops over the project's composed
+// classes (in map order) or its features and calls the composition and the
+// writer (through ClassGeneration), change detection and the non-source
+// files directly; the console lines of the run are printed here.
+#pragma once
+
+#include "platform/file_time.h"
+
+namespace vexa {
+
+class ClassGeneration;
+class Project;
+
+class CompilerRun {
+public:
+  CompilerRun(Project& project, ClassGeneration& generation) : project_(project), generation_(generation) {}
+
+  // Groups every class's modules into class files by binding unit.
+  void formClassFiles();
+  // The newest output time of all classes (zero when there are none): what
+  // the rebuild decision compares the equation and the program with.
+  FileTime newestOutputTime();
+  // "parsing..", then every class through the parse decision: its modules
+  // are parsed when it is out of date or the run rebuilds everything.
+  // False at the first class whose modules failed to parse; later classes
+  // are not parsed then.
+  bool parseAll();
+  // Composes the marked classes, decides the product line, prints the
+  // statistics, writes the composed classes with their dependency records,
+  // copies and appends the non-source files, keeps the old times of
+  // unchanged outputs, touches dependants and prints the counts.
+  void transform();
+  // Closes and forgets the generated files still open.
+  void closeGeneratedFiles();
+  // The run-time composition of a project with dynamic features.
+  void composeDynamic();
+
+private:
+  // Copies and appends every feature's non-source files, then counts and
+  // closes the output files: "%d files appended (%d changed)".
+  void copyAndAppendFiles();
+
+  Project& project_;
+  ClassGeneration& generation_;
+};
+
+// The equation composition (options eq and eqonly): every feature's
+// equation files are appended, one output file per name, into the output
+// directory.
+void appendEquationFiles(Project& project);
+
+}  // namespace vexa
