@@ -27,9 +27,9 @@ Composer::~Composer() { delete project_; }
 
 bool Composer::init(int argc, char** argv, bool threaded) {
   DriverBase::init(argc, argv, threaded);
-  // The templates themselves are loaded with the compiler run.
   templatesFolder_ = folderOf(programPath_.Text());
   templatesFolder_ += "/codetemplates";
+  templates_.load(templatesFolder_, OptionRegistry::instance().noline());
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "codegen/template_store.h"
 #include "core/string.h"
 #include "driver/driver_base.h"
 #include "driver/run_steps.h"
@@ -17,8 +18,8 @@ public:
   static Composer& instance();
   ~Composer() override;
 
-  // DriverBase's start-up, then the code templates' folder beside the
-  // executable is remembered.
+  // DriverBase's start-up, then the code templates are read from the
+  // folder "codetemplates" beside the executable.
   bool init(int argc, char** argv, bool threaded) override;
 
   // The run itself; called only through start: the class files, the
@@ -44,6 +45,7 @@ public:
   RunSteps& steps() { return steps_; }
   // "<folder of the executable>/codetemplates"
   const String& templatesFolder() const { return templatesFolder_; }
+  TemplateStore& templates() { return templates_; }
 
 protected:
   Composer();
@@ -52,6 +54,7 @@ protected:
   RunSteps steps_;  // what the project's run steps do
   bool rebuildAll_ = true;
   String templatesFolder_;
+  TemplateStore templates_;
 };
 
 }  // namespace vexa
