@@ -6,10 +6,11 @@
 # kind (exact text); the derivative tests both switches in equation order
 # (A before Z, though Z comes first in the set of its parents); Config.h is
 # included once; Plain's method and the class Other of unconfigured
-# features stay as they were. Two full runs write the same bytes. The
-# product, with the library's configuration feature, builds without
-# warnings and switches features while it runs. A configuration name that
-# is no C++ identifier fails the run at its equation line.
+# features stay as they were. A rerun without changes rewrites nothing;
+# two full runs write the same bytes. The product, with the library's
+# configuration feature, builds without warnings and switches features
+# while it runs. A configuration name that is no C++ identifier fails the
+# run at its equation line.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 library="$(cd "$(dirname "$0")/.." && pwd)/library"
@@ -107,6 +108,13 @@ check "Plain's area unchanged" "  int area(int h, int d) { return A_Z_area(h, d)
 check "Other untouched" "" "$(grep -E 'Config|IsFeatureActive' "$root/out/Other.h")"
 check "one enumerator per name" "feature_Alpha,
 feature_Zeta," "$(grep '^feature_' "$root/out/DynamicFeatureConfig.h")"
+
+# A rerun without changes writes nothing (times to the nanosecond).
+times() { (cd "$1" && find . -type f ! -name vexa.log.xml -printf '%p %T@\n' | sort); }
+before=$(times "$root/out")
+compose "$root/out"
+check "rerun: exit code" 0 "$?"
+check "rerun rewrites nothing" "$before" "$(times "$root/out")"
 
 compose "$root/again"
 diff -r -x vexa.log.xml "$root/out" "$root/again" > "$root/diff.txt" || { echo "FAIL: second run differs"; cat "$root/diff.txt"; fail=1; }
