@@ -11,8 +11,9 @@
 # product is composed into FOLDER/composed (FOLDER defaults to
 # build/examples/<example>-<name>, outside the sources); the log of the
 # composition, the program and its output go beside it in FOLDER, since a
-# full composition empties its output folder. Exit code 0 when the output
-# matches.
+# full composition empties its output folder. Features named "vexadk.*"
+# come from the tree's library folder: VEXA_HOME is set to library/.
+# Exit code 0 when the output matches.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,7 +23,7 @@ while [[ $# -gt 0 ]]; do
   case "$1" in
     --vexa) vexa="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -52,7 +53,7 @@ out="$work/composed"
 rm -rf "$work"
 mkdir -p "$out"
 # The examples are plain C++ for g++: -gpp makes refined methods "inline".
-"$vexa" -gpp "-o=$out" "$equation" > "$work/compose.log" 2>&1 || {
+VEXA_HOME="$root/library" "$vexa" -gpp "-o=$out" "$equation" > "$work/compose.log" 2>&1 || {
   cat "$work/compose.log" >&2
   echo "composing $name failed" >&2
   exit 1
@@ -63,7 +64,7 @@ if [[ ${#sources[@]} -eq 0 ]]; then
   echo "composing $name wrote no source file" >&2
   exit 1
 fi
-g++ -std=c++17 -Wall -Wno-reorder -I"$out" -o "$work/product" "${sources[@]}"
+g++ -std=c++17 -Wall -Werror -Wno-reorder -I"$out" -o "$work/product" "${sources[@]}"
 "$work/product" > "$work/output.txt"
 if diff -u "$expected" "$work/output.txt"; then
   echo "$name: output as expected"

@@ -68,6 +68,11 @@ public:
   // Makes f the function being handled.
   void beginFunction(FunctionRecord* f);
 
+  // After a function's own processing: a function of a feature with a
+  // configuration name gets its feature-activity guard, and the class file
+  // includes Config. False when the definition has no body to guard.
+  bool checkFeatureActivity(FunctionDefinition* definition);
+
   // The module's models: its header's, then its source's (either may be
   // missing).
   FileModel* headerModel() const;

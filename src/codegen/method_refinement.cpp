@@ -294,11 +294,13 @@ bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
     if (f->isConstructor && !chainConstructor(d)) return false;
     if (f->isDestructor && !chainDestructor(d)) return false;
   }
-  if (!parsesBody(d)) return true;
-  int32_t kind = module.sources ? module.sources->languageKind() : 1;
-  const FunctionTable* methods = module.mainClass ? &module.mainClass->functions : nullptr;
-  FuncBodyParser parser(d, *this, kind, methods);
-  return parser.scan();
+  if (parsesBody(d)) {
+    int32_t kind = module.sources ? module.sources->languageKind() : 1;
+    const FunctionTable* methods = module.mainClass ? &module.mainClass->functions : nullptr;
+    FuncBodyParser parser(d, *this, kind, methods);
+    if (!parser.scan()) return false;
+  }
+  return checkFeatureActivity(d);
 }
 
 bool StaticLayerGenerator::chainConstructor(FunctionDefinition* d) {

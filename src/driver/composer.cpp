@@ -38,9 +38,9 @@ bool Composer::init(int argc, char** argv, bool threaded) {
     fflush(Console::out());
     options().gpp = true;
   }
-  // The templates themselves are loaded with the compiler run.
   templatesFolder_ = folderOf(programPath_.Text());
   templatesFolder_ += "/codetemplates";
+  templates_.load(templatesFolder_, options().noline);
   return true;
 }
 

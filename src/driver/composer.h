@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "codegen/template_store.h"
 #include "core/string.h"
 #include "driver/driver_base.h"
 #include "project/run_options.h"
@@ -20,8 +21,8 @@ public:
   ~Composer() override;
 
   // DriverBase's start-up; the option gpp in the arguments (with or
-  // without a value) switches on g++ output, and the code templates'
-  // folder beside the executable is remembered.
+  // without a value) switches on g++ output, and the code templates are
+  // read from the folder "codetemplates" beside the executable.
   bool init(int argc, char** argv, bool threaded) override;
 
   // The run itself; called only through start. Reads top to bottom: the
@@ -52,6 +53,7 @@ public:
   void setGeneration(ClassGeneration* generation) { generation_ = generation; }
   // "<folder of the executable>/codetemplates"
   const String& templatesFolder() const { return templatesFolder_; }
+  TemplateStore& templates() { return templates_; }
 
 protected:
   Composer();
@@ -61,6 +63,7 @@ protected:
   std::unique_ptr<ClassGeneration> ownGeneration_;  // made by the run when none was set
   bool rebuildAll_ = true;
   String templatesFolder_;
+  TemplateStore templates_;
 
 private:
   ClassGeneration& generation();

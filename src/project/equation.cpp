@@ -43,6 +43,17 @@ int32_t lastSeparator(const String& path) {
   return -1;
 }
 
+// ASCII letters, digits and "_", not starting with a digit.
+bool isIdentifier(const String& text) {
+  if (text.IsEmpty() || (text[0] >= '0' && text[0] <= '9')) return false;
+  for (uint32_t i = 0; i < text.Length(); ++i) {
+    char c = text[i];
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (!letter && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
 const char* const kMopInfo = "MetaLevelProgram.MOP.Info";
 const char* const kRuntimeAdapt = "MetaLevelProgram.MOP.RuntimeAdapt";
 
@@ -127,7 +138,8 @@ bool Equation::readText(const String& text, const String& fromPath) {
   const char* p = text.Text();
   const char* end = p + text.Length();
   uint32_t firstNew = static_cast<uint32_t>(lines.Count());
-  while (p <= end) {
+  Array<int32_t> lineNumbers;  // of the new kept lines, for reports
+  for (int32_t lineNumber = 1; p <= end; ++lineNumber) {
     const char* lineEnd = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
     if (!lineEnd) lineEnd = end;
     const char* a = p;
@@ -139,6 +151,7 @@ bool Equation::readText(const String& text, const String& fromPath) {
     if (*a == '#' || *a == ';') continue;
     if (b - a >= 2 && a[0] == '/' && a[1] == '/') continue;
     lines.Append(String(a, static_cast<uint32_t>(b - a)));
+    lineNumbers.Append(lineNumber);
   }
 
   bool composeStaticSection = false;
@@ -156,6 +169,17 @@ bool Equation::readText(const String& text, const String& fromPath) {
     }
     EquationEntry* entry = EquationEntry::parse(s, n);
     if (!entry) continue;
+    if (!entry->configName.IsEmpty() && !isIdentifier(entry->configName)) {
+      // The generated product names the feature's switch after it.
+      String text("configuration name '");
+      text += entry->configName;
+      text += "' of feature ";
+      text += entry->name;
+      text += " is not a C++ identifier";
+      LogWriter::reportError(text.Text(), path.Text(), lineNumbers[i - static_cast<int32_t>(firstNew)]);
+      delete entry;
+      return false;
+    }
     if (composeStaticSection && !entry->dynamic) entry->composeStatic = true;
     noteEntry(*entry);
     entries.Append(entry);
@@ -261,7 +285,7 @@ void Equation::removeDerived() {
 
 void Equation::configNames(Array<String>& names) const {
   for (const EquationEntry* entry : entries)
-    if (!entry->configName.IsEmpty()) names.Append(entry->configName);
+    if (!entry->configName.IsEmpty()) names.AppendUnique(entry->configName.Text());
 }
 
 }  // namespace vexa

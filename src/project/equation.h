@@ -52,7 +52,8 @@ public:
   // Drops (and deletes) the entries made for derivatives.
   void removeDerived();
 
-  // Appends the non-empty configName of every entry, in order.
+  // Appends the non-empty configName of every entry, in order, each name
+  // once: entries that share a configuration name share one switch.
   void configNames(Array<String>& names) const;
 
   // The parts of load, usable on their own: the file-name rules, and the

@@ -89,6 +89,14 @@ TEST(Equation, ConfigNamesAndDerivedEntries) {
   ASSERT_EQ(names.Count(), 2);
   EXPECT_STREQ(names[0].Text(), "one");
   EXPECT_STREQ(names[1].Text(), "two");
+  // Two entries with one name share one switch: the name comes once.
+  Equation shared;
+  ASSERT_TRUE(shared.readText(String("A one\nB two\nC one\n"), String("x")));
+  Array<String> sharedNames;
+  shared.configNames(sharedNames);
+  ASSERT_EQ(sharedNames.Count(), 2);
+  EXPECT_STREQ(sharedNames[0].Text(), "one");
+  EXPECT_STREQ(sharedNames[1].Text(), "two");
 
   EquationEntry* derived = new EquationEntry();
   derived->name = "A/B";
@@ -101,6 +109,29 @@ TEST(Equation, ConfigNamesAndDerivedEntries) {
   eq.removeDerived();
   ASSERT_EQ(eq.entries.Count(), 3);
   EXPECT_STREQ(eq.entries[2]->name.Text(), "C");
+}
+
+// A configuration name becomes part of a C++ name in the product; one that
+// cannot fails the load with the file and line of its entry.
+TEST(Equation, ConfigNameMustBeAnIdentifier) {
+  TestTree tree;
+  const char* bad[] = {"x.y", "3d", "a-b", "x/y"};
+  for (const char* name : bad) {
+    SCOPED_TRACE(name);
+    std::string file = tree.file("p.equation", std::string("# product\nBase\n\nLog ") + name + "\n");
+    Equation eq;
+    ConsoleCapture capture;
+    EXPECT_FALSE(eq.load(String(file.c_str())));
+    std::string printedName = name;
+    if (printedName == "x/y") printedName = "x.y";  // feature lines read "/" as "."
+    std::string origin = file;
+    for (char& c : origin)
+      if (c == '/') c = '\\';
+    EXPECT_EQ(origin + "(4) : error: configuration name '" + printedName + "' of feature Log is not a C++ identifier\n",
+              capture.out().Text());
+  }
+  Equation good;
+  EXPECT_TRUE(good.readText(String("A _x9\nB Log_2\n"), String("x")));
 }
 
 struct NameCase {

@@ -1,0 +1,101 @@
+// Reading the code templates and handing them out.
+#include "codegen/template_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/array.h"
+#include "diagnostics/log_writer.h"
+#include "platform/directory_reader.h"
+#include "platform/files.h"
+
+namespace vexa {
+
+namespace {
+
+const char kTemplateMark[] = ".templ";
+
+bool startsWith(const char* text, uint32_t length, const char* prefix) {
+  uint32_t n = static_cast<uint32_t>(strlen(prefix));
+  return length >= n && memcmp(text, prefix, n) == 0;
+}
+
+}  // namespace
+
+String templateText(const String& contents, const String& givenPath, bool noline) {
+  String path(givenPath);
+  path.ReplaceChar('\\', '/');
+  String text;
+  const char* p = contents.Text();
+  const char* end = p + contents.Length();
+  for (uint32_t k = 0;; ++k) {
+    const char* lineEnd = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* pieceEnd = lineEnd ? lineEnd : end;
+    if (lineEnd)
+      while (pieceEnd > p && pieceEnd[-1] == '\r') --pieceEnd;
+    uint32_t length = static_cast<uint32_t>(pieceEnd - p);
+    if (startsWith(p, length, "//<LINE>")) {
+      if (!noline) {
+        String directive;
+        directive.Format("#line %u \"%s\"\n", k + 2, path.Text());
+        text += directive;
+      }
+    } else if (!startsWith(p, length, "//<META />")) {
+      text.Append(p, length);
+      text += "\n";
+    }
+    if (!lineEnd) break;
+    p = lineEnd + 1;
+  }
+  return text;
+}
+
+void TemplateStore::load(const String& folder, bool noline) {
+  folder_ = folder;
+  String general(folder);
+  general += "/general";
+  // The listing order of the host is not the same everywhere; byte order
+  // of the names is.
+  Array<String> names;
+  for (DirectoryReader reader(general.Text()); !reader.atEnd(); reader.next())
+    // Regular files only: folders are no templates, and a pipe or device
+    // would never finish reading.
+    if (reader.info().isRegularFile() && strstr(reader.name().Text(), kTemplateMark))
+      names.Append(reader.name());
+  std::sort(names.begin(), names.end(),
+            [](const String& a, const String& b) { return strcmp(a.Text(), b.Text()) < 0; });
+
+  for (const String& fileName : names) {
+    const char* at = strstr(fileName.Text(), kTemplateMark);
+    String name(fileName.Text(), static_cast<uint32_t>(at - fileName.Text()));
+    bool exact = fileName.EndsWith(kTemplateMark);
+    if (!exact && fromExactName_.Contains(name)) continue;
+    String path(general);
+    path += "/";
+    path += fileName;
+    String contents;
+    if (!readWholeFile(path.Text(), contents)) continue;
+    templates_.Slot(name) = templateText(contents, path, noline);
+    if (exact) fromExactName_.Slot(name) = true;
+  }
+}
+
+String TemplateStore::get(const char* name) {
+  if (const String* text = templates_.Find(name)) return *text;
+  bool created = false;
+  reported_.SlotEntry(TextKeyTraits::Make(name), &created);
+  if (created) {
+    String message;
+    message.Format("template file '%s' not found in folder %s", name, folder_.Text());
+    LogWriter::reportError(message.Text());
+  }
+  return String();
+}
+
+String fillTemplate(const String& text, std::initializer_list<TemplateValue> values) {
+  String filled(text);
+  for (const TemplateValue& v : values) filled.ReplaceAll(v.mark, v.value.Text());
+  return filled;
+}
+
+}  // namespace vexa

@@ -1,0 +1,64 @@
+// TemplateStore: the code templates that ship beside the compiler, read
+// once at start-up from the folder "general" of the templates folder and
+// handed out by name to the generators of the code that does not come
+// from the user's sources. Generators fill a template by plain
+// replacement of its marks, in their own fixed order.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "core/hash_map.h"
+#include "core/string.h"
+
+namespace vexa {
+
+class TemplateStore {
+public:
+  // Reads every file of folder + "/general" whose name holds ".templ"; the
+  // template name is the file name before its first ".templ". Files are
+  // taken in byte order of their names, a later one replacing an earlier
+  // one of the same template name, except that a file whose name ends in
+  // ".templ" is never replaced by one whose name does not (a left-over
+  // "x.templ.bak" does not hide "x.templ"). Folders and unreadable files
+  // are passed over; nothing is reported. With noline, "//<LINE>" lines
+  // are dropped instead of becoming line directives.
+  void load(const String& folder, bool noline = false);
+
+  // The text of the named template (exact name). When there is none the
+  // error "template file '<name>' not found in folder <folder>" is
+  // reported, the first time the name is asked for in the run, and the
+  // text is empty.
+  String get(const char* name);
+
+  bool contains(const char* name) const { return templates_.Contains(name); }
+  int32_t count() const { return templates_.Count(); }
+  const String& folder() const { return folder_; }
+
+private:
+  String folder_;
+  HashMap<String> templates_;  // template name -> text
+  HashMap<bool> fromExactName_;  // names whose text came from "<name>.templ..." ending in ".templ"
+  HashMap<bool> reported_;       // missing names reported already
+};
+
+// The stored text of a template file's contents read from `path`: lines
+// split at "\n" with their trailing carriage returns removed (not the last
+// piece's, which has no line feed after it), each ended by "\n". A line
+// beginning with "//<LINE>" becomes "#line <number of the next line>
+// "<path with slashes>"", or is dropped with noline; a line beginning with
+// "//<META />" is dropped.
+String templateText(const String& contents, const String& path, bool noline);
+
+// One mark of a template and the text that replaces it.
+struct TemplateValue {
+  const char* mark;
+  String value;
+};
+
+// Replaces, in the order given, every occurrence of each mark with its
+// value (left to right; a value put in is not searched for the same mark
+// again, but later marks are looked for in it).
+String fillTemplate(const String& text, std::initializer_list<TemplateValue> values);
+
+}  // namespace vexa
