@@ -82,7 +82,7 @@ ClassComposition& Compositions::of(ComposedClass& composedClass) {
 }
 
 ClassComposition* Compositions::named(const Project& project, const char* name) {
-  ComposedClass* const* found = project.modules.Find(name);
+  ComposedClass* const* found = project.classes.Find(name);
   return found && *found ? &of(**found) : nullptr;
 }
 

@@ -82,7 +82,7 @@ String LayerGenerator::productLineType() const { return project ? project->equat
 
 bool LayerGenerator::hasStaticMethod(const char* className, const char* methodName) const {
   if (!project) return false;
-  ComposedClass* const* found = project->modules.Find(className);
+  ComposedClass* const* found = project->classes.Find(className);
   if (!found || !*found) return false;
   for (const Module* m : (*found)->modules) {
     if (!m->mainClass) continue;

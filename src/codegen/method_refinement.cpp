@@ -374,7 +374,7 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
 
 void StaticLayerGenerator::reportMissingSuper(Token* superToken) {
   if (module.mixinApplied) {
-    if (composedClass) composedClass->notWritten = true;
+    if (composedClass) composedClass->marks.notWritten = true;
     return;
   }
   LogWriter::reportWarningAt("invalid call to super - base class not found", superToken->location.Get());

@@ -71,9 +71,9 @@ public:
   explicit ProjectIncludeNames(const Project& project) : project_(project) {}
   bool isKnownName(const String& name) const override { return project_.knownNames.Contains(name.Text()); }
   bool findClass(const String& name, bool& written, String& extension) const override {
-    ComposedClass* const* found = project_.modules.Find(name.Text());
+    ComposedClass* const* found = project_.classes.Find(name.Text());
     if (!found || !*found) return false;
-    written = !(*found)->notWritten;
+    written = !(*found)->marks.notWritten;
     const Module* first = (*found)->modules.IsEmpty() ? nullptr : (*found)->modules[0];
     extension = headerExtension(languageKindOf(first), ownHeaderExtension(first));
     return true;
@@ -89,7 +89,7 @@ String moduleHeaderExtension(const ClassFile& file) { return ownHeaderExtension(
 
 String classFileFolder(const ClassComposition& composition, const ClassFile& file) {
   const ComposedClass& c = *composition.composedClass;
-  if (composition.classFiles.Count() == 1 || file.modules.IsEmpty()) return c.outputFolder;
+  if (composition.classFiles.Count() == 1 || file.modules.IsEmpty()) return c.record.outputFolder;
   const Module* first = file.firstModule();
   String folder = first->feature ? first->feature->outputFolder : String();
   String absolute = absoluteFolder(folder.Text());
@@ -103,7 +103,7 @@ StaticClassGeneration::~StaticClassGeneration() {
 }
 
 String StaticClassGeneration::headerPath(ComposedClass& c) {
-  if (c.outputFolder.IsEmpty()) return String();
+  if (c.record.outputFolder.IsEmpty()) return String();
   ClassComposition& composition = compositions_.of(c);
   if (composition.classFiles.IsEmpty()) return String();
   ClassFile& file = *composition.classFiles[0];
@@ -174,7 +174,7 @@ void StaticClassGeneration::prepareClassFile(ClassComposition& composition, Clas
     Unit* unit = unitOf(*m);
     if (!unit) continue;
     const Token* last = m->mainClass ? classLast(*m->mainClass) : nullptr;
-    collectNameUses(unit->tokens.first(), last, c.name, project->modules, uses);
+    collectNameUses(unit->tokens.first(), last, c.name, project->classes, uses);
   }
   addNameUses(uses, file.headerIncludes, file.forwardDeclarations, file.sourceIncludes);
 }
@@ -228,7 +228,7 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
 void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   Project* project = projectOf(c);
-  if (!project || c.outputFolder.IsEmpty()) return;
+  if (!project || c.record.outputFolder.IsEmpty()) return;
   ProjectIncludeNames names(*project);
   Array<ClassFileLayout*> layouts;
   for (ClassFile* file : composition.classFiles) {
@@ -236,9 +236,9 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
     layout->includeNames = &names;
     layouts.Append(layout);
     for (const String& n : file->headerIncludes)
-      if (n != c.name) c.declNames.Slot(n) = true;
+      if (n != c.name) c.record.declNames.Slot(n) = true;
     for (const String& n : file->sourceIncludes)
-      if (n != c.name && n != file->baseName) c.implNames.Slot(n) = true;
+      if (n != c.name && n != file->baseName) c.record.implNames.Slot(n) = true;
   }
   for (ClassFileLayout* layout : layouts) writeHeads(*layout);
   for (ClassFileLayout* layout : layouts)

@@ -26,12 +26,12 @@ void status(const char* text) {
 }  // namespace
 
 void CompilerRun::formClassFiles() {
-  for (auto& entry : project_.modules) generation_.formClassFiles(*entry.value);
+  for (auto& entry : project_.classes) generation_.formClassFiles(*entry.value);
 }
 
 FileTime CompilerRun::newestOutputTime() {
   FileTime newest;
-  for (auto& entry : project_.modules) {
+  for (auto& entry : project_.classes) {
     FileTime time = classOutputTime(generation_, *entry.value);
     if (time > newest) newest = time;
   }
@@ -43,7 +43,7 @@ bool CompilerRun::parseAll() {
   project_.generatedCount = 0;
   project_.dependentCount = 0;
   status("parsing..\n");
-  for (auto& entry : project_.modules)
+  for (auto& entry : project_.classes)
     if (!needsComposing(project_, *entry.value, generation_)) return false;
   return true;
 }
@@ -51,13 +51,13 @@ bool CompilerRun::parseAll() {
 void CompilerRun::transform() {
   makeFolders(project_.outputDir.Text());
   status("transforming..\n");
-  for (auto& entry : project_.modules) composeIfMarked(project_, *entry.value, generation_);
-  for (auto& entry : project_.modules) generation_.decideProductLine(*entry.value);
+  for (auto& entry : project_.classes) composeIfMarked(project_, *entry.value, generation_);
+  for (auto& entry : project_.classes) generation_.decideProductLine(*entry.value);
   generation_.printStatistics(project_);
-  for (auto& entry : project_.modules) generation_.buildProductLineMembers(*entry.value);
-  for (auto& entry : project_.modules) writeComposedClass(project_, *entry.value, generation_);
+  for (auto& entry : project_.classes) generation_.buildProductLineMembers(*entry.value);
+  for (auto& entry : project_.classes) writeComposedClass(project_, *entry.value, generation_);
   copyAndAppendFiles();
-  for (auto& entry : project_.modules) finishClass(project_, *entry.value, generation_);
+  for (auto& entry : project_.classes) finishClass(project_, *entry.value, generation_);
   String line;
   line.Format("%d files generated (%d + %d dependent)\n", project_.generatedCount + project_.dependentCount,
               project_.generatedCount, project_.dependentCount);

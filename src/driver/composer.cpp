@@ -63,7 +63,7 @@ bool Composer::loadEquation(const String& path) {
   }
   // Every class's record of the previous run, before anything of this run
   // may remove or rewrite it.
-  for (auto& entry : project.modules) readDependencies(*entry.value);
+  for (auto& entry : project.classes) readDependencies(*entry.value);
   return true;
 }
 

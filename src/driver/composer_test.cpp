@@ -140,9 +140,9 @@ TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
   Project& project = composer.project();
   EXPECT_EQ(str(composer.equationName()), "p");
   ASSERT_EQ(project.Count(), 3);
-  EXPECT_EQ(project.modules.Count(), 2);
+  EXPECT_EQ(project.classes.Count(), 2);
 
-  ComposedClass** found = project.modules.Find("Shape");
+  ComposedClass** found = project.classes.Find("Shape");
   ASSERT_NE(found, nullptr);
   ComposedClass* shape = *found;
   ASSERT_EQ(shape->modules.Count(), 3);
@@ -155,8 +155,8 @@ TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
     EXPECT_EQ(Module::find(module->sources), module);
     ASSERT_EQ(project[i]->units.Count(), i == 1 ? 2 : 1);
   }
-  EXPECT_EQ(shape->lastModule, shape->modules[2]);
-  ComposedClass* point = *project.modules.Find("Point");
+  EXPECT_EQ(shape->modules.last, shape->modules[2]);
+  ComposedClass* point = *project.classes.Find("Point");
   ASSERT_EQ(point->modules.Count(), 1);
   EXPECT_EQ(point->modules[0]->sources->languageKind(), 4);
   EXPECT_EQ(point->modules[0]->previous, nullptr);
@@ -192,13 +192,13 @@ struct RunFixture {
   ~RunFixture() { OptionRegistry::instance().reset(); }
   std::vector<std::string> perClass(const char* step) {
     std::vector<std::string> v;
-    for (auto& entry : composer.project().modules) v.push_back(std::string(step) + " " + str(entry.value->name));
+    for (auto& entry : composer.project().classes) v.push_back(std::string(step) + " " + str(entry.value->name));
     return v;
   }
   // The modules' parses and the link of every class, in map order.
   std::vector<std::string> parses() {
     std::vector<std::string> v;
-    for (auto& entry : composer.project().modules) {
+    for (auto& entry : composer.project().classes) {
       for (int32_t i = 0; i < entry.value->modules.Count(); ++i) v.push_back("parse " + str(entry.value->name));
       v.push_back("link " + str(entry.value->name));
     }
@@ -206,8 +206,8 @@ struct RunFixture {
   }
   // Sets the modification time of every class's header output.
   void setOutputTimes(FileTime time) {
-    for (auto& entry : composer.project().modules) {
-      std::string header = str(entry.value->basePath) + ".h";
+    for (auto& entry : composer.project().classes) {
+      std::string header = str(entry.value->record.basePath) + ".h";
       ASSERT_TRUE(writeWholeFile(header.c_str(), "x", 1));
       ASSERT_TRUE(setWriteTime(header.c_str(), time));
     }

@@ -45,7 +45,7 @@ TEST(EquationParse, EveryModuleParsesAndPassesTheChecks) {
   Project& project = composer.project();
   int parsed = 0;
   std::vector<Module*> modules;
-  for (auto& entry : project.modules)
+  for (auto& entry : project.classes)
     for (Module* m : entry.value->modules) modules.push_back(m);
   for (Module* m : modules) {
     if (m->parsed) continue;  // a mixin application parsed with its module
@@ -53,16 +53,16 @@ TEST(EquationParse, EveryModuleParsesAndPassesTheChecks) {
     EXPECT_TRUE(parseModule(*m));
     ++parsed;
   }
-  for (auto& entry : project.modules)
+  for (auto& entry : project.classes)
     for (Module* m : entry.value->modules) EXPECT_TRUE(checkNames(*m)) << m->className.Text();
   fflush(Console::out());
   std::string out = capture.out().Text();
   EXPECT_EQ(parsed, 5);
   EXPECT_EQ(out.find("error"), std::string::npos) << out;
   EXPECT_NE(out.find("mix/Tint (mixin applied to Canvas) (3 LOC)\n"), std::string::npos) << out;
-  ComposedClass* canvas = *project.modules.Find("Canvas");
+  ComposedClass* canvas = *project.classes.Find("Canvas");
   EXPECT_EQ(canvas->modules.Count(), 2);
-  ComposedClass* shape = *project.modules.Find("Shape");
+  ComposedClass* shape = *project.classes.Find("Shape");
   ASSERT_EQ(shape->modules.Count(), 2);
   EXPECT_TRUE(shape->modules[1]->mainClass->refines);
 }

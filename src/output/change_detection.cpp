@@ -66,40 +66,40 @@ FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedCla
 }
 
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
-  if (composedClass.marked) return true;
+  if (composedClass.marks.marked) return true;
   FileTime outputTime = classOutputTime(generation, composedClass);
   if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll) return true;
   // By index: a mixin application joins the modules while they are parsed.
   for (int32_t i = 0; i < composedClass.modules.Count(); ++i)
     if (!generation.parseModule(*composedClass.modules[i])) return false;
   generation.linkFunctions(composedClass);
-  composedClass.marked = true;
+  composedClass.marks.marked = true;
   return true;
 }
 
 void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
-  if (!composedClass.marked) return;
+  if (!composedClass.marks.marked) return;
   if (generation.firstModuleIsRefinement(composedClass)) {
     LogWriter::reportWarning("first module in hierarchy is refinement", firstModulePath(composedClass));
     return;
   }
   generation.composeModules(composedClass);
-  composedClass.composed = true;
+  composedClass.marks.composed = true;
   ++project.generatedCount;
 }
 
 void writeComposedClass(Project&, ComposedClass& composedClass, ClassGeneration& generation) {
-  if (!composedClass.composed || composedClass.notWritten) return;
-  composedClass.declNames.Clear();
-  composedClass.implNames.Clear();
-  composedClass.closure.Clear();
-  composedClass.closureDone = false;
+  if (!composedClass.marks.composed || composedClass.marks.notWritten) return;
+  composedClass.record.declNames.Clear();
+  composedClass.record.implNames.Clear();
+  composedClass.record.closure.Clear();
+  composedClass.record.closureDone = false;
   generation.writeClassFiles(composedClass);
   writeDependencies(composedClass);
 }
 
 void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
-  if (composedClass.composed) {
+  if (composedClass.marks.composed) {
     GeneratedOutput* header = generation.classFileCount(composedClass) > 0 ? generation.headerFile(composedClass, 0) : nullptr;
     if (!header || headersChanged(generation, composedClass) ||
         dependenciesChanged(project, composedClass, generation))
@@ -120,10 +120,10 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
 }
 
 void touch(const ComposedClass& composedClass) {
-  fprintf(Console::out(), "touch-dep: %s (%s)\n", composedClass.basePath.Text(), composedClass.name.Text());
+  fprintf(Console::out(), "touch-dep: %s (%s)\n", composedClass.record.basePath.Text(), composedClass.name.Text());
   fflush(Console::out());
-  if (composedClass.basePath.IsEmpty()) return;
-  String source = composedClass.basePath;
+  if (composedClass.record.basePath.IsEmpty()) return;
+  String source = composedClass.record.basePath;
   source += ".cpp";
   // Only an existing file: touching must never create one.
   if (fileExists(source.Text())) setWriteTimeToNow(source.Text());

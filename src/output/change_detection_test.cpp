@@ -26,7 +26,7 @@ TEST(ChangeDetection, OutputTime) {
   TestGeneration generation;
   ComposedClass c{String("A")};
   EXPECT_EQ(classOutputTime(generation, c), FileTime(1));  // names no header
-  c.basePath = String(tree.path("A").c_str());
+  c.record.basePath = String(tree.path("A").c_str());
   EXPECT_EQ(classOutputTime(generation, c), FileTime());  // cannot be read
   std::string header = tree.file("A.h", "x");
   ASSERT_TRUE(setWriteTime(header.c_str(), FileTime(5000, 7)));
@@ -42,7 +42,7 @@ struct OneModule {
     sources.add(String(source.c_str()));
     module = new Module(&sources, nullptr);
     c.modules.Append(module);
-    c.basePath = String(tree.path("out/A").c_str());
+    c.record.basePath = String(tree.path("out/A").c_str());
     output = tree.file("out/A.h", "");
     setWriteTime(output.c_str(), FileTime(2000));
     setWriteTime(header.c_str(), FileTime(1000));
@@ -84,7 +84,7 @@ TEST(ChangeDetection, ParseDecision) {
     ASSERT_TRUE(setWriteTime(m.source.c_str(), FileTime(k.source)));
     m.project.rebuildAll = k.rebuildAll;
     EXPECT_TRUE(needsComposing(m.project, m.c, m.generation));
-    EXPECT_EQ(m.c.marked, k.marked);
+    EXPECT_EQ(m.c.marks.marked, k.marked);
     EXPECT_EQ(m.generation.calls.size(), k.marked ? 2u : 0u);  // parse and link
     // Marked once, the class is not looked at again.
     m.generation.calls.clear();
@@ -94,13 +94,13 @@ TEST(ChangeDetection, ParseDecision) {
   OneModule m;
   ASSERT_TRUE(setWriteTime(m.header.c_str(), FileTime(2000, 1)));  // a nanosecond later
   EXPECT_TRUE(needsComposing(m.project, m.c, m.generation));
-  EXPECT_TRUE(m.c.marked);
+  EXPECT_TRUE(m.c.marks.marked);
 }
 
 TEST(ChangeDetection, TouchSetsTheSourceTimeAndCreatesNothing) {
   TestTree tree;
   ComposedClass c{String("A")};
-  c.basePath = String(tree.path("A").c_str());
+  c.record.basePath = String(tree.path("A").c_str());
   ConsoleCapture capture;
   touch(c);
   EXPECT_EQ(str(capture.out()), "touch-dep: " + tree.path("A") + " (A)\n");
@@ -121,16 +121,16 @@ TEST(ChangeDetection, TouchSetsTheSourceTimeAndCreatesNothing) {
 TEST(ChangeDetection, ADependantWithoutSourceIsCountedAnyway) {
   TestTree tree;
   Project project;
-  ComposedClass*& a = project.modules.Slot("A");
+  ComposedClass*& a = project.classes.Slot("A");
   a = new ComposedClass(String("A"));
-  a->basePath = String(tree.path("A").c_str());
-  a->implNames.Slot("B") = true;
-  ComposedClass*& b = project.modules.Slot("B");
+  a->record.basePath = String(tree.path("A").c_str());
+  a->record.implNames.Slot("B") = true;
+  ComposedClass*& b = project.classes.Slot("B");
   b = new ComposedClass(String("B"));
-  b->basePath = String(tree.path("B").c_str());
+  b->record.basePath = String(tree.path("B").c_str());
   TestGeneration generation;
   generation.classes["B"].header = "new";
-  b->composed = true;
+  b->marks.composed = true;
   generation.writeClassFiles(*b);
   ConsoleCapture capture;
   finishClass(project, *a, generation);

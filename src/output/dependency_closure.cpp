@@ -21,21 +21,21 @@ ComposedClass* classOf(const void* key) { return const_cast<ComposedClass*>(stat
 }  // namespace
 
 void computeClosure(const Project& project, ComposedClass& composedClass) {
-  if (composedClass.closureBusy) {
+  if (composedClass.record.closureBusy) {
     LogWriter::reportError("there is a recursive dependency", composedClass.name.Text());
     return;
   }
-  composedClass.closureBusy = true;
-  for (const auto& entry : composedClass.declNames) {
+  composedClass.record.closureBusy = true;
+  for (const auto& entry : composedClass.record.declNames) {
     ComposedClass* named = findComposedClass(project, entry.key);
     // A class naming itself adds nothing; its record never holds its own name.
     if (!named || named == &composedClass) continue;
-    composedClass.closure.Slot(named) = true;
-    if (!named->closureDone) computeClosure(project, *named);
-    addAll(composedClass.closure, named->closure);
+    composedClass.record.closure.Slot(named) = true;
+    if (!named->record.closureDone) computeClosure(project, *named);
+    addAll(composedClass.record.closure, named->record.closure);
   }
-  composedClass.closureDone = true;
-  composedClass.closureBusy = false;
+  composedClass.record.closureDone = true;
+  composedClass.record.closureBusy = false;
 }
 
 bool dependenciesChanged(const Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
@@ -44,15 +44,15 @@ bool dependenciesChanged(const Project& project, ComposedClass& composedClass, C
     if (first->sources && first->sources->languageKind() == kLanguageJak) return false;
   }
   AddressMap<bool> reached;
-  for (const auto& entry : composedClass.implNames) {
+  for (const auto& entry : composedClass.record.implNames) {
     ComposedClass* named = findComposedClass(project, entry.key);
     if (!named || named == &composedClass) continue;
     if (headersChanged(generation, *named)) return true;
-    if (!named->closureDone) computeClosure(project, *named);
-    addAll(reached, named->closure);
+    if (!named->record.closureDone) computeClosure(project, *named);
+    addAll(reached, named->record.closure);
   }
-  if (!composedClass.closureDone) computeClosure(project, composedClass);
-  addAll(reached, composedClass.closure);
+  if (!composedClass.record.closureDone) computeClosure(project, composedClass);
+  addAll(reached, composedClass.record.closure);
   for (const auto& entry : reached)
     if (headersChanged(generation, *classOf(entry.key))) return true;
   return false;

@@ -26,16 +26,16 @@ std::string str(const String& s) { return std::string(s.Text(), s.Length()); }
 struct Classes {
   ComposedClass& add(const char* name, std::initializer_list<const char*> decl,
                      std::initializer_list<const char*> impl = {}) {
-    ComposedClass*& c = project.modules.Slot(name);
+    ComposedClass*& c = project.classes.Slot(name);
     c = new ComposedClass(String(name));  // the project deletes it
-    for (const char* n : decl) c->declNames.Slot(n) = true;
-    for (const char* n : impl) c->implNames.Slot(n) = true;
+    for (const char* n : decl) c->record.declNames.Slot(n) = true;
+    for (const char* n : impl) c->record.implNames.Slot(n) = true;
     return *c;
   }
-  ComposedClass& get(const char* name) { return **project.modules.Find(name); }
+  ComposedClass& get(const char* name) { return **project.classes.Find(name); }
   std::set<std::string> closure(const char* name) {
     std::set<std::string> result;
-    for (const auto& entry : get(name).closure) result.insert(str(static_cast<const ComposedClass*>(entry.key)->name));
+    for (const auto& entry : get(name).record.closure) result.insert(str(static_cast<const ComposedClass*>(entry.key)->name));
     return result;
   }
 
@@ -68,11 +68,11 @@ TEST(DependencyClosure, TransitiveAndComputedOnce) {
   EXPECT_EQ(c.closure("B"), (std::set<std::string>{"C", "D"}));
   EXPECT_EQ(c.closure("D"), (std::set<std::string>{}));
   for (const char* n : {"A", "B", "C", "D"}) {
-    EXPECT_TRUE(c.get(n).closureDone);
-    EXPECT_FALSE(c.get(n).closureBusy);
+    EXPECT_TRUE(c.get(n).record.closureDone);
+    EXPECT_FALSE(c.get(n).record.closureBusy);
   }
   // Done classes are not looked at again.
-  c.get("D").declNames.Slot("A") = true;
+  c.get("D").record.declNames.Slot("A") = true;
   computeClosure(c.project, c.get("B"));
   EXPECT_EQ(c.closure("B"), (std::set<std::string>{"C", "D"}));
 }
@@ -85,8 +85,8 @@ TEST(DependencyClosure, ACycleIsReportedOnceAndEnds) {
   computeClosure(c.project, c.get("A"));
   computeClosure(c.project, c.get("B"));
   EXPECT_EQ(str(capture.out()), "A : error: there is a recursive dependency\n");
-  EXPECT_TRUE(c.get("A").closureDone);
-  EXPECT_TRUE(c.get("B").closureDone);
+  EXPECT_TRUE(c.get("A").record.closureDone);
+  EXPECT_TRUE(c.get("B").record.closureDone);
   EXPECT_EQ(c.closure("A"), (std::set<std::string>{"A", "B"}));
 }
 
@@ -98,7 +98,7 @@ struct Changed : TestGeneration {
     ++runs;
     for (const char* name : changed) {
       ComposedClass& composed = c.get(name);
-      composed.basePath = String(tree.path(name).c_str());
+      composed.record.basePath = String(tree.path(name).c_str());
       classes[name].header = "text of run " + std::to_string(runs);
       writeClassFiles(composed);
     }
@@ -123,9 +123,9 @@ TEST(DependenciesChanged, ThroughSourcesAndClosures) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    for (auto& entry : c.project.modules) {
-      entry.value->closure.Clear();
-      entry.value->closureDone = false;
+    for (auto& entry : c.project.classes) {
+      entry.value->record.closure.Clear();
+      entry.value->record.closureDone = false;
     }
     Changed generation(c, tree, k.changed);
     EXPECT_EQ(dependenciesChanged(c.project, c.get(k.name), generation), k.expected);

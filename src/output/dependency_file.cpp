@@ -18,7 +18,7 @@ namespace vexa {
 namespace {
 
 String depPath(const ComposedClass& composedClass) {
-  String path = composedClass.basePath;
+  String path = composedClass.record.basePath;
   path += ".dep";
   return path;
 }
@@ -28,11 +28,11 @@ void addLine(ComposedClass& composedClass, const char* line, uint32_t length) {
   if (length == 0) return;
   String text(line, length);
   if (text.StartsWith("impl:"))
-    composedClass.implNames.Slot(text.Mid(5)) = true;
+    composedClass.record.implNames.Slot(text.Mid(5)) = true;
   else if (text.StartsWith("decl:"))
-    composedClass.declNames.Slot(text.Mid(5)) = true;
+    composedClass.record.declNames.Slot(text.Mid(5)) = true;
   else
-    composedClass.declNames.Slot(text) = true;
+    composedClass.record.declNames.Slot(text) = true;
 }
 
 void appendLines(String& text, const HashMap<bool>& names, const char* prefix, const String& own) {
@@ -69,20 +69,20 @@ void addDependencies(ComposedClass& composedClass, const String& text) {
 }
 
 void readDependencies(ComposedClass& composedClass) {
-  if (composedClass.basePath.IsEmpty()) return;
+  if (composedClass.record.basePath.IsEmpty()) return;
   String text;
   if (readWholeFile(depPath(composedClass).Text(), text)) addDependencies(composedClass, text);
 }
 
 String dependencyText(const ComposedClass& composedClass) {
   String text;
-  appendLines(text, composedClass.declNames, "decl:", composedClass.name);
-  appendLines(text, composedClass.implNames, "impl:", composedClass.name);
+  appendLines(text, composedClass.record.declNames, "decl:", composedClass.name);
+  appendLines(text, composedClass.record.implNames, "impl:", composedClass.name);
   return text;
 }
 
 void writeDependencies(const ComposedClass& composedClass) {
-  if (composedClass.basePath.IsEmpty()) return;
+  if (composedClass.record.basePath.IsEmpty()) return;
   String path = depPath(composedClass);
   String text = dependencyText(composedClass);
   if (text.IsEmpty()) {

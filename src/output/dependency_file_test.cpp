@@ -43,35 +43,35 @@ TEST(DependencyFile, ReadsEveryKindOfLine) {
     SCOPED_TRACE(c.text);
     ComposedClass record{String("A")};
     addDependencies(record, String(c.text));
-    EXPECT_EQ(keys(record.declNames), c.decl);
-    EXPECT_EQ(keys(record.implNames), c.impl);
+    EXPECT_EQ(keys(record.record.declNames), c.decl);
+    EXPECT_EQ(keys(record.record.implNames), c.impl);
   }
 }
 
 TEST(DependencyFile, ReadFromBasePath) {
   TestTree tree;
   ComposedClass record{String("A")};
-  record.basePath = String(tree.path("out/A").c_str());
+  record.record.basePath = String(tree.path("out/A").c_str());
   readDependencies(record);  // no file: nothing
-  EXPECT_EQ(record.declNames.Count(), 0);
+  EXPECT_EQ(record.record.declNames.Count(), 0);
   tree.file("out/A.dep", "decl:B\r\nimpl:C\r\n");
   readDependencies(record);
-  EXPECT_EQ(keys(record.declNames), (std::set<std::string>{"B"}));
-  EXPECT_EQ(keys(record.implNames), (std::set<std::string>{"C"}));
+  EXPECT_EQ(keys(record.record.declNames), (std::set<std::string>{"B"}));
+  EXPECT_EQ(keys(record.record.implNames), (std::set<std::string>{"C"}));
 }
 
 TEST(DependencyFile, WritesDeclThenImplWithoutTheOwnName) {
   TestTree tree;
   tree.folder("out");
   ComposedClass record{String("A")};
-  record.basePath = String(tree.path("out/A").c_str());
+  record.record.basePath = String(tree.path("out/A").c_str());
   // Set order: bucket by bucket ("B" 8, "C" 9, "D" 10), one name each.
-  record.implNames.Slot("D") = true;
-  record.implNames.Slot("A") = true;
-  record.implNames.Slot("B") = true;
-  record.declNames.Slot("C") = true;
-  record.declNames.Slot("A") = true;
-  record.declNames.Slot("B") = true;
+  record.record.implNames.Slot("D") = true;
+  record.record.implNames.Slot("A") = true;
+  record.record.implNames.Slot("B") = true;
+  record.record.declNames.Slot("C") = true;
+  record.record.declNames.Slot("A") = true;
+  record.record.declNames.Slot("B") = true;
   writeDependencies(record);
   String text;
   ASSERT_TRUE(readWholeFile(tree.path("out/A.dep").c_str(), text));
@@ -89,26 +89,26 @@ TEST(DependencyFile, WritesDeclThenImplWithoutTheOwnName) {
 
   // Read back, the record gives the same sets.
   ComposedClass again{String("A")};
-  again.basePath = record.basePath;
+  again.record.basePath = record.record.basePath;
   readDependencies(again);
-  EXPECT_EQ(keys(again.declNames), (std::set<std::string>{"B", "C"}));
-  EXPECT_EQ(keys(again.implNames), (std::set<std::string>{"B", "D"}));
+  EXPECT_EQ(keys(again.record.declNames), (std::set<std::string>{"B", "C"}));
+  EXPECT_EQ(keys(again.record.implNames), (std::set<std::string>{"B", "D"}));
 }
 
 TEST(DependencyFile, NoNamesNoFileAndAnOldRecordGoes) {
   TestTree tree;
   std::string dep = tree.file("out/A.dep", "impl:B\n");
   ComposedClass record{String("A")};
-  record.basePath = String(tree.path("out/A").c_str());
-  record.implNames.Slot("A") = true;  // its own name only
+  record.record.basePath = String(tree.path("out/A").c_str());
+  record.record.implNames.Slot("A") = true;  // its own name only
   EXPECT_STREQ(dependencyText(record).Text(), "");
   writeDependencies(record);
   EXPECT_FALSE(tree.exists("out/A.dep"));
 
   // No output folder to write into: nothing happens, nothing breaks.
   ComposedClass nowhere{String("B")};
-  nowhere.basePath = String(tree.path("missing/B").c_str());
-  nowhere.declNames.Slot("A") = true;
+  nowhere.record.basePath = String(tree.path("missing/B").c_str());
+  nowhere.record.declNames.Slot("A") = true;
   writeDependencies(nowhere);
   EXPECT_FALSE(tree.exists("missing"));
 }

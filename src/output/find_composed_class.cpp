@@ -6,9 +6,9 @@
 namespace vexa {
 
 ComposedClass* findComposedClass(const Project& project, const String& name) {
-  if (ComposedClass* const* found = project.modules.Find(name)) return *found;
+  if (ComposedClass* const* found = project.classes.Find(name)) return *found;
   if (name.Length() > 1 && name[0] == 'C')
-    if (ComposedClass* const* found = project.modules.Find(name.Text() + 1, name.Length() - 1)) return *found;
+    if (ComposedClass* const* found = project.classes.Find(name.Text() + 1, name.Length() - 1)) return *found;
   return nullptr;
 }
 

@@ -10,7 +10,7 @@ namespace vexa {
 class Project;
 struct ComposedClass;
 
-// The class of that name in the project's modules map; when there is none
+// The class of that name in the project's classes map; when there is none
 // and the name starts with "C", the class named by the rest; else null.
 ComposedClass* findComposedClass(const Project& project, const String& name);
 

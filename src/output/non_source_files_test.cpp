@@ -131,7 +131,7 @@ TEST(AppendFile, SourcesOfComposedClassesAreSkippedAndTheirOutputKept) {
   Project project;
   ConsoleCapture capture;
   ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
-  project.modules.Slot("Shape") = new ComposedClass(String("Shape"));
+  project.classes.Slot("Shape") = new ComposedClass(String("Shape"));
   // What the composition wrote for Shape just before.
   std::string composed = tree.file("src/.output.p/Shape.cpp", "composed Shape");
   for (Feature* feature : project) copyAndAppendFiles(project, *feature);

@@ -67,8 +67,8 @@ public:
   bool everyStep = false;
 
   String headerPath(ComposedClass& c) override {
-    if (c.basePath.IsEmpty()) return String();
-    String path = c.basePath;
+    if (c.record.basePath.IsEmpty()) return String();
+    String path = c.record.basePath;
     path += ".h";
     return path;
   }
@@ -85,11 +85,11 @@ public:
   void writeClassFiles(ComposedClass& c) override {
     note("write", c);
     const TestClass& t = classes[name(c)];
-    std::string base(c.basePath.Text());
+    std::string base(c.record.basePath.Text());
     headers_[name(c)] = std::make_unique<TestOutput>(base + ".h", t.header);
     if (!t.source.empty()) sources_[name(c)] = std::make_unique<TestOutput>(base + ".cpp", t.source);
-    for (const std::string& n : t.declNames) c.declNames.Slot(n.c_str()) = true;
-    for (const std::string& n : t.implNames) c.implNames.Slot(n.c_str()) = true;
+    for (const std::string& n : t.declNames) c.record.declNames.Slot(n.c_str()) = true;
+    for (const std::string& n : t.implNames) c.record.implNames.Slot(n.c_str()) = true;
   }
 
   void formClassFiles(ComposedClass& c) override { step("form", c); }

@@ -8,9 +8,9 @@ namespace vexa {
 void addModule(ComposedClass* composedClass, Module* module) {
   composedClass->modules.Append(module);
   module->composedClass = composedClass;
-  if (composedClass->lastModule && composedClass->lastModule != module)
-    module->previous = composedClass->lastModule;
-  composedClass->lastModule = module;
+  if (composedClass->modules.last && composedClass->modules.last != module)
+    module->previous = composedClass->modules.last;
+  composedClass->modules.last = module;
 }
 
 }  // namespace vexa

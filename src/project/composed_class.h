@@ -1,9 +1,9 @@
 // ComposedClass: all modules of one class name, in composition (equation)
-// order, as registered by the features. The composition reads them from
-// the project's `modules` map. Each class also carries its dependency
-// record: where its outputs go, which other classes its headers and
-// sources include (kept in "<basePath>.dep" between runs) and what this
-// run decided and did for it.
+// order, as registered by the features; the project's `classes` map holds
+// them by name. Each class also carries its dependency record (where its
+// outputs go, which other classes its headers and sources include, kept in
+// "<basePath>.dep" between runs) and the marks of what this run decided
+// and did for it.
 #pragma once
 
 #include "core/array.h"
@@ -14,28 +14,41 @@ namespace vexa {
 
 struct Module;
 
+// The modules of one class in the order added (the features' order),
+// and the one added last.
+struct ModuleChain : Array<Module*> {
+  Module* last = nullptr;
+};
+
+// Where a class's outputs go and which other classes its outputs include.
+struct DependencyRecord {
+  String outputFolder;  // absolute output folder of the first module's feature, with "/"
+  String basePath;      // outputFolder + the class name
+  HashMap<bool> declNames;  // names in the headers' include sets (a set)
+  HashMap<bool> implNames;  // names in the sources' include sets (a set)
+  // Every composed class reachable through declNames, transitively; keys
+  // are ComposedClass pointers. Worked out once per run.
+  AddressMap<bool> closure;
+  bool closureDone = false;
+  bool closureBusy = false;
+};
+
+// What this run decided and did for a class.
+struct RunMarks {
+  bool marked = false;      // must be composed in this run
+  bool composed = false;    // was composed in this run
+  bool notWritten = false;  // neither written nor given a ".dep" file
+};
+
 struct ComposedClass {
   explicit ComposedClass(const String& name) : name(name) {}
   ComposedClass(const ComposedClass&) = delete;
   ComposedClass& operator=(const ComposedClass&) = delete;
 
   String name;
-  Array<Module*> modules;  // in the order added: the features' order
-  Module* lastModule = nullptr;
-
-  // The dependency record.
-  String outputFolder;  // absolute output folder of the first module's feature, with "/"
-  String basePath;      // outputFolder + name
-  HashMap<bool> declNames;  // names in the headers' include sets (a set)
-  HashMap<bool> implNames;  // names in the sources' include sets (a set)
-  // Every composed class reachable through declNames, transitively; keys
-  // are ComposedClass pointers.
-  AddressMap<bool> closure;
-  bool closureDone = false;
-  bool closureBusy = false;
-  bool marked = false;      // must be composed in this run
-  bool composed = false;    // was composed in this run
-  bool notWritten = false;  // neither written nor given a ".dep" file
+  ModuleChain modules;
+  DependencyRecord record;
+  RunMarks marks;
 };
 
 // Appends module to composedClass, sets its composedClass and links it to

@@ -112,7 +112,7 @@ bool insertAfter(ComposedClass* cc, Module* after, Module* n) {
   n->composedClass = cc;
   n->previous = after;
   if (at + 2 < cc->modules.Count()) cc->modules[at + 2]->previous = n;
-  if (cc->lastModule == after) cc->lastModule = n;
+  if (cc->modules.last == after) cc->modules.last = n;
   return true;
 }
 
@@ -149,7 +149,7 @@ bool expandMixins(Module& m) {
   for (int32_t i = c->bases.Count() - 1; i >= 0; --i) {
     BaseNode* base = c->bases[i];
     if (base->access != kAccessMixin) continue;
-    ComposedClass* const* found = project ? project->modules.Find(base->nameText()) : nullptr;
+    ComposedClass* const* found = project ? project->classes.Find(base->nameText()) : nullptr;
     if (!found || !*found) return false;
     Array<Module*> modules = (*found)->modules;  // the chain grows while we apply
     for (Module* b : modules) {

@@ -52,8 +52,8 @@ void Project::deleteFeatures() {
       if (!done) Module::release(module);
       done = true;
     }
-  for (auto& entry : modules) delete entry.value;
-  modules.Clear();
+  for (auto& entry : classes) delete entry.value;
+  classes.Clear();
   outputFolders_.Clear();
   for (BindingUnit* unit : bindingUnits) delete unit;
   bindingUnits.Clear();
@@ -392,7 +392,7 @@ Feature* Project::firstFeatureOf(const BindingUnit* unit) const {
 }
 
 ComposedClass* Project::registerModule(Module* module) {
-  ComposedClass*& composed = modules.Slot(module->className);
+  ComposedClass*& composed = classes.Slot(module->className);
   if (!composed) {
     composed = new ComposedClass(module->className);
     // The class's outputs and its dependency record go to the output
@@ -406,9 +406,9 @@ ComposedClass* Project::registerModule(Module* module) {
         makeFolder(folder.Text());
         absolute = absoluteFolder(folder.Text());
       }
-      composed->outputFolder = absolute.IsEmpty() ? folder : absolute;
-      composed->outputFolder += "/";
-      composed->basePath = joined(composed->outputFolder, "", composed->name);
+      composed->record.outputFolder = absolute.IsEmpty() ? folder : absolute;
+      composed->record.outputFolder += "/";
+      composed->record.basePath = joined(composed->record.outputFolder, "", composed->name);
     }
   }
   addModule(composed, module);

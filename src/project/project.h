@@ -29,7 +29,7 @@ public:
   Project& operator=(const Project&) = delete;
 
   RunOptions options;  // filled by the option parser; the run's one record
-  HashMap<ComposedClass*> modules;      // class name -> its composed class
+  HashMap<ComposedClass*> classes;      // class name -> its composed class
   HashMap<AppendedFile*> outputFiles;   // output file name -> the open file
   String sourceDir;
   String equationName;

@@ -404,8 +404,8 @@ TEST(Project, ComposedClassesInEquationOrder) {
   project[1]->modules.Append(point);
   project.registerModule(point);
 
-  EXPECT_EQ(project.modules.Count(), 2);
-  ComposedClass* shape = *project.modules.Find("Shape");
+  EXPECT_EQ(project.classes.Count(), 2);
+  ComposedClass* shape = *project.classes.Find("Shape");
   EXPECT_EQ(str(shape->name), "Shape");
   ASSERT_EQ(shape->modules.Count(), 3);
   for (int32_t i = 0; i < 3; ++i) {
@@ -413,7 +413,7 @@ TEST(Project, ComposedClassesInEquationOrder) {
     EXPECT_EQ(shapes[i]->composedClass, shape);
     EXPECT_EQ(shapes[i]->previous, i > 0 ? shapes[i - 1] : nullptr);
   }
-  EXPECT_EQ(shape->lastModule, shapes[2]);
+  EXPECT_EQ(shape->modules.last, shapes[2]);
   EXPECT_EQ(point->previous, nullptr);
 }
 
@@ -442,8 +442,8 @@ TEST(Project, ComposedClassesOutputPathsFromTheirFirstFeature) {
     module->className = c[0];
     project[c[1][0] - '0']->modules.Append(module);
     ComposedClass* composed = project.registerModule(module);
-    EXPECT_EQ(str(composed->outputFolder), out + c[2]) << c[0];
-    EXPECT_EQ(str(composed->basePath), out + c[2] + c[0]);
+    EXPECT_EQ(str(composed->record.outputFolder), out + c[2]) << c[0];
+    EXPECT_EQ(str(composed->record.basePath), out + c[2] + c[0]);
   }
   EXPECT_TRUE(folderExists((out + "/D").c_str()));
 }
