@@ -89,4 +89,12 @@ inline bool SpanEquals(const char* a, uint32_t an, const char* b, uint32_t bn) {
   return true;
 }
 
+// a, then middle, then b, as one new text.
+inline String joined(const String& a, const char* middle, const String& b) {
+  String s(a);
+  s += middle;
+  s += b;
+  return s;
+}
+
 }  // namespace vexa

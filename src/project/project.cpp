@@ -1,39 +1,21 @@
-// Project: loading the equation, directories, feature folders, the module
-// map, binding units and derivatives.
+// Project: the model of one composition: loading the equation, the
+// directories, the features and the map of composed classes. The lookup of
+// feature folders and the derivatives with their binding units have files
+// of their own.
 #include "project/project.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "diagnostics/log_writer.h"
 #include "platform/console.h"
-#include "platform/file_info.h"
-#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
-#include "platform/shortcuts.h"
 #include "project/appended_file.h"
 #include "project/binding_unit.h"
 #include "project/composed_class.h"
 #include "project/module.h"
 
 namespace vexa {
-
-namespace {
-
-String joined(const String& a, const char* separator, const String& b) {
-  String s(a);
-  s += separator;
-  s += b;
-  return s;
-}
-
-bool isLibraryRoot(const String& component) {
-  return component == "env" || component == "vexadk" || component == "MetaLevelProgram" ||
-         component == "org";
-}
-
-}  // namespace
 
 Project::Project() : equation(true) {}
 
@@ -207,187 +189,9 @@ Array<String> Project::equationFiles() const {
   return files;
 }
 
-String Project::findFeatureFolder(const String& featureName, bool report) {
-  String name(featureName);
-  name.ReplaceChar('.', '/');
-  String candidate = joined(sourceDir, "/", name);
-  if (folderExists(candidate.Text())) return candidate;
-
-  String first = name;
-  String rest;
-  for (uint32_t i = 0; i < name.Length(); ++i)
-    if (name[i] == '/') {
-      first = name.Left(i);
-      rest = name.Mid(i + 1);
-      break;
-    }
-
-  String shortcut = joined(sourceDir, "/", first);
-  shortcut += ".lnk";
-  if (fileExists(shortcut.Text())) {
-    String target = resolveShortcut(shortcut.Text());
-    if (!target.IsEmpty()) return joined(target, "/", rest);
-    return candidate;
-  }
-
-  const char* home = getenv("VEXA_HOME");
-  if (home && *home && isLibraryRoot(first)) {
-    for (uint32_t i = 0; i < rest.Length(); ++i)
-      if (rest[i] == '/') {
-        String second = rest.Left(i);
-        if (second == "env" || second == "MetaLevelProgram") {
-          String text("'");
-          text += second;
-          text += "' should not follow 'vexadk' in ";
-          text += name;
-          if (report) LogWriter::reportError(text.Text());
-          return candidate;
-        }
-        break;
-      }
-    String library(home);
-    toSlashes(library);
-    trimTrailing(library, "/");
-    library += "/";
-    library += first == "vexadk" ? String("src") : first;
-    library += "/";
-    library += rest;
-    if (folderExists(library.Text())) {
-      String text("using folder '");
-      text += library;
-      text += "' for feature '";
-      text += name;
-      text += "'";
-      if (report) LogWriter::reportInfoExt(text.Text());
-      return library;
-    }
-  }
-  return candidate;
-}
-
 Feature* Project::findFeature(const char* name) const {
   for (Feature* feature : *this)
     if (feature->name.Equals(name)) return feature;
-  return nullptr;
-}
-
-void Project::composeDerivative(Feature* feature, const String& targetFolder, const String& linkName) {
-  Feature* other = findFeature(linkName.Text());
-  if (!other) other = findFeature(joined(feature->entry->importPrefix, "", linkName).Text());
-  if (!other) return;
-
-  FeatureSet parents;
-  for (const auto& parent : feature->parents) parents.Slot(parent.key) = parent.value;
-  parents.Slot(other->name) = other;
-  EquationEntry* entry = derivedEntry(parents);
-  if (!entry) return;
-  addFeature(new Feature(this, targetFolder, entry, &parents));
-}
-
-EquationEntry* Project::derivedEntry(const FeatureSet& parents) {
-  bool isStatic = false;
-  bool dynamicLink = false;
-  bool dynamicLoad = false;
-  String unitPath;
-  String plainNames;
-  String names;
-  EquationEntry* last = nullptr;
-
-  for (EquationEntry* e : equation.entries) {
-    if (!parents.Contains(e->name)) continue;
-    if (isStatic && !e->composeStatic && !e->name.StartsWith("Meta")) {
-      String text;
-      text.Format("cannot compose derivatives of static and non-static modules: %s", e->name.Text());
-      LogWriter::reportError(text.Text());
-    }
-    if (e->composeStatic || e->isMeta())
-      isStatic = true;
-    else if (e->dynamicLink)
-      dynamicLink = true;
-    else if (e->dynamic)
-      dynamicLoad = true;
-
-    if (dynamicLink || dynamicLoad) {
-      String unit = e->bindingUnitName();
-      if (unit != unitPath) {
-        if (unitPath.IsEmpty()) {
-          unitPath = unit;
-        } else {
-          unitPath += ".";
-          String text;
-          text.Format("creating new binding unit: %s%s", unitPath.Text(), unit.Text());
-          LogWriter::reportWarning(text.Text());
-          unitPath += unit;
-        }
-      }
-    }
-    if (last) {
-      plainNames += "/";
-      names += "/";
-    }
-    plainNames += e->plainName;
-    names += e->name;
-    last = e;
-  }
-  if (!last || findFeature(names.Text())) return nullptr;
-
-  EquationEntry* entry = new EquationEntry();
-  entry->name = names;
-  entry->plainName = plainNames;
-  entry->derived = true;
-  entry->composeStatic = isStatic;
-  if (dynamicLink) {
-    entry->dynamic = entry->dynamicLink = true;
-    entry->composeStatic = false;
-  } else if (dynamicLoad) {
-    entry->dynamic = true;
-    entry->composeStatic = false;
-  }
-  if (!unitPath.IsEmpty()) entry->bindingUnit = unitPath;
-  equation.insertAfter(entry, last);
-  return entry;
-}
-
-void Project::addFeature(Feature* feature) {
-  int32_t at = Count();
-  if (feature->parents.Count() >= 2 && Count() > 0) {
-    int32_t last = -1;
-    for (int32_t i = 0; i < Count(); ++i) {
-      Feature* f = (*this)[i];
-      Feature** asParent = feature->parents.Find(f->name);
-      bool isParent = asParent && *asParent == f;
-      bool isPartial = f->derivative;
-      if (isPartial)
-        for (const auto& p : f->parents)
-          if (!feature->parents.Contains(p.key)) {
-            isPartial = false;
-            break;
-          }
-      if (isParent || isPartial) last = i;
-    }
-    if (last >= 0) at = last + 1;
-  }
-  Insert(at, feature);
-  feature->previous = at > 0 ? (*this)[at - 1] : nullptr;
-  if (feature->previous) feature->previous->next = feature;
-  feature->next = at + 1 < Count() ? (*this)[at + 1] : nullptr;
-  if (feature->next) feature->next->previous = feature;
-}
-
-BindingUnit* Project::bindingUnitOf(const Feature* feature) {
-  String name = feature->bindingUnitName();
-  for (BindingUnit* unit : bindingUnits)
-    if (unit->name == name) return unit;
-  BindingUnit* unit = new BindingUnit(this, name);
-  unit->dynamicLink = feature->entry->dynamicLink;
-  unit->firstFeature = firstFeatureOf(unit);
-  bindingUnits.Append(unit);
-  return unit;
-}
-
-Feature* Project::firstFeatureOf(const BindingUnit* unit) const {
-  for (Feature* feature : *this)
-    if (feature->bindingUnitName() == unit->name) return feature;
   return nullptr;
 }
 
