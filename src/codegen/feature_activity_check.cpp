@@ -35,17 +35,9 @@ Array<const Feature*> parentsInOrder(const Feature& feature) {
 // The names of the parameters of the function being handled, joined by
 // ",".
 String argumentList(const FunctionDefinition* d) {
-  String names;
   const FunctionDeclaration* declaration = d->declaration;
-  if (!declaration || !declaration->signature) return names;
-  for (SyntaxNode* child : declaration->signature->group->children) {
-    if (!child || child->kind != kNodeParameter) continue;
-    auto* p = static_cast<ParameterNode*>(child);
-    if (!p->nameToken) continue;
-    if (!names.IsEmpty()) names += ",";
-    names += p->nameToken->text.Text();
-  }
-  return names;
+  if (!declaration || !declaration->signature) return String();
+  return parameterNames(declaration->signature->group, ",");
 }
 
 }  // namespace

@@ -54,16 +54,7 @@ bool inlinableLanguage(const Token* t) {
 
 // The names of the parameters, joined by ", ".
 String parameterNames(const FunctionDeclaration* d) {
-  String names;
-  if (!d->signature) return names;
-  for (SyntaxNode* child : d->signature->group->children) {
-    if (!child || child->kind != kNodeParameter) continue;
-    auto* p = static_cast<ParameterNode*>(child);
-    if (!p->nameToken) continue;
-    if (!names.IsEmpty()) names += ", ";
-    names += p->nameToken->text.Text();
-  }
-  return names;
+  return d->signature ? parameterNames(d->signature->group, ", ") : String();
 }
 
 bool hasParameters(const FunctionDeclaration* d) {

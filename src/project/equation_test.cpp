@@ -82,22 +82,21 @@ TEST(Equation, LinesCommentsAndSections) {
 }
 
 TEST(Equation, ConfigNamesAndDerivedEntries) {
+  // Names in entry order; two entries with one name share one switch, so
+  // the name comes once.
+  for (const char* text : {"A one\nB\nC two\n", "A one\nB two\nC one\n"}) {
+    SCOPED_TRACE(text);
+    Equation eq;
+    ASSERT_TRUE(eq.readText(String(text), String("x")));
+    Array<String> names;
+    eq.configNames(names);
+    ASSERT_EQ(names.Count(), 2);
+    EXPECT_STREQ(names[0].Text(), "one");
+    EXPECT_STREQ(names[1].Text(), "two");
+  }
+
   Equation eq;
   ASSERT_TRUE(eq.readText(String("A one\nB\nC two\n"), String("x")));
-  Array<String> names;
-  eq.configNames(names);
-  ASSERT_EQ(names.Count(), 2);
-  EXPECT_STREQ(names[0].Text(), "one");
-  EXPECT_STREQ(names[1].Text(), "two");
-  // Two entries with one name share one switch: the name comes once.
-  Equation shared;
-  ASSERT_TRUE(shared.readText(String("A one\nB two\nC one\n"), String("x")));
-  Array<String> sharedNames;
-  shared.configNames(sharedNames);
-  ASSERT_EQ(sharedNames.Count(), 2);
-  EXPECT_STREQ(sharedNames[0].Text(), "one");
-  EXPECT_STREQ(sharedNames[1].Text(), "two");
-
   EquationEntry* derived = new EquationEntry();
   derived->name = "A/B";
   derived->derived = true;
