@@ -406,6 +406,7 @@ TEST(ParserTest, ModernMembersParseQuietlyAndKeepTheModel) {
        "  int after() { return 0; }",
        "after{}", "cb,on"},
       {"void run(std::function<void()> f = [] { go(); }, int k = int{1}) { f(); }\n  int n;", "run{}", "n"},
+      {"X() : cb([](int v) { return v; }), n{1} { }\n  std::function<int(int)> cb;\n  int n;", "X{}", "cb,n"},
       // A lambda's body inside a method body does not end the method.
       {"int sum() const {\n    auto add = [&](int v) { s += v; };\n    for (;;) { }\n    return s;\n  }\n"
        "  int next();",
@@ -426,6 +427,20 @@ TEST(ParserTest, ModernMembersParseQuietlyAndKeepTheModel) {
     EXPECT_EQ(functionsOf(x), c.functions);
     EXPECT_EQ(variablesOf(x), c.variables);
   }
+}
+
+TEST(ParserTest, InitialisersAtFileScopeAreNoBlocks) {
+  ParsedText r = parseText("a.h",
+                           "auto twice = [](int x) { return 2 * x; };\n"
+                           "const int table[] = {1'0, 2};\n"
+                           "std::vector<int> v{1, 2};\n"
+                           "extern \"C\" { int c(); }\n"
+                           "int g();\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+  ASSERT_EQ(r.model->declarations.Count(), 2);
+  EXPECT_STREQ(r.model->declarations[0]->nameText(), "c");
+  EXPECT_STREQ(r.model->declarations[1]->nameText(), "g");
 }
 
 TEST(ParserTest, TrailingReturnTypeIsNoConstQualifier) {
