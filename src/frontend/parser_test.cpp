@@ -171,6 +171,8 @@ TEST(ParserTest, UnhandledTokens) {
       {"class X { @ };", ""},
       {"class X { case };", "\na\\b.h(1) : warning: unhandled keyword: case"},
       {"class X {\n return };", "\na\\b.h(2) : warning: unhandled keyword: return"},
+      // default is taken only after "=".
+      {"class X { X() = default; default };", "\na\\b.h(1) : warning: unhandled keyword: default"},
       {"$", "\na\\b.h(1) : warning: unhandled token: "},
   };
   for (const WarningCase& c : cases) {
