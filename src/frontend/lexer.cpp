@@ -628,7 +628,7 @@ int Lexer::matchOperator(int32_t* id, uint32_t* length) {
 void Lexer::matchDecimalNumber(int32_t& id, uint32_t& end) {
   ContinuationFilter& in = input_;
   in.step();
-  in.run(kDigits.in);
+  runDigits(kDigits.in, true);
   id = kTokIntValue;
   end = in.length();
   int c = in.peek();
@@ -665,7 +665,7 @@ void Lexer::matchZeroNumber(int32_t& id, uint32_t& end) {
   if (c == 'x' || c == 'X') {
     in.step();
     if (!isHex(in.peek())) return;  // "0", then a name starting with x
-    in.run(kHexDigits.in);
+    runDigits(kHexDigits.in, false);
     id = kTokIntValue;
     end = in.length();
     matchIntegerSuffix(end);
@@ -713,6 +713,10 @@ void Lexer::matchZeroNumber(int32_t& id, uint32_t& end) {
       matchFraction(id, end);
       return;
     }
+    if (c == '\'' && isSeparator(kHexDigits.in)) {
+      in.step();  // a digit separator: the digits after it follow
+      continue;
+    }
     if (id == kTokIntValue && (isU(c) || isL(c))) matchIntegerSuffix(end);
     return;
   }
@@ -722,7 +726,7 @@ void Lexer::matchZeroNumber(int32_t& id, uint32_t& end) {
 void Lexer::matchFraction(int32_t& id, uint32_t& end) {
   ContinuationFilter& in = input_;
   id = kTokFloatValue;
-  in.run(kDigits.in);
+  runDigits(kDigits.in, false);
   end = in.length();
   int c = in.peek();
   if (c == 'e' || c == 'E') {
@@ -742,8 +746,31 @@ bool Lexer::matchExponent() {
     c = in.peek();
   }
   if (!isDigit(c)) return false;
-  in.run(kDigits.in);
+  runDigits(kDigits.in, false);
   return true;
+}
+
+// At a single quote: whether it is a digit separator, that is, directly
+// followed by a digit of the class (the caller knows that one came before).
+bool Lexer::isSeparator(const bool* digits) {
+  ContinuationFilter& in = input_;
+  int after = in.byteAt(in.length() + 1);
+  return after >= 0 && digits[after];
+}
+
+// The digits of a number, with the digit separators of C++14 (1'000'000):
+// a single quote between two digits belongs to the number, so its text
+// stays as written. `digitBefore`: a digit was read just before.
+void Lexer::runDigits(const bool* digits, bool digitBefore) {
+  ContinuationFilter& in = input_;
+  for (;;) {
+    uint32_t before = in.length();
+    in.run(digits);
+    if (!digitBefore && in.length() == before) return;
+    if (in.peek() != '\'' || !isSeparator(digits)) return;
+    in.step();
+    digitBefore = false;  // the digit after the quote is read next
+  }
 }
 
 void Lexer::matchFloatSuffix(uint32_t& end) {

@@ -69,6 +69,8 @@ private:
   void matchDecimalNumber(int32_t& id, uint32_t& end);
   void matchFraction(int32_t& id, uint32_t& end);
   bool matchExponent();
+  bool isSeparator(const bool* digits);
+  void runDigits(const bool* digits, bool digitBefore);
   void matchFloatSuffix(uint32_t& end);
   void matchIntegerSuffix(uint32_t& end);
   uint8_t enabledKeywordSets() const;

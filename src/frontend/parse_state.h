@@ -81,6 +81,7 @@ struct ClassHead {
   PendingName name;
   int32_t angle = 0;       // open "<" of template arguments in the head
   int32_t parens = 0;      // open "(" of an attribute in the head
+  int32_t brackets = 0;    // open "[" of an attribute such as [[nodiscard]]
   ClassNode* node = nullptr;  // made at the base clause's ":"
   Token* colon = nullptr;
   // The base being read.
@@ -92,7 +93,7 @@ struct ClassHead {
     state = kHeadNone;
     key = refines = access = nullptr;
     name.clear();
-    angle = parens = 0;
+    angle = parens = brackets = 0;
     node = nullptr;
     colon = nullptr;
     baseAccess = 0;

@@ -23,16 +23,6 @@ bool endsWithNoCase(const char* s, const char* tail) {
   return strcasecmp(s + n - m, tail) == 0;
 }
 
-// Words that a "(" group after them makes an attribute, not a declarator.
-bool isAttributeName(const char* s) {
-  static const char* const names[] = {"__attribute__", "__declspec", "alignas", "decltype",
-                                      "noexcept", "__asm__", "__asm", "static_assert",
-                                      "_Pragma", "__pragma"};
-  for (const char* n : names)
-    if (strcmp(s, n) == 0) return true;
-  return false;
-}
-
 // Words that may follow a declarator's parameter list: specifiers, and
 // macros spelled in capitals (which stand for specifiers in real headers).
 bool isTrailingWord(const Token* t) {
@@ -43,6 +33,15 @@ bool isTrailingWord(const Token* t) {
 }
 
 }  // namespace
+
+bool isAttributeName(const char* s) {
+  static const char* const names[] = {"__attribute__", "__declspec", "alignas", "decltype",
+                                      "noexcept", "__asm__", "__asm", "static_assert",
+                                      "_Pragma", "__pragma"};
+  for (const char* n : names)
+    if (strcmp(s, n) == 0) return true;
+  return false;
+}
 
 bool looksLikeMacro(const Token* t) {
   if (t->id != kTokIdentifier) return false;
@@ -112,6 +111,7 @@ FileModel* Parser::parse(Unit& unit, const FileModel* context) {
   }
   model_->lastToken = lastRead;
   model_->fileNode->close = lastRead;
+  if (!state_.failed) checkBodiesClosed();
 
   stream_ = nullptr;
   FileModel* result = model_;
@@ -278,10 +278,16 @@ void Parser::reportUnhandled(Token* t) {
 }
 
 void Parser::reportError(const char* text) {
-  String s("\n");
-  s += state_.fileName ? state_.fileName->text : "";
   Token* at = stream_ ? stream_->current() : nullptr;
   if (!at) at = state_.previous ? state_.previous : state_.current;
+  reportErrorAt(at, text);
+}
+
+// An error at a token's line (or the file alone when there is no token);
+// the parse fails.
+void Parser::reportErrorAt(const Token* at, const char* text) {
+  String s("\n");
+  s += state_.fileName ? state_.fileName->text : "";
   if (at) {
     s += "(";
     s.AppendNumber(at->line());
@@ -292,6 +298,33 @@ void Parser::reportError(const char* text) {
   s += "\n";
   fputs(s.Text(), Console::out());
   state_.failed = true;
+}
+
+// A file that ends inside a class or function body has lost the rest of
+// that body: an error at the line of the innermost such body's "{".
+void Parser::checkBodiesClosed() {
+  for (int32_t i = state_.scopes.Count() - 1; i >= 0; --i) {
+    SyntaxNode* owner = state_.scopes[i]->owner;
+    if (!owner) continue;
+    String text("the body of ");
+    const Token* open = nullptr;
+    if (owner->kind == kNodeClass) {
+      auto* c = static_cast<ClassNode*>(owner);
+      text += "class '";
+      text += c->nameText();
+      open = c->body ? c->body->open() : nullptr;
+    } else if (owner->kind == kNodeDefinition) {
+      auto* f = static_cast<FunctionDefinition*>(owner);
+      text += "function '";
+      text += f->declaration->nameText();
+      open = f->body ? f->body->open() : nullptr;
+    } else {
+      continue;
+    }
+    text += "' is not closed before the end of the file";
+    reportErrorAt(open, text.Text());
+    return;
+  }
 }
 
 // ---- names and leaves ----------------------------------------------------

@@ -12,6 +12,7 @@
 #include "frontend/file_model.h"
 #include "frontend/parse_state.h"
 #include "frontend/token_handler.h"
+#include "frontend/token_id.h"
 #include "frontend/token_stream.h"
 #include "frontend/unit.h"
 #include "frontend/unit_stack.h"
@@ -25,6 +26,10 @@ int32_t accessKindOf(const Token* t);
 // A word in capitals, digits and underscores: a macro (an export or
 // visibility attribute, a specifier) rather than a name or a type.
 bool looksLikeMacro(const Token* t);
+
+// Words that a "(" group after them makes an attribute or a specifier
+// (alignas, decltype, noexcept, static_assert, ...), not a declarator.
+bool isAttributeName(const char* s);
 
 // Told about the start of every file and every token before it is handled.
 class TokenObserver {
@@ -51,6 +56,10 @@ public:
   void setObserver(TokenObserver* observer) { observer_ = observer; }
 
   const ParseState& state() const { return state_; }
+  // The token before the current one was "=".
+  bool followsAssign() const {
+    return state_.lastSignificant && state_.lastSignificant->id == kTokAssign;
+  }
 
   // Actions of the token handlers.
   void typeNode(Token* t);
@@ -92,6 +101,10 @@ private:
   TokenHandler* handlerFor(int32_t scopeKind);
   void reportUnhandled(Token* t);
   void reportError(const char* text);
+  void reportErrorAt(const Token* at, const char* text);
+  bool isInitializerBrace() const;
+  void skipInitializerBrace();
+  void checkBodiesClosed();
 
   // Names and leaves.
   SyntaxNode* leaf(int32_t kind, Token* t);

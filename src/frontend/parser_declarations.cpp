@@ -40,6 +40,17 @@ uint32_t simpleNameStart(const char* s) {
   return start;
 }
 
+// The token that closes the group opened at `open`, or null when there is
+// none before `end`.
+Token* skipGroup(Token* open, const Token* end, int32_t openId, int32_t closeId) {
+  int32_t depth = 0;
+  for (Token* t = open; t && t != end; t = t->nextToken()) {
+    if (t->id == openId) ++depth;
+    else if (t->id == closeId && --depth == 0) return t;
+  }
+  return nullptr;
+}
+
 // The last component of a qualifier such as "A::B::" (without the colons).
 String lastComponent(const String& qualifier) {
   String q = qualifier;
@@ -132,6 +143,18 @@ bool Parser::headToken(Token* t) {
   ClassHead& h = state_.head;
   int32_t id = t->id;
   bool ends = id == kTokSemicolon || id == kTokRightBrace || id == kTokLeftBrace;
+  if ((h.state == kHeadKey || h.state == kHeadName) && !ends) {
+    // An attribute before or after the name ("class [[nodiscard]] X"):
+    // nothing inside it is part of the head.
+    if (id == kTokLeftBracket) {
+      ++h.brackets;
+      return true;
+    }
+    if (h.brackets > 0) {
+      if (id == kTokRightBracket) --h.brackets;
+      return true;
+    }
+  }
   switch (h.state) {
     case kHeadKey:
       if (h.parens > 0 && !ends) {
@@ -144,7 +167,7 @@ bool Parser::headToken(Token* t) {
         h.state = kHeadName;
         return true;
       }
-      if (id == kTokLeftBracket || id == kTokRightBracket) return true;  // [[attributes]]
+      if (id == kTokRightBracket) return true;
       if (id != kTokLeftBrace) cancelHead(false);
       return false;
 
@@ -200,7 +223,6 @@ bool Parser::headToken(Token* t) {
         case kTokImplements:
           h.state = kHeadJava;
           return true;
-        case kTokLeftBracket:
         case kTokRightBracket:
           return true;
         default:
@@ -313,7 +335,34 @@ void Parser::colon(Token* t) {
   leaf(kNodeOperator, t);  // a bit-field, an enum base, a label
 }
 
+// A "{" that opens no scope and no block of the model but belongs to the
+// declaration being read: a braced initialiser (int a{1}; v = {1, 2}), a
+// lambda's body in an initialiser, or braces inside a "(" group (a default
+// argument, a call's argument). Inside bodies braces are statements.
+bool Parser::isInitializerBrace() const {
+  int32_t kind = state_.scopeKind();
+  if (kind == kScopeFunction || kind == kScopeAsm) return false;
+  if (state_.head.state != kHeadNone || state_.pendingDefinition) return false;
+  if (state_.groupDepth > 0 || state_.bracketDepth > 0 || state_.templateDepth > 0) return true;
+  const DeclarationShape& d = state_.declaration;
+  if (d.namespaceKey || d.enumSeen || d.classKeySeen || d.asmSeen || d.lastHead) return false;
+  if (d.assignSeen) return true;
+  const Token* before = state_.lastSignificant;
+  return !d.group && before && (before->id == kTokIdentifier || before->id == kTokGreater);
+}
+
+// Skips the balanced braces; the "}" is taken with them, so the
+// declaration goes on after it as if they were one token.
+void Parser::skipInitializerBrace() {
+  skipBalanced(kTokLeftBrace, kTokRightBrace);
+  if (state_.current && state_.current->id == kTokRightBrace) state_.consumed = true;
+}
+
 void Parser::openBrace(Token* t) {
+  if (isInitializerBrace()) {
+    skipInitializerBrace();
+    return;
+  }
   state_.templateDepth = 0;
   state_.groupDepth = 0;
   state_.bracketDepth = 0;
@@ -436,6 +485,7 @@ FunctionDeclaration* Parser::makeDeclaration(Token* terminator, bool forDefiniti
     for (Token* t = g->close->nextToken(); t && t != terminator; t = t->nextToken()) {
       if (t->id == kTokLeftParen) ++depth;
       else if (t->id == kTokRightParen && depth > 0) --depth;
+      else if (depth == 0 && t->id == kTokArrow) break;  // "-> const T&" is the return type
       else if (depth == 0 && t->id == kTokConst) isConstMember = true;
     }
   }
@@ -550,6 +600,20 @@ void Parser::recordVariable(Token* terminator) {
   for (Token* t = first; t && t != terminator; t = t->nextToken()) {
     if (!isSignificant(t)) continue;
     int32_t id = t->id;
+    // Attributes and specifiers with a group: [[maybe_unused]],
+    // alignas(8), decltype(x); the name comes after them.
+    Token* after = nullptr;
+    if (id == kTokLeftBracket && (after = nextSignificant(t)) && after->id == kTokLeftBracket) {
+      t = skipGroup(t, terminator, kTokLeftBracket, kTokRightBracket);
+      if (!t) break;
+      continue;
+    }
+    if (id == kTokIdentifier && isAttributeName(t->text.Text()) && (after = nextSignificant(t)) &&
+        after->id == kTokLeftParen) {
+      t = skipGroup(after, terminator, kTokLeftParen, kTokRightParen);
+      if (!t) break;
+      continue;
+    }
     if (angle == 0 && (id == kTokAssign || id == kTokLeftBrace || id == kTokLeftParen ||
                        id == kTokLeftBracket || id == kTokColon || id == kTokComma))
       break;

@@ -171,6 +171,8 @@ TEST(ParserTest, UnhandledTokens) {
       {"class X { @ };", ""},
       {"class X { case };", "\na\\b.h(1) : warning: unhandled keyword: case"},
       {"class X {\n return };", "\na\\b.h(2) : warning: unhandled keyword: return"},
+      // default is taken only after "=".
+      {"class X { X() = default; default };", "\na\\b.h(1) : warning: unhandled keyword: default"},
       {"$", "\na\\b.h(1) : warning: unhandled token: "},
   };
   for (const WarningCase& c : cases) {
@@ -356,6 +358,149 @@ TEST(ParserTest, NewAndInitialisersAreNoDeclarations) {
   ASSERT_EQ(r.model->declarations.Count(), 1);
   EXPECT_STREQ(r.model->declarations[0]->nameText(), "real");
   EXPECT_STREQ(r.model->declarations[0]->returnType.text.Text(), "int");
+}
+
+
+// The function records of a class in order, each name followed by "{}"
+// when it has a definition, joined by ","; and its data members.
+std::string functionsOf(const ClassNode* c) {
+  std::string s;
+  for (FunctionRecord* f : c->functions) {
+    if (!s.empty()) s += ",";
+    s += f->name->text;
+    if (f->definition) s += "{}";
+  }
+  return s;
+}
+
+std::string variablesOf(const ClassNode* c) {
+  std::string s;
+  for (VariableNode* v : c->variables) {
+    if (!s.empty()) s += ",";
+    s += v->name->text;
+  }
+  return s;
+}
+
+struct MemberCase {
+  const char* members;    // the body of class X
+  const char* functions;  // functionsOf(X)
+  const char* variables;  // variablesOf(X)
+};
+
+TEST(ParserTest, ModernMembersParseQuietlyAndKeepTheModel) {
+  const MemberCase cases[] = {
+      {"X() = default;\n  X(const X&) = delete;\n  virtual ~X() = default;\n  int n;", "X,X,~X", "n"},
+      {"auto size() const -> int { return n; }\n  auto name() -> const char*;\n  int n;", "size{},name", "n"},
+      {"decltype(auto) first() { return (v[0]); }\n  int v[2];", "first{}", "v"},
+      {"static constexpr long big = 1'000'000;\n"
+       "  constexpr int twice(int x) const noexcept { return 2 * x; }\n"
+       "  void add(int v) noexcept(true);",
+       "twice{},add", "big"},
+      {"static_assert(sizeof(int) >= 4, \"int\");\n  int a;", "", "a"},
+      {"alignas(16) int aligned = 0;\n  [[maybe_unused]] int b{2};\n  decltype(aligned) c;", "",
+       "aligned,b,c"},
+      {"[[nodiscard]] int f() const;\n  [[deprecated(\"x\")]] void g() { }", "f,g{}", ""},
+      // Braced initialisers and lambdas in initialisers are no blocks.
+      {"int a{1};\n  std::vector<int> v{1, 2};\n  int b = {3};\n  int c;", "", "a,v,b,c"},
+      {"std::function<int(int)> cb = [](int x) { return x + 1; };\n"
+       "  std::function<void()> on{[this] { if (n) return; }};\n"
+       "  int after() { return 0; }",
+       "after{}", "cb,on"},
+      {"void run(std::function<void()> f = [] { go(); }, int k = int{1}) { f(); }\n  int n;", "run{}", "n"},
+      {"X() : cb([](int v) { return v; }), n{1} { }\n  std::function<int(int)> cb;\n  int n;", "X{}", "cb,n"},
+      // A lambda's body inside a method body does not end the method.
+      {"int sum() const {\n    auto add = [&](int v) { s += v; };\n    for (;;) { }\n    return s;\n  }\n"
+       "  int next();",
+       "sum{},next", ""},
+      // Nested types are members.
+      {"struct Item { int v = 0; };\n  enum class Mode : int { A, B };\n  enum Old { P, Q };\n"
+       "  class Inner { public: int q() const noexcept { return 1; } };\n  int after();",
+       "after", ""},
+  };
+  for (const MemberCase& c : cases) {
+    std::string text = std::string("class X {\npublic:\n  ") + c.members + "\n};\n";
+    SCOPED_TRACE(text);
+    ParsedText r = parseText("a.h", text.c_str());
+    ASSERT_NE(r.model, nullptr);
+    EXPECT_STREQ(r.out.Text(), "");
+    ClassNode* x = r.model->findClass("X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(functionsOf(x), c.functions);
+    EXPECT_EQ(variablesOf(x), c.variables);
+  }
+}
+
+TEST(ParserTest, InitialisersAtFileScopeAreNoBlocks) {
+  ParsedText r = parseText("a.h",
+                           "auto twice = [](int x) { return 2 * x; };\n"
+                           "const int table[] = {1'0, 2};\n"
+                           "std::vector<int> v{1, 2};\n"
+                           "extern \"C\" { int c(); }\n"
+                           "int g();\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+  ASSERT_EQ(r.model->declarations.Count(), 2);
+  EXPECT_STREQ(r.model->declarations[0]->nameText(), "c");
+  EXPECT_STREQ(r.model->declarations[1]->nameText(), "g");
+}
+
+TEST(ParserTest, TrailingReturnTypeIsNoConstQualifier) {
+  ParsedText r = parseText("a.h",
+                           "class X {\n  auto size() const -> int;\n  auto name() -> const char*;\n};\n"
+                           "auto X::size() const -> int { return 0; }\n"
+                           "auto X::name() -> const char* { return \"\"; }\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+  ClassNode* x = r.model->findClass("X");
+  EXPECT_EQ(functionsOf(x), "size{},name{}");
+  EXPECT_TRUE(x->functions[0]->isConst());
+  EXPECT_FALSE(x->functions[1]->isConst());
+}
+
+TEST(ParserTest, AttributesAndFinalInClassHeads) {
+  const char* const heads[] = {
+      "class [[nodiscard]] X final : public B {",
+      "struct alignas(8) X {",
+      "class X final {",
+      "struct [[deprecated(\"old\")]] X [[maybe_unused]] : B {",
+  };
+  for (const char* head : heads) {
+    std::string text = std::string(head) + "\n  int f();\n};\n";
+    SCOPED_TRACE(text);
+    ParsedText r = parseText("a.h", text.c_str());
+    ASSERT_NE(r.model, nullptr);
+    EXPECT_STREQ(r.out.Text(), "");
+    EXPECT_EQ(r.model->classCount(), 1);
+    ClassNode* x = r.model->findClass("X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(functionsOf(x), "f");
+  }
+}
+
+TEST(ParserTest, FileEndingInsideABodyIsAnError) {
+  const WarningCase cases[] = {
+      {"class X {\n  int f();\n",
+       "\nd/a.h(1): the body of class 'X' is not closed before the end of the file\n"},
+      {"refines class X {\npublic:\n  void f() { }\n",
+       "\nd/a.h(1): the body of class 'X' is not closed before the end of the file\n"},
+      {"class X {\n  void f() {\n    go();\n",
+       "\nd/a.h(2): the body of function 'f' is not closed before the end of the file\n"},
+      {"class X {\n  struct Y {\n    int a;\n",
+       "\nd/a.h(2): the body of class 'Y' is not closed before the end of the file\n"},
+      {"int g();\nint g() {\n  return 1;\n",
+       "\nd/a.h(2): the body of function 'g' is not closed before the end of the file\n"},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    ParsedText r = parseText("d/a.h", c.text);
+    EXPECT_EQ(r.model, nullptr);
+    EXPECT_STREQ(r.out.Text(), c.out);
+  }
+  // Blocks that are no bodies may stay open, as before.
+  ParsedText r = parseText("d/a.h", "namespace n {\nclass X { };\n");
+  EXPECT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
 }
 
 }  // namespace

@@ -125,6 +125,18 @@ const Case kCases[] = {
                                   {55, kCpp, "7llu"}, {200, kWs, " "}, {55, kCpp, "7lul"},
                                   {200, kWs, " "}, {55, kCpp, "7Ul"}}},
     {"1uu", {{55, kCpp, "1u"}, {50, kIde, "u"}}},
+    // Digit separators belong to the number and keep their place in its
+    // text; a quote that does not stand between two digits is none.
+    {"1'000'000", {{55, kCpp, "1'000'000"}}},
+    {"0x7fff'ffffu", {{55, kCpp, "0x7fff'ffffu"}}},
+    {"0b1010'0101", {{55, kCpp, "0b1010'0101"}}},
+    {"0'7", {{55, kCpp, "0'7"}}},
+    {"3'141.592'6f", {{44, kCpp, "3'141.592'6f"}}},
+    {".5'5", {{44, kCpp, ".5'5"}}},
+    {"1e1'0", {{44, kCpp, "1e1'0"}}},
+    {"1'a'", {{55, kCpp, "1"}, {15, kCpp, "'a'"}}},
+    {"1.'5'", {{44, kCpp, "1."}, {15, kCpp, "'5'"}}},
+    {"1''", {{55, kCpp, "1"}, {-2, nullptr, ""}, {-2, nullptr, ""}}},
     // Operators and punctuators, longest match; ".." is two dots.
     {"..", {{32, kCpp, "."}, {32, kCpp, "."}}},
     {"...", {{36, kCpp, "..."}}},
@@ -495,6 +507,8 @@ TEST(ScannerShortWayTest, GivesWhatTheFullRecognisersGive) {
       "abcdefghijklmnop abcdefghijklmnopq ABCDEFGHIJKLMNO_0123456789 a_@b z{|}~`[",
       "sixteen_bytes_ab\\\nc name_longer_than_sixteen_bytes\\\ntail",
       "name_running_to_the_very_end_of_input",
+      // Digit separators, also at the end of the input.
+      "1'000'000 0x7f'ff 0'7 3'1.4'1 1'a' 7'",
   };
   for (const char* text : kTexts) expectBufferMatchesStream(text, "t.h");
   // Bytes no token may hold.

@@ -18,8 +18,12 @@ bool ExpressionHandler::handleToken(Token* t) {
   switch (t->id) {
     case kTokBool: case kTokChar: case kTokDouble: case kTokFloat: case kTokInt:
     case kTokLong: case kTokShort: case kTokSigned: case kTokUnsigned: case kTokVoid:
-    case kTokWcharT: case kTokInt64:
+    case kTokWcharT: case kTokInt64: case kTokAuto:
       parser_.typeNode(t);
+      return true;
+    case kTokDefault:  // "= default"; elsewhere only a statement word
+      if (!parser_.followsAssign()) return false;
+      parser_.keywordLeaf(t);
       return true;
     case kTokAssign:
       onAssign(t);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/hash_map.h"
 #include "diagnostics/log_writer.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
@@ -129,6 +130,52 @@ bool Equation::load(const String& given, const LoadChain* outer) {
   chain_ = &here;
   bool ok = readText(contents, given);
   chain_ = nullptr;
+  // The equation as a whole, once every import is in.
+  if (ok && !outer) ok = checkRepeatedFeatures();
+  return ok;
+}
+
+namespace {
+
+// "<file> line <n>", and where it was imported.
+String placeOf(const EquationEntry& entry) {
+  String s(entry.file);
+  s += " line ";
+  s.AppendNumber(entry.line);
+  if (!entry.importFile.IsEmpty()) {
+    s += ", imported at ";
+    s += entry.importFile;
+    s += " line ";
+    s.AppendNumber(entry.importLine);
+  }
+  return s;
+}
+
+}  // namespace
+
+// A feature listed twice would be composed twice, into duplicate and
+// broken code: each repeat is an error naming both places, and the load
+// fails.
+bool Equation::checkRepeatedFeatures() const {
+  HashMap<const EquationEntry*> first;
+  bool ok = true;
+  for (const EquationEntry* entry : entries) {
+    const EquationEntry*& seen = first.Slot(entry->name);
+    if (!seen) {
+      seen = entry;
+      continue;
+    }
+    String text("feature '");
+    text += entry->name;
+    text += "' appears twice in the equation: at ";
+    text += placeOf(*seen);
+    text += " and at ";
+    text += placeOf(*entry);
+    bool imported = !entry->importFile.IsEmpty();
+    LogWriter::reportError(text.Text(), imported ? entry->importFile.Text() : entry->file.Text(),
+                           imported ? entry->importLine : entry->line);
+    ok = false;
+  }
   return ok;
 }
 
@@ -159,8 +206,12 @@ bool Equation::readText(const String& text, const String& fromPath) {
     const String& line = lines[i];
     const char* s = line.SkipChars(" \t");
     uint32_t n = line.Length() - static_cast<uint32_t>(s - line.Text());
+    int32_t at = lineNumbers[i - static_cast<int32_t>(firstNew)];
     if (n >= 7 && strncmp(s, "import ", 7) == 0) {
-      if (!import(fromPath, String(s + 7, n - 7), false)) return false;
+      statementLine_ = at;
+      bool imported = import(fromPath, String(s + 7, n - 7), false);
+      statementLine_ = 0;
+      if (!imported) return false;
       continue;
     }
     if (n >= 14 && strncmp(s, "compose static", 14) == 0) {
@@ -176,11 +227,13 @@ bool Equation::readText(const String& text, const String& fromPath) {
       text += "' of feature ";
       text += entry->name;
       text += " is not a C++ identifier";
-      LogWriter::reportError(text.Text(), path.Text(), lineNumbers[i - static_cast<int32_t>(firstNew)]);
+      LogWriter::reportError(text.Text(), path.Text(), at);
       delete entry;
       return false;
     }
     if (composeStaticSection && !entry->dynamic) entry->composeStatic = true;
+    entry->file = path;
+    entry->line = at;
     noteEntry(*entry);
     entries.Append(entry);
   }
@@ -237,6 +290,11 @@ bool Equation::import(const String& fromPath, const String& text, bool atFront) 
       String all = prefix;
       all += entry->importPrefix;
       entry->importPrefix = all;
+    }
+    // The outermost import statement is the one the loaded file shows.
+    if (statementLine_ > 0) {
+      entry->importFile = path;
+      entry->importLine = statementLine_;
     }
     noteEntry(*entry);
     if (atFront)

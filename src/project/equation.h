@@ -33,7 +33,8 @@ public:
 
   // Reads the file (slashes only; ".equation" is appended when the text
   // holds no "equation") with its imports. False when it or an import
-  // cannot be read, or the imports form a cycle.
+  // cannot be read, the imports form a cycle, or a feature is listed twice
+  // (also through imports).
   bool load(const String& path);
 
   // The statement "import <text>" of a file read from fromPath: loads the
@@ -72,8 +73,10 @@ private:
   bool load(const String& path, const LoadChain* outer);
   void noteEntry(const EquationEntry& entry);
   void reset();
+  bool checkRepeatedFeatures() const;
 
   const LoadChain* chain_ = nullptr;  // set while this equation's file is read
+  int32_t statementLine_ = 0;         // the line of the import being read
 };
 
 }  // namespace vexa

@@ -18,6 +18,14 @@ struct EquationEntry {
   bool dynamicLink = false;    // modifier dynamiclink
   bool dynamic = false;        // any of dynamiclink, dynamicload, bindingunit
   bool derived = false;        // made by the derivative composition, not read
+  // Where the feature line is written: the equation file's absolute path
+  // and its line (1-based; 0 when not read from a file). For an entry
+  // taken over from an import, also the import statement of the loaded
+  // equation that brought it in (the outermost one).
+  String file;
+  int32_t line = 0;
+  String importFile;
+  int32_t importLine = 0;
 
   // The unit the feature is bound in: `bindingUnit`, else `plainName` for a
   // dynamic entry, else "base" (every static feature).

@@ -273,5 +273,60 @@ TEST(Equation, RepeatedImportWithoutCycleIsAllowed) {
   EXPECT_STREQ(eq.entries[1]->name.Text(), "b.L");
 }
 
+
+// The console origin of a report: the path with backslashes and the line.
+std::string origin(const std::string& path, int line) {
+  std::string s = path;
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s + "(" + std::to_string(line) + ")";
+}
+
+TEST(Equation, AFeatureListedTwiceFailsTheLoadNamingBothLines) {
+  struct File {
+    const char* name;
+    const char* text;
+  };
+  struct Case {
+    std::vector<File> files;  // the first is loaded
+    // The report: file and line of its origin, then the text with {name}
+    // standing for the path of name.equation.
+    const char* originFile;
+    int originLine;
+    const char* text;
+  } const cases[] = {
+      {{{"main", "A\nB\n# a comment\n\nA dynamicload\n"}},
+       "main", 5, "feature 'A' appears twice in the equation: at {main} line 1 and at {main} line 5"},
+      {{{"main", "A\nimport lib as .\n"}, {"lib", "X\nA\n"}},
+       "main", 2,
+       "feature 'A' appears twice in the equation: at {main} line 1 and at {lib} line 2, imported at {main} line 2"},
+      {{{"main", "import lib\n\nimport lib\n"}, {"lib", "L\n"}},
+       "main", 3,
+       "feature 'lib.L' appears twice in the equation: at {lib} line 1, imported at {main} line 1 and at {lib} "
+       "line 1, imported at {main} line 3"},
+      {{{"main", "import sub as .\nY\n"}, {"sub", "import inner as .\n"}, {"inner", "\nY\n"}},
+       "main", 2,
+       "feature 'Y' appears twice in the equation: at {inner} line 2, imported at {main} line 1 and at {main} "
+       "line 2"},
+  };
+  for (const Case& c : cases) {
+    TestTree tree;
+    for (const File& f : c.files) tree.file(std::string(f.name) + ".equation", f.text);
+    std::string text = c.text;
+    for (const File& f : c.files) {
+      std::string key = std::string("{") + f.name + "}";
+      for (size_t at; (at = text.find(key)) != std::string::npos;)
+        text.replace(at, key.size(), tree.path(std::string(f.name) + ".equation"));
+    }
+    SCOPED_TRACE(text);
+    ConsoleCapture capture;
+    Equation eq;
+    EXPECT_FALSE(eq.load(String(tree.path(c.files[0].name).c_str())));
+    std::string expected = origin(tree.path(std::string(c.originFile) + ".equation"), c.originLine) +
+                           " : error: " + text + "\n";
+    EXPECT_EQ(std::string(capture.out().Text()), expected);
+  }
+}
+
 }  // namespace
 }  // namespace vexa

@@ -204,13 +204,16 @@ bool parseModule(Module& m) {
   if (m.mixinApplied) renameAppliedClass(m, *model);
 
   // The main class: the one declared on the smallest line; of equal lines
-  // the first in the model's table.
+  // the first in the model's table. Classes, structs and unions nested in
+  // a class are its members, not classes of the module.
   m.mainClass = nullptr;
+  m.classCount = 0;
   for (const auto& entry : model->classes) {
     ClassNode* c = entry.value;
+    if (c->outer) continue;
+    ++m.classCount;
     if (!m.mainClass || c->line() < m.mainClass->line()) m.mainClass = c;
   }
-  m.classCount = model->classCount();
   m.mainClassName = m.mainClass ? String(m.mainClass->nameText()) : String("NULL");
   fputs("\n", out);
   fflush(out);
@@ -226,6 +229,7 @@ bool checkNames(Module& m) {
     text.AppendNumber(m.classCount);
     bool first = true;
     for (const auto& entry : model->classes) {
+      if (entry.value->outer) continue;
       text += first ? "(" : ", ";
       text += entry.value->nameText();
       first = false;

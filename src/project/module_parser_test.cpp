@@ -130,6 +130,10 @@ TEST_F(ModuleParserTest, NamingRules) {
       {"Shape", "refines class CShape { };", false,
        "refinement-name 'CShape' does not match base name 'Shape'"},
       {"Shape", "refines class Shape { };", true, ""},
+      // Nested classes, structs, unions and enums are members of the class.
+      {"Shape", "class Shape {\n  struct Part { class Bit { }; };\n  union U { int a; };\n  enum E { A };\n};",
+       true, ""},
+      {"Shape", "refines class Shape {\n  class Extra { };\n};", true, ""},
   };
   int n = 0;
   for (const Case& c : cases) {
