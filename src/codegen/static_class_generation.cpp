@@ -1,11 +1,13 @@
 // The composition and writing of composed classes for the compiler run.
 #include "codegen/static_class_generation.h"
 
+#include "codegen/class_frame.h"
 #include "codegen/function_matching.h"
 #include "codegen/include_sets.h"
 #include "codegen/product_line.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/statistics.h"
+#include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
 #include "frontend/token_id.h"
@@ -169,6 +171,7 @@ void StaticClassGeneration::prepareClassFile(ClassComposition& composition, Clas
   addOnce(file.sourceIncludes, file.baseName);
   Project* project = projectOf(c);
   if (!project) return;
+  checkFrames(file);
   NameUses uses;
   for (const Module* m : file.modules) {
     Unit* unit = unitOf(*m);
@@ -177,6 +180,48 @@ void StaticClassGeneration::prepareClassFile(ClassComposition& composition, Clas
     collectNameUses(unit->tokens.first(), last, c.name, project->modules, uses);
   }
   addNameUses(uses, file.headerIncludes, file.forwardDeclarations, file.sourceIncludes);
+}
+
+void StaticClassGeneration::checkFrames(ClassFile& file) {
+  // The composed header has a guard of its own.
+  for (const Module* m : file.modules)
+    if (languageKindOf(m) == 1)
+      if (Unit* unit = unitOf(*m)) removeIncludeGuard(unit->tokens.first());
+  // One class lives in one namespace: modules that disagree cannot be
+  // composed into one class.
+  const Module* first = nullptr;
+  String firstNamespace;
+  for (const Module* m : file.modules) {
+    if (languageKindOf(m) != 1 || !m->mainClass) continue;
+    String name = frameOf(*m->mainClass, classFirst(*m->mainClass)).namespaceName();
+    if (!first) {
+      first = m;
+      firstNamespace = name;
+      continue;
+    }
+    if (name == firstNamespace) continue;
+    auto describe = [](const String& n) {
+      if (n.IsEmpty()) return String("the global namespace");
+      String text("namespace '");
+      text += n;
+      text += "'";
+      return text;
+    };
+    String text("class '");
+    text += m->className;
+    text += "' is declared in ";
+    text += describe(name);
+    text += " here but in ";
+    text += describe(firstNamespace);
+    text += " in ";
+    const Token* at = first->mainClass->nameToken();
+    text += at && at->location ? at->location->file.Text() : "its first module";
+    const Token* here = m->mainClass->nameToken();
+    LogWriter::reportErrorAt(text.Text(), here ? here->location.Get() : nullptr);
+    // Half of the class in one namespace and half in another would not
+    // compile: nothing is written for it.
+    if (m->composedClass) m->composedClass->notWritten = true;
+  }
 }
 
 void StaticClassGeneration::composeModules(ComposedClass& c) {
@@ -211,6 +256,11 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
     lm.unitFirst = unit ? unit->tokens.first() : nullptr;
     if (const ClassNode* c = m->mainClass) {
       lm.classFirst = classFirst(*c);
+      if (lm.languageKind == 1) {
+        lm.framed = true;
+        lm.frame = frameOf(*c, lm.classFirst);
+        lm.classFirst = lm.frame.classFirst;
+      }
       lm.bodyOpen = c->body ? c->body->open() : nullptr;
       lm.bodyClose = c->body ? c->body->close : nullptr;
       lm.refinement = c->refines;

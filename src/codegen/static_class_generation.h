@@ -40,6 +40,9 @@ public:
 
 private:
   void prepareClassFile(ClassComposition& composition, ClassFile& file);
+  // Takes the modules' include guards out and reports modules of the class
+  // written in different namespaces.
+  void checkFrames(ClassFile& file);
   ClassFileLayout layoutOf(ClassComposition& composition, ClassFile& file);
   GeneratedOutput* output(GeneratedFile* file);
 
