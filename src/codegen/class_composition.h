@@ -40,6 +40,8 @@ struct ClassComposition {
   // The use graph: classes this one uses, and those that use it.
   AddressMap<ClassComposition*> uses;
   AddressMap<ClassComposition*> usedBy;
+  // Its files were written in this run: its header includes are final.
+  bool written = false;
 
   // The class file holding the module, or null.
   ClassFile* classFileOf(const Module* module) const;

@@ -168,6 +168,7 @@ void StaticClassGeneration::prepareClassFile(ClassComposition& composition, Clas
   file.headerIncludes.Clear();
   file.sourceIncludes.Clear();
   file.forwardDeclarations.Clear();
+  file.bodyUses.Clear();
   addOnce(file.sourceIncludes, file.baseName);
   Project* project = projectOf(c);
   if (!project) return;
@@ -177,9 +178,10 @@ void StaticClassGeneration::prepareClassFile(ClassComposition& composition, Clas
     Unit* unit = unitOf(*m);
     if (!unit) continue;
     const Token* last = m->mainClass ? classLast(*m->mainClass) : nullptr;
-    collectNameUses(unit->tokens.first(), last, c.name, project->modules, uses);
+    const Token* open = m->mainClass && m->mainClass->body ? m->mainClass->body->open() : nullptr;
+    collectNameUses(unit->tokens.first(), last, c.name, project->modules, uses, open);
   }
-  addNameUses(uses, file.headerIncludes, file.forwardDeclarations, file.sourceIncludes);
+  addNameUses(uses, file.headerIncludes, file.forwardDeclarations, file.sourceIncludes, &file.bodyUses);
 }
 
 void StaticClassGeneration::checkFrames(ClassFile& file) {
@@ -279,6 +281,7 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   Project* project = projectOf(c);
   if (!project || c.outputFolder.IsEmpty()) return;
   ProjectIncludeNames names(*project);
+  includeBodyUses(*project, composition);
   Array<ClassFileLayout*> layouts;
   for (ClassFile* file : composition.classFiles) {
     auto* layout = new ClassFileLayout(layoutOf(composition, *file));
@@ -297,6 +300,63 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
     composition.classFiles[i]->header = layouts[i]->header;
     composition.classFiles[i]->source = layouts[i]->source;
     delete layouts[i];
+  }
+  composition.written = true;
+}
+
+namespace {
+
+// The composed class an include name stands for: the class of that name,
+// or of the name without a leading "C"; null for other names.
+ComposedClass* includedClass(const Project& project, const String& name) {
+  if (ComposedClass* const* found = project.modules.Find(name.Text())) return *found;
+  if (name.Length() > 1 && name[0] == 'C')
+    if (ComposedClass* const* found = project.modules.Find(name.Text() + 1)) return *found;
+  return nullptr;
+}
+
+}  // namespace
+
+bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,
+                                          AddressMap<bool>& seen) {
+  if (&from == &to) return true;
+  bool& visited = seen.Slot(&from);
+  if (visited) return false;
+  visited = true;
+  // A class composed in this run but not written yet includes what its
+  // value uses name; every other class what its record says.
+  ClassComposition& composition = compositions_.of(from);
+  if (from.composed && !composition.written) {
+    for (ClassFile* file : composition.classFiles)
+      for (const String& name : file->headerIncludes)
+        if (ComposedClass* next = includedClass(project, name))
+          if (headerReaches(project, *next, to, seen)) return true;
+    return false;
+  }
+  for (const auto& entry : from.declNames)
+    if (ComposedClass* next = includedClass(project, entry.key))
+      if (headerReaches(project, *next, to, seen)) return true;
+  return false;
+}
+
+void StaticClassGeneration::includeBodyUses(const Project& project, ClassComposition& composition) {
+  ComposedClass& own = *composition.composedClass;
+  for (ClassFile* file : composition.classFiles) {
+    if (!file->firstModule() || languageKindOf(file->firstModule()) != 1) continue;
+    for (const String& name : file->bodyUses) {
+      ComposedClass* used = includedClass(project, name);
+      if (!used || used == &own) continue;
+      // Including it would close a cycle of headers: the forward
+      // declaration stays.
+      AddressMap<bool> seen;
+      if (headerReaches(project, *used, own, seen)) continue;
+      addOnce(file->headerIncludes, name);
+      for (int32_t i = 0; i < file->forwardDeclarations.Count(); ++i)
+        if (file->forwardDeclarations[i] == name) {
+          file->forwardDeclarations.Remove(i, 1);
+          break;
+        }
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "driver/old_outputs.h"
 #include "driver/option_registry.h"
 #include "output/dependency_file.h"
+#include "output/module_set.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
 #include "platform/path_text.h"
@@ -92,6 +93,8 @@ bool Composer::run() {
   }
 
   if (!project.parseAll(true)) errors_ = true;
+  // Classes whose last module went leave no stale header behind.
+  removeOutputsOfVanishedClasses(project);
   return !errors_;
 }
 
