@@ -73,7 +73,8 @@ out="$root/out"
 (cd "$src" && timeout 20 "$vexa" -gpp "-o=$out" p > "$root/log.txt" 2>&1)
 check "exit code" 0 "$?"
 h="$out/Shape.h"
-has "earlier constructor" "$h" "inline void A_Shape(int w)"
+# A's body does not use w once its initializer moved: the name is a comment.
+has "earlier constructor" "$h" "inline void A_Shape(int /*w*/)"
 has "earlier destructor" "$h" "inline void A_Shape_destructor()"
 has "first definition" "$h" "inline int A_m(int x)"
 has "second definition" "$h" "inline int B_m(int x)"
@@ -81,7 +82,10 @@ has "second calls first" "$h" "return A_m(x) * 10;"
 has "final calls second" "$h" "return B_m(x) + 3;"
 has "constructor chain" "$h" "$(printf '{\n\tA_Shape(w);')"
 has "destructor chain" "$h" "$(printf '\tA_Shape_destructor();\n')"
-has "initializers moved" "$h" "height(2 * w),"
+# The moved initializers stand in the members' declaration order (A's
+# width before B's height), as C++ runs them.
+check "initializers moved, in declaration order" "Shape(intw):width(w),height(2*w){" \
+  "$(sed -n '/Shape(int w) :/,/height(2 \* w) {/p' "$h" | grep -v '^#line' | tr -d ' \t\n')"
 # The copied specifier keeps its position in B's file.
 check "base moved to the head" "class Shape : 
 #line 2 \"$src/B/Shape.h\"
@@ -106,7 +110,7 @@ else
 fi
 
 (cd "$src" && timeout 20 "$vexa" "-o=$root/msvc" p > /dev/null 2>&1)
-has "without gpp" "$root/msvc/Shape.h" "__forceinline void A_Shape(int w)"
+has "without gpp" "$root/msvc/Shape.h" "__forceinline void A_Shape(int /*w*/)"
 (cd "$src" && timeout 20 "$vexa" -gpp -noline "-o=$root/noline" p > /dev/null 2>&1)
 check "noline" "0" "$(cat "$root/noline/"*.h | grep -c '#line')"
 

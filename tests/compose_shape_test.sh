@@ -19,7 +19,8 @@ printf 'refines class Shape {\npublic:\n  void draw() { super::draw(); }\n};\n' 
 check "exit code" 0 "$?"
 # Guard; each layer's text before its class (A's with the directive for
 # its line 1); the includes; the namespace; A's head; A's body with draw()
-# now the inline A_draw(); B's body whose super call reads A_draw(); A's
+# now the inline A_draw(); B's body whose super call reads A_draw() and
+# whose draw() stays virtual, as A introduced it; A's
 # class end; the namespace and guard ends.
 expected="#ifndef Shape_h__included
 #define Shape_h__included
@@ -47,7 +48,7 @@ public:
 #line 1 \"$src/B/Shape.h\"
 
 public:
-  void draw() { A_draw(); }
+  virtual void draw() { A_draw(); }
 
 #line 6 \"$src/A/Shape.h\"
 };

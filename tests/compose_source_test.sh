@@ -75,7 +75,8 @@ check "constructor chain with A's initializers" "Shape(intw):width(w){A_Shape(w)
 check "inline or virtual on A's declarations" "" "$(grep -E '(inline|virtual) [^(]*A_(area|Shape)' "$h")"
 # In the source: the earlier definitions are plain members.
 has "own header first" "$c" "#include \"Shape.h\""
-check "earlier constructor defined" 1 "$(grep -cE '^void Shape::A_Shape\(int w\) +\{ std::printf' "$c")"
+# Its parameter is used only by the initializer that moved: a comment now.
+check "earlier constructor defined" 1 "$(grep -cE '^void Shape::A_Shape\(int /\*w\*/\) +\{ std::printf' "$c")"
 has "earlier area defined" "$c" "int Shape::A_area() { return width; }"
 has "final area" "$c" "int Shape::area() { return B_area() * 10; }"
 check "inline in the source" "" "$(grep -F inline "$c")"

@@ -91,6 +91,16 @@ void Compositions::clear() {
   byClass_.Clear();
   for (auto& entry : entered_) delete entry.value;
   entered_.Clear();
+  specifiers_.Clear();
+}
+
+void Compositions::noteSpecifiers(const FunctionRecord* function, uint32_t written) {
+  specifiers_.Slot(function) |= written;
+}
+
+uint32_t Compositions::specifiersOf(const FunctionRecord* function) const {
+  const uint32_t* found = specifiers_.Find(function);
+  return found ? *found : 0;
 }
 
 void Compositions::enter(const Module* module, FunctionDeclaration* declaration) {

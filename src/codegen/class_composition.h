@@ -16,6 +16,7 @@
 namespace vexa {
 
 class FunctionDeclaration;
+class FunctionRecord;
 class Project;
 struct ComposedClass;
 struct Module;
@@ -39,6 +40,8 @@ struct ClassComposition {
   // The use graph: classes this one uses, and those that use it.
   AddressMap<ClassComposition*> uses;
   AddressMap<ClassComposition*> usedBy;
+  // Its files were written in this run: its header includes are final.
+  bool written = false;
 
   // The class file holding the module, or null.
   ClassFile* classFileOf(const Module* module) const;
@@ -69,6 +72,11 @@ public:
   // tables, in order (the statistics count them); null when none.
   void enter(const Module* module, FunctionDeclaration* declaration);
   const Array<FunctionDeclaration*>* entered(const Module* module) const;
+  // The specifiers a function was written with (kWrittenVirtual,
+  // kWrittenOverride), noted before composition edits its declarations;
+  // 0 for a function not noted.
+  void noteSpecifiers(const FunctionRecord* function, uint32_t written);
+  uint32_t specifiersOf(const FunctionRecord* function) const;
   template <typename F>
   void forEach(F f) {
     for (auto& entry : byClass_) f(*entry.value);
@@ -77,6 +85,12 @@ public:
 private:
   AddressMap<ClassComposition*> byClass_;
   AddressMap<Array<FunctionDeclaration*>*> entered_;
+  AddressMap<uint32_t> specifiers_;
+};
+
+enum WrittenSpecifiers : uint32_t {
+  kWrittenVirtual = 1,
+  kWrittenOverride = 2,
 };
 
 }  // namespace vexa

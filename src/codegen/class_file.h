@@ -20,6 +20,10 @@ struct ClassFile {
   Array<String> headerIncludes;
   Array<String> sourceIncludes;  // the class file's own header first
   Array<String> forwardDeclarations;
+  // Forward-declared names that the class's inline bodies use: their
+  // headers are included in the header when that closes no cycle of
+  // headers (decided when the class is written).
+  Array<String> bodyUses;
   // The files written for it in this run; null until written.
   GeneratedFile* header = nullptr;
   GeneratedFile* source = nullptr;

@@ -31,18 +31,76 @@ void writeIncludes(GeneratedFile& file, const Array<String>& names, const Includ
   }
 }
 
+// The first token after the module's text before its class: the
+// outermost namespace's word, or the class declaration.
+const Token* preClassEnd(const LayoutModule& module) {
+  if (module.framed && module.frame.namespaceKey) return module.frame.namespaceKey;
+  return module.classFirst;
+}
+
 // Whether the file has text of its own before its class: the tokens the
 // parser puts at the front of every unit have no source position and do
 // not count.
 bool hasSourceBefore(const LayoutModule& module) {
-  for (const Token* t = module.unitFirst; t && t != module.classFirst; t = t->nextToken())
+  const Token* end = preClassEnd(module);
+  for (const Token* t = module.unitFirst; t && t != end; t = t->nextToken())
     if (t->location) return true;
   return false;
+}
+
+void printRanges(GeneratedFile& file, const Array<TokenRange>& ranges) {
+  for (const TokenRange& r : ranges) file.printTokens(r.first, r.last);
+}
+
+void openNamespaces(GeneratedFile& file, const Array<String>& names) {
+  for (const String& name : names) {
+    String line("\nnamespace ");
+    if (!name.IsEmpty()) {
+      line += name;
+      line += " ";
+    }
+    line += "{\n";
+    file.write(line);
+  }
+}
+
+void closeNamespaces(GeneratedFile& file, const Array<String>& names) {
+  for (int32_t i = names.Count() - 1; i >= 0; --i) {
+    String line("\n}  // namespace ");
+    line += names[i];
+    line += "\n";
+    file.write(line);
+  }
+}
+
+// An "#endif" for each conditional still open at the class.
+void closeConditionals(GeneratedFile& file, const Array<TokenRange>& open) {
+  for (int32_t i = 0; i < open.Count(); ++i) file.write("\n#endif\n");
+}
+
+// The module's code after its class, in the frame it was written in: the
+// conditionals open at the class and its namespaces opened again around
+// it, then what follows the namespaces.
+void printCodeAfterClass(GeneratedFile& file, const LayoutModule& module) {
+  if (!module.framed) {
+    file.printTokens(module.bodyClose, nullptr, ";", nullptr);
+    return;
+  }
+  const ClassFrame& frame = module.frame;
+  printRanges(file, frame.outerConditionals);
+  if (!frame.namespaces.IsEmpty() && !(frame.insideAfter.IsEmpty() && frame.innerConditionals.IsEmpty())) {
+    openNamespaces(file, frame.namespaces);
+    printRanges(file, frame.innerConditionals);
+    printRanges(file, frame.insideAfter);
+    closeNamespaces(file, frame.namespaces);
+  }
+  if (frame.tail) file.printTokens(frame.tail, nullptr);
 }
 
 }  // namespace
 
 bool LayoutModule::hasCodeAfterClass() const {
+  if (framed) return frame.hasCodeAfter();
   if (!bodyClose) return false;
   const Token* semicolon = classEndSemicolon(bodyClose);
   if (!semicolon) return false;
@@ -52,7 +110,7 @@ bool LayoutModule::hasCodeAfterClass() const {
 }
 
 bool ClassFileLayout::needsSource() const {
-  if (!isCpp()) return false;
+  if (!isCpp() || isTemplate()) return false;
   for (const LayoutModule& module : modules)
     if (module.hasClass() && module.hasCodeAfterClass()) return true;
   return false;
@@ -92,15 +150,28 @@ void writeHeads(ClassFileLayout& layout) {
     line += "\n";
     header.write(line);
     if (module.hasClass() && hasSourceBefore(module)) {
-      header.printTokens(module.unitFirst, module.classFirst->prevToken());
+      header.printTokens(module.unitFirst, preClassEnd(module)->prevToken());
       header.write("\n");
     }
   }
   if (cpp) {
     writeIncludes(header, layout.headerIncludes, layout.includeNames);
     writer.openNamespace();
-    for (const String& name : layout.forwardDeclarations) writer.forwardDeclaration(name.Text());
   }
+  // The namespaces the class is written in, with each module's text inside
+  // them before its class.
+  if (const Array<String>* names = layout.namespaces()) {
+    if (!names->IsEmpty()) {
+      openNamespaces(header, *names);
+      for (const LayoutModule& module : layout.modules) {
+        if (!module.framed || module.frame.insideBefore.IsEmpty()) continue;
+        printRanges(header, module.frame.insideBefore);
+        header.write("\n");
+      }
+    }
+  }
+  if (cpp)
+    for (const String& name : layout.forwardDeclarations) writer.forwardDeclaration(name.Text());
   if (!layout.modules.IsEmpty()) {
     const LayoutModule& first = layout.modules[0];
     if (first.hasClass() && first.bodyOpen) header.printTokens(first.classFirst, first.bodyOpen);
@@ -134,8 +205,7 @@ void writeLayer(ClassFileLayout& layout, int32_t index) {
     }
   }
   if (GeneratedFile* source = layout.source) {
-    if (module.hasClass() && module.hasCodeAfterClass())
-      source->printTokens(module.bodyClose, nullptr, ";", nullptr);
+    if (module.hasClass() && module.hasCodeAfterClass()) printCodeAfterClass(*source, module);
   }
 }
 
@@ -146,6 +216,18 @@ void writeTails(ClassFileLayout& layout) {
       if (first.hasClass() && first.bodyClose)
         header->printTokens(first.bodyClose, nullptr, nullptr, ";");
     }
+    // What was opened around the class closes after it, in reverse: the
+    // conditionals inside the namespaces, the namespaces, those outside.
+    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i)
+      if (layout.modules[i].framed) closeConditionals(*header, layout.modules[i].frame.innerConditionals);
+    if (const Array<String>* names = layout.namespaces()) closeNamespaces(*header, *names);
+    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i)
+      if (layout.modules[i].framed) closeConditionals(*header, layout.modules[i].frame.outerConditionals);
+    // A template's members defined after the class must be seen where it
+    // is used: they follow the class in the header.
+    if (layout.isTemplate())
+      for (const LayoutModule& module : layout.modules)
+        if (module.hasClass() && module.hasCodeAfterClass()) printCodeAfterClass(*header, module);
     if (layout.isCpp()) CodeWriter(*header).guardEnd(layout.baseName.Text());
     header->close();
   }

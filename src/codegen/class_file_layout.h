@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "codegen/class_frame.h"
 #include "codegen/generated_file.h"
 #include "codegen/include_filter.h"
 #include "core/array.h"
@@ -34,10 +35,15 @@ struct LayoutModule {
   const Token* bodyOpen = nullptr;
   const Token* bodyClose = nullptr;
   bool refinement = false;  // the class declaration is written with `refines`
+  // What surrounds the class (set with classFirst): template head,
+  // namespaces, open conditionals. Without one the class stands alone.
+  bool framed = false;
+  ClassFrame frame;
 
   bool hasClass() const { return classFirst != nullptr; }
   // Tokens other than whitespace and comments after the ";" that ends the
-  // class declaration: code for the source file.
+  // class declaration: code for the source file. Conditional directive
+  // lines that close what was open at the class are no code.
   bool hasCodeAfterClass() const;
 };
 
@@ -62,6 +68,12 @@ struct ClassFileLayout {
   GeneratedFile* source = nullptr;  // set by writeHeads when needed
 
   bool isCpp() const { return !modules.IsEmpty() && modules[0].languageKind == 1; }
+  // A class template: the code after the class goes into the header.
+  bool isTemplate() const { return !modules.IsEmpty() && modules[0].framed && modules[0].frame.isTemplate; }
+  // The namespaces the class is written in (its first module's).
+  const Array<String>* namespaces() const {
+    return !modules.IsEmpty() && modules[0].framed ? &modules[0].frame.namespaces : nullptr;
+  }
   // C++ only, and only when some module has code after its class.
   bool needsSource() const;
 };

@@ -34,9 +34,17 @@ bool namesOtherClass(const char* text, uint32_t length, const String& ownClass,
 }  // namespace
 
 void collectNameUses(const Token* first, const Token* classLast, const String& ownClass,
-                     const HashMap<ComposedClass*>& classes, NameUses& uses) {
+                     const HashMap<ComposedClass*>& classes, NameUses& uses, const Token* bodyOpen) {
   bool inDeclaration = true;
+  // Brace depth from the class body's "{" on: 1 in the body, more inside
+  // its methods.
+  int32_t depth = 0;
   for (const Token* t = first; t; t = t->nextToken()) {
+    if (bodyOpen && inDeclaration && t->kind != TokenKind::preprocessor) {
+      if (t == bodyOpen) depth = 1;
+      else if (depth > 0 && t->id == kTokLeftBrace) uses.inlineCode = ++depth > 1 || uses.inlineCode;
+      else if (depth > 0 && t->id == kTokRightBrace) --depth;
+    }
     if (t->kind == TokenKind::preprocessor) {
       // The line is passed over up to its line break.
       while (t->nextToken() && !(t->kind == TokenKind::whitespace && hasLineFeed(t))) {
@@ -61,12 +69,14 @@ void collectNameUses(const Token* first, const Token* classLast, const String& o
 }
 
 void addNameUses(const NameUses& uses, Array<String>& headerIncludes,
-                 Array<String>& forwardDeclarations, Array<String>& sourceIncludes) {
+                 Array<String>& forwardDeclarations, Array<String>& sourceIncludes,
+                 Array<String>* bodyUses) {
   for (const auto& entry : uses.value) headerIncludes.AppendUnique(entry.key.Text());
   for (const auto& entry : uses.reference) {
     if (uses.value.Contains(entry.key)) continue;
     forwardDeclarations.AppendUnique(entry.key.Text());
     sourceIncludes.AppendUnique(entry.key.Text());
+    if (bodyUses && uses.inlineCode) bodyUses->AppendUnique(entry.key.Text());
   }
   for (const auto& entry : uses.implementation) {
     if (uses.value.Contains(entry.key) || uses.reference.Contains(entry.key)) continue;

@@ -21,6 +21,10 @@ struct NameUses {
   HashMap<bool> value;
   HashMap<bool> reference;
   HashMap<bool> implementation;
+  // The class declaration holds code: braces within the class body
+  // (inline method bodies). That code may use any class it names, even
+  // through a member pointer, so it needs their classes complete.
+  bool inlineCode = false;
 };
 
 // Walks a module's tokens from `first` to the end of its list and adds
@@ -32,14 +36,19 @@ struct NameUses {
 // after it, an implementation use. Without a class declaration (a null
 // `classLast`) the whole text counts as declaration text, since it is
 // printed into the header. Preprocessor lines are passed over.
+// With `bodyOpen` (the "{" of the module's class body), braces within the
+// body set inlineCode.
 void collectNameUses(const Token* first, const Token* classLast, const String& ownClass,
-                     const HashMap<ComposedClass*>& classes, NameUses& uses);
+                     const HashMap<ComposedClass*>& classes, NameUses& uses,
+                     const Token* bodyOpen = nullptr);
 
 // Hands the uses on: value names to the header includes; reference names
 // that are no value to the forward declarations and the source includes;
 // implementation names that are neither to the source includes. Each name
 // is added once.
+// With inlineCode, the forward-declared names go to bodyUses as well.
 void addNameUses(const NameUses& uses, Array<String>& headerIncludes,
-                 Array<String>& forwardDeclarations, Array<String>& sourceIncludes);
+                 Array<String>& forwardDeclarations, Array<String>& sourceIncludes,
+                 Array<String>* bodyUses = nullptr);
 
 }  // namespace vexa

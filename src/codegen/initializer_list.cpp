@@ -99,4 +99,45 @@ void moveInitializers(FunctionDefinition& d, FunctionDefinition& to) {
   d.initializerColon = nullptr;
 }
 
+void orderInitializers(FunctionDefinition& d, const Array<String>& members) {
+  Array<Initializer> items = readInitializers(d);
+  if (items.Count() < 2) return;
+  Array<int32_t> rank;
+  for (const Initializer& item : items) {
+    int32_t r = -1;
+    if (item.name)
+      for (int32_t m = 0; m < members.Count(); ++m)
+        if (item.name->text == members[m].Text()) {
+          r = m;
+          break;
+        }
+    rank.Append(r);
+  }
+  // A stable insertion sort by rank: lists are short.
+  Array<int32_t> order;
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    int32_t at = order.Count();
+    while (at > 0 && rank[order[at - 1]] > rank[i]) --at;
+    order.Insert(at, i);
+  }
+  bool sorted = true;
+  for (int32_t i = 0; i < order.Count(); ++i)
+    if (order[i] != i) sorted = false;
+  if (sorted) return;
+  // Each item leaves its place, marked by an empty token, and the items
+  // come back in their new order; separators stay where they were.
+  Array<Token*> places;
+  Array<TokenList*> moved;
+  for (const Initializer& item : items) {
+    places.Append(insertBefore(item.first, rawToken("")));
+    auto* list = new TokenList();
+    item.first->_belonging_to->moveRange(item.first, item.last, *list);
+    moved.Append(list);
+  }
+  // The empty marks stay: they print nothing.
+  for (int32_t i = 0; i < order.Count(); ++i)
+    places[i]->_belonging_to->spliceAfter(places[i], *moved[order[i]]);
+  for (TokenList* list : moved) delete list;
+}
+
 }  // namespace vexa

@@ -28,4 +28,10 @@ void removeInitializer(FunctionDefinition& d, int32_t index);
 // none); d is left without a list. Nothing happens when d has no items.
 void moveInitializers(FunctionDefinition& d, FunctionDefinition& to);
 
+// Puts d's items in the order C++ initialises them: bases (and any item
+// whose name is no member in `members`) first, as written, then members
+// in the order of `members` (their declaration order). Items of one name
+// keep their order. Nothing changes when they stand in that order.
+void orderInitializers(FunctionDefinition& d, const Array<String>& members);
+
 }  // namespace vexa

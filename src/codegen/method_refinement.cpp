@@ -2,12 +2,16 @@
 // refined method become inline helpers named after their feature, super
 // calls call them (or the first base class), constructors and destructors
 // are chained, and initializers gather in the final constructor.
+#include <cstring>
+
 #include "codegen/class_composition.h"
 #include "codegen/initializer_list.h"
+#include "codegen/operator_names.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/token_edits.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
+#include "frontend/func_body_parser.h"
 #include "frontend/module_sources.h"
 #include "frontend/parameter_list.h"
 #include "frontend/token_id.h"
@@ -101,7 +105,29 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
     rest = rest.Left(static_cast<uint32_t>(at));
   }
   int32_t next = 0;
-  for (Token* t = d->name->last; t && next < parts.Count(); t = t->prevToken()) {
+  Token* t = d->name->last;
+  // An operator's name: its `operator` token takes the new simple name and
+  // the symbol after it goes.
+  for (Token* u = d->name->token; u; u = u->nextToken()) {
+    if (u->id == kTokOperator) {
+      OperatorName op = readOperatorName(u);
+      if (op.last && op.last == d->name->last && next < parts.Count()) {
+        const String& part = parts[next++];
+        u->text = DString(part.Text(), part.Length());
+        u->id = kTokIdentifier;
+        for (Token* symbol = u->nextToken(); symbol; symbol = symbol->nextToken()) {
+          blank(symbol);
+          if (symbol == op.last) break;
+        }
+        d->name->last = u;
+        // A qualifier before it takes the other components.
+        t = u == d->name->token ? nullptr : u->prevToken();
+      }
+      break;
+    }
+    if (u == d->name->last) break;
+  }
+  for (; t && next < parts.Count(); t = t->prevToken()) {
     if (t->id == kTokIdentifier) {
       const String& part = parts[next++];
       t->text = DString(part.Text(), part.Length());
@@ -121,6 +147,66 @@ bool liesAfter(const Token* t, const Token* close) {
     if (u->location && u->line() != close->line()) break;
   }
   return false;
+}
+
+// The specifiers written on a declaration: `virtual` and `override`.
+uint32_t writtenOn(const FunctionDeclaration* d) {
+  uint32_t written = 0;
+  if (!d) return written;
+  if (findInHead(d, kTokVirtual)) written |= kWrittenVirtual;
+  if (findInHead(d, kTokOverride)) written |= kWrittenOverride;
+  return written;
+}
+
+// `final` written after the declarator name, or null.
+Token* finalWord(const FunctionDeclaration* d) {
+  Token* end = headEnd(d);
+  Token* from = d->name ? d->name->last : d->nameToken;
+  for (Token* t = from ? from->nextToken() : nullptr; t && t != end; t = t->nextToken())
+    if (t->id == kTokIdentifier && t->text == "final") return t;
+  return nullptr;
+}
+
+// A constructor made a helper hands its initializers to the final one, so
+// a parameter only they used is unused now: its name is printed as a
+// comment ("int /*w*/"), which keeps the text readable and the compiler
+// quiet.
+// Whether t names `name`: as an identifier, or as a word of inserted text
+// (the call of the constructor before it in the chain).
+bool mentions(const Token* t, const DString& name) {
+  if (t->id == kTokIdentifier) return t->text == name;
+  if (t->location || t->id != kTokStringValue) return false;
+  const char* text = t->text.Text();
+  uint32_t n = name.Length();
+  auto isNameChar = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  for (const char* at = strstr(text, name.Text()); at; at = strstr(at + 1, name.Text())) {
+    bool startsWord = at == text || !isNameChar(at[-1]);
+    if (startsWord && !isNameChar(at[n])) return true;
+  }
+  return false;
+}
+
+void unnameUnusedParameters(FunctionDeclaration* d) {
+  FunctionDefinition* definition = d->definition;
+  if (!d->signature || !definition || !definition->body || !definition->body->close) return;
+  for (SyntaxNode* child : d->signature->group->children) {
+    if (!child || child->kind != kNodeParameter) continue;
+    Token* name = static_cast<ParameterNode*>(child)->nameToken;
+    if (!name || name->id != kTokIdentifier) continue;
+    bool used = false;
+    Token* from = definition->initializerColon ? definition->initializerColon : definition->body->open();
+    for (Token* t = from; t && !used; t = t->nextToken()) {
+      if (mentions(t, name->text)) used = true;
+      if (t == definition->body->close) break;
+    }
+    if (used) continue;
+    String text("/*");
+    text += name->text.Text();
+    text += "*/";
+    name->text = DString(text.Text(), text.Length());
+  }
 }
 
 }  // namespace
@@ -159,6 +245,8 @@ String StaticLayerGenerator::definitionName(FunctionRecord* f) {
     }
   } else if (f->isConstructor) {
     name += layerName_;
+  } else if (refined && f->name && isOperatorName(f->name->text)) {
+    name += operatorIdentifier(f->name->text);
   } else {
     name += f->name ? f->name->text : "";
   }
@@ -233,11 +321,47 @@ void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
   if (!inSource_) f->flags |= kFunctionInline;
 }
 
-void StaticLayerGenerator::adjustSignature(int32_t, FunctionDeclaration* d) {
+uint32_t StaticLayerGenerator::writtenSpecifiers(const FunctionRecord* f) {
+  uint32_t written = compositions.specifiersOf(f);
+  if (written) return written;
+  // Not composed yet (declared only): its tokens are as written.
+  written = writtenOn(f->declaration);
+  if (f->definition) written |= writtenOn(f->definition->declaration);
+  if (f->isVirtual()) written |= kWrittenVirtual;
+  return written;
+}
+
+void StaticLayerGenerator::keepVirtual(FunctionDeclaration* d) {
+  FunctionRecord* f = d->record;
+  const FunctionRecord* first = f;
+  while (first->previous) first = first->previous;
+  uint32_t introduced = writtenSpecifiers(first);
+  if (!(introduced & kWrittenVirtual)) return;
+  if (findInHead(d, kTokVirtual)) return;
+  if (Token* o = findInHead(d, kTokOverride)) {
+    // Overriding a base class's method: `override` is right as written.
+    if (introduced & kWrittenOverride) return;
+    // The method is introduced in this class: nothing to override.
+    Token* before = o->prevToken();
+    detach(o);
+    if (before && before->kind == TokenKind::whitespace && !hasLineFeed(before)) detach(before);
+  }
+  d->token = insertBefore(d->first(), rawToken("virtual "));
+  f->flags |= kFunctionVirtual;
+}
+
+void StaticLayerGenerator::adjustSignature(int32_t kind, FunctionDeclaration* d) {
   FunctionRecord* f = d->record;
   if (!f) return;
+  compositions.noteSpecifiers(f, writtenOn(d));
+  // The final definition of a chain that started virtual stays virtual;
+  // `virtual` goes on the declaration inside the class.
+  if (!f->next && f->previous && (kind == kSignatureOfDeclaration || f->declaration == d) && !inSource_)
+    keepVirtual(d);
   if (f->next) {
     if (Token* o = findInHead(d, kTokOverride)) detach(o);
+    // `final` would not compile on the helper, which is no longer virtual.
+    if (Token* fin = finalWord(d)) detach(fin);
     if (f->isConstructor || f->isDestructor) {
       // Now a plain method: it returns nothing, and `explicit` would not
       // compile on it.
@@ -258,6 +382,7 @@ void StaticLayerGenerator::adjustSignature(int32_t, FunctionDeclaration* d) {
       }
     }
     if (inlineRefined) makeInline(d);
+    if (f->isConstructor) unnameUnusedParameters(d);
     if (!f->isConstructor) return;
   }
   if (f->isConstructor) addProductLineParameters(d);
@@ -341,8 +466,20 @@ void StaticLayerGenerator::adjustInitializers(FunctionDefinition* d) {
     }
   }
   FunctionRecord* next = nextDefinition;
-  if (next && next->definition && isRefinedInClassFile(function))
+  if (next && next->definition && isRefinedInClassFile(function)) {
     moveInitializers(*d, *next->definition);
+    return;
+  }
+  // The final constructor holds the initializers of the whole chain: in
+  // the order of the members' declarations, the order C++ runs them in.
+  if (function && function->previous && classFile) {
+    Array<String> members;
+    for (const Module* m : classFile->modules)
+      if (m->mainClass)
+        for (const VariableNode* v : m->mainClass->variables)
+          if (v->name) members.Append(String(v->name->text));
+    orderInitializers(*d, members);
+  }
 }
 
 void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken, Token* nameToken) {
@@ -350,6 +487,14 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
   if (!name.IsEmpty()) {
     detach(superToken);
     detach(separatorToken);
+    if (nameToken->id == kTokOperator && !isOperatorName(name.Text())) {
+      // super::operator()(x) calls the helper: the symbol goes.
+      OperatorName op = readOperatorName(nameToken);
+      for (Token* t = nameToken->nextToken(); t && op.last; t = t->nextToken()) {
+        blank(t);
+        if (t == op.last) break;
+      }
+    }
     nameToken->text = DString(name.Text(), name.Length());
     return;
   }

@@ -1,11 +1,13 @@
 // The composition and writing of composed classes for the compiler run.
 #include "codegen/static_class_generation.h"
 
+#include "codegen/class_frame.h"
 #include "codegen/function_matching.h"
 #include "codegen/include_sets.h"
 #include "codegen/product_line.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/statistics.h"
+#include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
 #include "frontend/token_id.h"
@@ -166,17 +168,62 @@ void StaticClassGeneration::prepareClassFile(ClassComposition& composition, Clas
   file.headerIncludes.Clear();
   file.sourceIncludes.Clear();
   file.forwardDeclarations.Clear();
+  file.bodyUses.Clear();
   addOnce(file.sourceIncludes, file.baseName);
   Project* project = projectOf(c);
   if (!project) return;
+  checkFrames(file);
   NameUses uses;
   for (const Module* m : file.modules) {
     Unit* unit = unitOf(*m);
     if (!unit) continue;
     const Token* last = m->mainClass ? classLast(*m->mainClass) : nullptr;
-    collectNameUses(unit->tokens.first(), last, c.name, project->classes, uses);
+    const Token* open = m->mainClass && m->mainClass->body ? m->mainClass->body->open() : nullptr;
+    collectNameUses(unit->tokens.first(), last, c.name, project->classes, uses, open);
   }
-  addNameUses(uses, file.headerIncludes, file.forwardDeclarations, file.sourceIncludes);
+  addNameUses(uses, file.headerIncludes, file.forwardDeclarations, file.sourceIncludes, &file.bodyUses);
+}
+
+void StaticClassGeneration::checkFrames(ClassFile& file) {
+  // The composed header has a guard of its own.
+  for (const Module* m : file.modules)
+    if (languageKindOf(m) == 1)
+      if (Unit* unit = unitOf(*m)) removeIncludeGuard(unit->tokens.first());
+  // One class lives in one namespace: modules that disagree cannot be
+  // composed into one class.
+  const Module* first = nullptr;
+  String firstNamespace;
+  for (const Module* m : file.modules) {
+    if (languageKindOf(m) != 1 || !m->mainClass) continue;
+    String name = frameOf(*m->mainClass, classFirst(*m->mainClass)).namespaceName();
+    if (!first) {
+      first = m;
+      firstNamespace = name;
+      continue;
+    }
+    if (name == firstNamespace) continue;
+    auto describe = [](const String& n) {
+      if (n.IsEmpty()) return String("the global namespace");
+      String text("namespace '");
+      text += n;
+      text += "'";
+      return text;
+    };
+    String text("class '");
+    text += m->className;
+    text += "' is declared in ";
+    text += describe(name);
+    text += " here but in ";
+    text += describe(firstNamespace);
+    text += " in ";
+    const Token* at = first->mainClass->nameToken();
+    text += at && at->location ? at->location->file.Text() : "its first module";
+    const Token* here = m->mainClass->nameToken();
+    LogWriter::reportErrorAt(text.Text(), here ? here->location.Get() : nullptr);
+    // Half of the class in one namespace and half in another would not
+    // compile: nothing is written for it.
+    if (m->composedClass) m->composedClass->marks.notWritten = true;
+  }
 }
 
 void StaticClassGeneration::composeModules(ComposedClass& c) {
@@ -211,6 +258,11 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
     lm.unitFirst = unit ? unit->tokens.first() : nullptr;
     if (const ClassNode* c = m->mainClass) {
       lm.classFirst = classFirst(*c);
+      if (lm.languageKind == 1) {
+        lm.framed = true;
+        lm.frame = frameOf(*c, lm.classFirst);
+        lm.classFirst = lm.frame.classFirst;
+      }
       lm.bodyOpen = c->body ? c->body->open() : nullptr;
       lm.bodyClose = c->body ? c->body->close : nullptr;
       lm.refinement = c->refines;
@@ -230,6 +282,7 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   Project* project = projectOf(c);
   if (!project || c.record.outputFolder.IsEmpty()) return;
   ProjectIncludeNames names(*project);
+  includeBodyUses(*project, composition);
   Array<ClassFileLayout*> layouts;
   for (ClassFile* file : composition.classFiles) {
     auto* layout = new ClassFileLayout(layoutOf(composition, *file));
@@ -248,6 +301,63 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
     composition.classFiles[i]->header = layouts[i]->header;
     composition.classFiles[i]->source = layouts[i]->source;
     delete layouts[i];
+  }
+  composition.written = true;
+}
+
+namespace {
+
+// The composed class an include name stands for: the class of that name,
+// or of the name without a leading "C"; null for other names.
+ComposedClass* includedClass(const Project& project, const String& name) {
+  if (ComposedClass* const* found = project.classes.Find(name.Text())) return *found;
+  if (name.Length() > 1 && name[0] == 'C')
+    if (ComposedClass* const* found = project.classes.Find(name.Text() + 1)) return *found;
+  return nullptr;
+}
+
+}  // namespace
+
+bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,
+                                          AddressMap<bool>& seen) {
+  if (&from == &to) return true;
+  bool& visited = seen.Slot(&from);
+  if (visited) return false;
+  visited = true;
+  // A class composed in this run but not written yet includes what its
+  // value uses name; every other class what its record says.
+  ClassComposition& composition = compositions_.of(from);
+  if (from.marks.composed && !composition.written) {
+    for (ClassFile* file : composition.classFiles)
+      for (const String& name : file->headerIncludes)
+        if (ComposedClass* next = includedClass(project, name))
+          if (headerReaches(project, *next, to, seen)) return true;
+    return false;
+  }
+  for (const auto& entry : from.record.declNames)
+    if (ComposedClass* next = includedClass(project, entry.key))
+      if (headerReaches(project, *next, to, seen)) return true;
+  return false;
+}
+
+void StaticClassGeneration::includeBodyUses(const Project& project, ClassComposition& composition) {
+  ComposedClass& own = *composition.composedClass;
+  for (ClassFile* file : composition.classFiles) {
+    if (!file->firstModule() || languageKindOf(file->firstModule()) != 1) continue;
+    for (const String& name : file->bodyUses) {
+      ComposedClass* used = includedClass(project, name);
+      if (!used || used == &own) continue;
+      // Including it would close a cycle of headers: the forward
+      // declaration stays.
+      AddressMap<bool> seen;
+      if (headerReaches(project, *used, own, seen)) continue;
+      addOnce(file->headerIncludes, name);
+      for (int32_t i = 0; i < file->forwardDeclarations.Count(); ++i)
+        if (file->forwardDeclarations[i] == name) {
+          file->forwardDeclarations.Remove(i, 1);
+          break;
+        }
+    }
   }
 }
 

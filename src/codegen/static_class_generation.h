@@ -41,6 +41,14 @@ public:
 
 private:
   void prepareClassFile(ClassComposition& composition, ClassFile& file);
+  // Takes the modules' include guards out and reports modules of the class
+  // written in different namespaces.
+  void checkFrames(ClassFile& file);
+  // The headers of the classes the inline bodies use, included unless
+  // that closes a cycle of headers.
+  void includeBodyUses(const Project& project, ClassComposition& composition);
+  // Whether from's header includes to's, directly or through others.
+  bool headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to, AddressMap<bool>& seen);
   ClassFileLayout layoutOf(ClassComposition& composition, ClassFile& file);
   GeneratedOutput* output(GeneratedFile* file);
 

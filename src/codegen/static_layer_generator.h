@@ -43,6 +43,13 @@ protected:
   bool definedInSource(const FunctionDeclaration* definition) const;
   // Gives a constructor the product-line parameters.
   void addProductLineParameters(FunctionDeclaration* declaration);
+  // The specifiers f was written with, `virtual` also when its record
+  // says so (kWrittenVirtual, kWrittenOverride).
+  uint32_t writtenSpecifiers(const FunctionRecord* f);
+  // The final definition of a method introduced as virtual: `virtual` in
+  // front unless written; an `override` written on it goes when the
+  // method was introduced in this class rather than overriding a base's.
+  void keepVirtual(FunctionDeclaration* declaration);
   // The feature name as a name prefix: "/" and "." become "_".
   String featurePrefix() const;
 

@@ -8,6 +8,7 @@
 #include "driver/compiler_run.h"
 #include "driver/old_outputs.h"
 #include "output/dependency_file.h"
+#include "output/module_set.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
 #include "platform/path_text.h"
@@ -110,6 +111,8 @@ bool Composer::run() {
   steps.transform();
   steps.closeGeneratedFiles();
   if (project.dynamic) steps.composeDynamic();
+  // Classes whose last module went leave no stale header behind.
+  removeOutputsOfVanishedClasses(project);
   return !errors_;
 }
 

@@ -56,6 +56,36 @@ bool isPrivate(const FunctionRecord* f) {
 
 }  // namespace
 
+OperatorName readOperatorName(Token* operatorToken, const Token* end) {
+  OperatorName name;
+  if (!operatorToken || operatorToken->id != kTokOperator) return name;
+  String text(operatorToken->text.Text(), operatorToken->text.Length());
+  Token* last = operatorToken;
+  bool call = false;
+  for (Token* t = operatorToken == end ? nullptr : operatorToken->nextToken(); t;
+       t = t == end ? nullptr : t->nextToken()) {
+    if (isWhitespace(t) || t->isComment()) continue;
+    if (t->id == kTokLeftParen) {
+      if (last != operatorToken) break;  // the parameter list
+      call = true;
+    } else if (call) {
+      if (t->id != kTokRightParen) return name;
+      text += ")";
+      last = t;
+      break;
+    } else if (t->id == kTokSemicolon || t->id == kTokLeftBrace) {
+      return name;
+    }
+    if (last->isWord() && t->isWord()) text += " ";
+    text.Append(t->text.Text(), t->text.Length());
+    last = t;
+  }
+  if (last == operatorToken) return name;
+  name.text = text;
+  name.last = last;
+  return name;
+}
+
 FuncBodyParser::FuncBodyParser(FunctionDefinition* definition, FuncBodyCallbacks& receiver,
                                int32_t languageKind, const FunctionTable* methods)
     : FuncBodyParser(definition, receiver, languageKind, methods, nullptr, nullptr) {
@@ -132,11 +162,20 @@ Token* FuncBodyParser::onSuper(Token* t) {
   Token* separator = following(t);
   if (!is(separator, superSeparator)) return t;
   Token* name = following(separator);
-  if (!is(name, kTokIdentifier)) return t;
-  if (name->text == methodName(definition)) {
+  // super::operator()(x): the operator's name is its tokens up to the
+  // argument list.
+  OperatorName op;
+  if (is(name, kTokOperator)) {
+    op = readOperatorName(name, last);
+    if (op.text.IsEmpty()) return t;
+  } else if (!is(name, kTokIdentifier)) {
+    return t;
+  }
+  String called = op.text.IsEmpty() ? String(name->text.Text(), name->text.Length()) : op.text;
+  if (called == methodName(definition)) {
     if (refined && isPrivate(refined)) {
       String text("refinement of private method ");
-      text += name->text.Text();
+      text += called;
       text += ". see declaration of refined method: ";
       const FunctionDeclaration* decl = refined->declaration;
       const Token* at = decl->nameToken ? decl->nameToken : decl->first();
@@ -151,17 +190,17 @@ Token* FuncBodyParser::onSuper(Token* t) {
       // The receiver may have taken super and its separator out of the
       // list; only the name is known to stay.
       prev2_ = nullptr;
-      prev1_ = name;
-      return name;
+      prev1_ = op.last ? op.last : name;
+      return op.last ? op.last : name;
     }
   } else {
     String text("invalid call to super::");
-    text += name->text.Text();
+    text += called;
     reportAt(text, name);
   }
   prev2_ = separator;
-  prev1_ = name;
-  return name;
+  prev1_ = op.last ? op.last : name;
+  return op.last ? op.last : name;
 }
 
 Token* FuncBodyParser::onThisToken(Token* t) {

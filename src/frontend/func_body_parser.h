@@ -54,6 +54,18 @@ public:
   bool reportOwnCalls = false;
 };
 
+// The name of an operator written from its `operator` token on, as the
+// parser joins it ("operator()", "operator==", "operator bool"), with the
+// last token of the name; text empty when `operatorToken` starts none.
+// The name ends before the "(" of the parameter or argument list;
+// "operator()" takes its first "(" ")" as the name. Stops at `end` (when
+// given) like at the end of the list.
+struct OperatorName {
+  String text;
+  Token* last = nullptr;
+};
+OperatorName readOperatorName(Token* operatorToken, const Token* end = nullptr);
+
 class FuncBodyParser {
 public:
   // Over the body of `definition`: from the token after its "{" through

@@ -10,6 +10,7 @@
 #include "output/class_generation.h"
 #include "output/dependency_closure.h"
 #include "output/dependency_file.h"
+#include "output/module_set.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
@@ -68,7 +69,11 @@ FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedCla
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
   if (composedClass.marks.marked) return true;
   FileTime outputTime = classOutputTime(generation, composedClass);
-  if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll) return true;
+  // A module file deleted, renamed or added leaves every remaining source
+  // older than the output: the header's record of its modules tells.
+  if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll &&
+      !moduleSetChanged(generation.headerPath(composedClass), composedClass))
+    return true;
   // By index: a mixin application joins the modules while they are parsed.
   for (int32_t i = 0; i < composedClass.modules.Count(); ++i)
     if (!generation.parseModule(*composedClass.modules[i])) return false;

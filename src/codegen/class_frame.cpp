@@ -1,0 +1,240 @@
+// Finding the frame of a class declaration and the include guard of a file.
+#include "codegen/class_frame.h"
+
+#include "codegen/token_edits.h"
+#include "frontend/class_node.h"
+#include "frontend/file_model.h"
+#include "frontend/token_id.h"
+#include "frontend/token_kind.h"
+
+namespace vexa {
+
+namespace {
+
+bool isPreprocessor(const Token* t, int32_t id) {
+  return t && t->kind == TokenKind::preprocessor && t->id == id;
+}
+
+bool startsConditional(const Token* t) {
+  return isPreprocessor(t, kPreIf) || isPreprocessor(t, kPreIfdef) || isPreprocessor(t, kPreIfndef);
+}
+
+bool continuesConditional(const Token* t) { return isPreprocessor(t, kPreElif) || isPreprocessor(t, kPreElse); }
+
+// The last token of the directive line that starts at t: the whitespace
+// holding its line break, or the list's last token.
+Token* lineEnd(Token* t) {
+  for (; t; t = t->nextToken()) {
+    if (t->kind == TokenKind::whitespace && hasLineFeed(t)) return t;
+    if (!t->nextToken()) return t;
+  }
+  return nullptr;
+}
+
+// The next token that is no whitespace or comment, from t on.
+Token* significantFrom(Token* t) {
+  for (; t; t = t->nextToken())
+    if (!isBlankOrComment(t)) return t;
+  return nullptr;
+}
+
+// The identifier on the directive line of t, or null.
+const Token* directiveName(Token* t) {
+  Token* end = lineEnd(t);
+  for (Token* u = t->nextToken(); u; u = u->nextToken()) {
+    if (u->kind == TokenKind::identifier) return u;
+    if (u == end) break;
+  }
+  return nullptr;
+}
+
+// The `template` of the head directly before `first`, or null: walks back
+// over "template < ... >" with balanced angle brackets.
+Token* templateHeadBefore(Token* first) {
+  Token* t = previousSignificant(first);
+  if (!t || t->id != kTokGreater) return nullptr;
+  int32_t depth = 0;
+  for (; t; t = previousSignificant(t)) {
+    if (t->id == kTokGreater) ++depth;
+    else if (t->id == kTokShiftRight) depth += 2;
+    else if (t->id == kTokLess && --depth == 0) break;
+    else if (t->id == kTokSemicolon || t->id == kTokLeftBrace || t->id == kTokRightBrace) return nullptr;
+  }
+  Token* key = t ? previousSignificant(t) : nullptr;
+  return key && key->id == kTokTemplate ? key : nullptr;
+}
+
+// Adds first..last unless it holds only blanks (or first comes after
+// last: an empty stretch).
+void addRange(Array<TokenRange>& ranges, const Token* first, const Token* last) {
+  if (!first || !last) return;
+  bool text = false;
+  for (const Token* t = first; t; t = t->nextToken()) {
+    if (t->kind != TokenKind::whitespace) text = true;
+    if (t == last) {
+      if (text) ranges.Append(TokenRange{first, last});
+      return;
+    }
+  }
+}
+
+struct NamespaceBlock {
+  String name;
+  Token* key;
+  BlockNode* body;
+};
+
+}  // namespace
+
+bool isConditionalDirective(const Token* t) { return startsConditional(t) || continuesConditional(t) || isPreprocessor(t, kPreEndif); }
+
+String ClassFrame::namespaceName() const {
+  String name;
+  for (const String& n : namespaces) {
+    if (!name.IsEmpty() || n.IsEmpty()) name += "::";
+    name += n.IsEmpty() ? String("(anonymous)") : n;
+  }
+  return name;
+}
+
+bool ClassFrame::hasCodeAfter() const {
+  auto hasCode = [](const Token* first, const Token* last) {
+    for (const Token* t = first; t; t = t == last ? nullptr : t->nextToken()) {
+      if (isConditionalDirective(t)) {
+        const Token* end = lineEnd(const_cast<Token*>(t));
+        if (last && end) {
+          for (const Token* u = t; u && u != end; u = u->nextToken())
+            if (u == last) return false;
+        }
+        t = end;
+        if (!t) return false;
+        continue;
+      }
+      if (t->kind != TokenKind::whitespace && !t->isComment()) return true;
+    }
+    return false;
+  };
+  for (const TokenRange& r : insideAfter)
+    if (hasCode(r.first, r.last)) return true;
+  return tail && hasCode(tail, nullptr);
+}
+
+ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
+  ClassFrame frame;
+  Token* start = const_cast<Token*>(classStart);
+  if (Token* head = templateHeadBefore(start)) {
+    frame.classFirst = head;
+    frame.isTemplate = true;
+  } else {
+    frame.classFirst = start;
+  }
+
+  // The namespaces: blocks around the class owned by a namespace, or
+  // opened right after the word `namespace` (an anonymous one).
+  Array<NamespaceBlock> blocks;  // innermost first
+  for (SyntaxNode* n = c.parent; n; n = n->parent) {
+    if (n->kind != kNodeBlock) continue;
+    auto* block = static_cast<BlockNode*>(n);
+    if (block->owner && block->owner->kind == kNodeNamespace) {
+      auto* ns = static_cast<NamespaceNode*>(block->owner);
+      blocks.Append(NamespaceBlock{String(ns->name ? ns->name->text() : ""), ns->token, block});
+    } else if (!block->owner) {
+      Token* before = previousSignificant(block->open());
+      if (before && before->id == kTokNamespace) blocks.Append(NamespaceBlock{String(), before, block});
+    }
+  }
+
+  // The class's ";" (or its closing brace).
+  Token* classEnd = c.body ? c.body->close : nullptr;
+  if (classEnd) {
+    Token* semicolon = significantFrom(classEnd->nextToken());
+    if (semicolon && semicolon->id == kTokSemicolon) classEnd = semicolon;
+  }
+
+  for (int32_t i = blocks.Count() - 1; i >= 0; --i) frame.namespaces.Append(blocks[i].name);
+  if (!blocks.IsEmpty()) {
+    frame.namespaceKey = blocks.Last().key;
+    // Before the class: from each namespace's "{" to the next head (or the
+    // class), outermost first.
+    for (int32_t i = blocks.Count() - 1; i >= 0; --i) {
+      Token* from = blocks[i].body->open()->nextToken();
+      Token* to = i > 0 ? blocks[i - 1].key->prevToken() : frame.classFirst->prevToken();
+      addRange(frame.insideBefore, from, to);
+    }
+    // After it: up to each closing brace, innermost first.
+    Token* from = classEnd ? classEnd->nextToken() : nullptr;
+    for (int32_t i = 0; i < blocks.Count() && from; ++i) {
+      Token* close = blocks[i].body->close;
+      if (!close) {
+        from = nullptr;
+        break;
+      }
+      addRange(frame.insideAfter, from, close->prevToken());
+      from = close->nextToken();
+    }
+    frame.tail = from;
+  } else {
+    frame.tail = classEnd ? classEnd->nextToken() : nullptr;
+  }
+
+  // Conditionals still open at the class, each with the namespace side it
+  // was opened on.
+  struct Open {
+    Token* first;
+    Token* last;
+    bool inside;
+  };
+  Array<Open> open;
+  bool inside = false;
+  Token* origin = start;
+  while (origin->prevToken()) origin = origin->prevToken();
+  for (Token* t = origin; t && t != frame.classFirst; t = t->nextToken()) {
+    if (frame.namespaceKey && t == frame.namespaceKey) inside = true;
+    if (t->kind != TokenKind::preprocessor) continue;
+    Token* end = lineEnd(t);
+    if (startsConditional(t)) open.Append(Open{t, end, inside});
+    else if (continuesConditional(t) && !open.IsEmpty()) open[open.Count() - 1].last = end;
+    else if (isPreprocessor(t, kPreEndif) && !open.IsEmpty()) open.Remove(open.Count() - 1, 1);
+    if (!end) break;
+    // The class never starts inside a directive line.
+    for (Token* u = t; u != end; u = u->nextToken())
+      if (u == frame.classFirst) return frame;
+    t = end;
+  }
+  for (const Open& o : open) (o.inside ? frame.innerConditionals : frame.outerConditionals).Append(TokenRange{o.first, o.last});
+  return frame;
+}
+
+bool removeIncludeGuard(Token* first) {
+  Token* ifndef = significantFrom(first);
+  if (!isPreprocessor(ifndef, kPreIfndef)) return false;
+  const Token* name = directiveName(ifndef);
+  Token* ifndefEnd = lineEnd(ifndef);
+  Token* define = ifndefEnd ? significantFrom(ifndefEnd->nextToken()) : nullptr;
+  if (!name || !isPreprocessor(define, kPreDefine)) return false;
+  const Token* defined = directiveName(define);
+  if (!defined || defined->text != name->text) return false;
+  Token* defineEnd = lineEnd(define);
+  // The #endif that closes the #ifndef must be the file's last text.
+  int32_t depth = 0;
+  Token* endif = nullptr;
+  for (Token* t = defineEnd ? defineEnd->nextToken() : nullptr; t; t = t->nextToken()) {
+    if (t->kind != TokenKind::preprocessor) continue;
+    if (startsConditional(t)) ++depth;
+    else if (isPreprocessor(t, kPreEndif) && depth-- == 0) {
+      endif = t;
+      break;
+    } else if (continuesConditional(t) && depth == 0) {
+      return false;  // #else of the guard: no guard
+    }
+  }
+  if (!endif) return false;
+  Token* endifEnd = lineEnd(endif);
+  if (endifEnd && significantFrom(endifEnd->nextToken())) return false;
+  detachRange(endif, endifEnd);
+  detachRange(define, defineEnd);
+  detachRange(ifndef, ifndefEnd);
+  return true;
+}
+
+}  // namespace vexa

@@ -1,0 +1,70 @@
+// ClassFrame: what surrounds a module's class declaration in its file and
+// must stay with the class when the modules are composed: a template head
+// (printed as part of the class head), the namespaces the class is written
+// in (the composed class is opened in the same ones, in header and
+// source), and the preprocessor conditionals still open where the class
+// starts (closed after the class in the header, and opened again around
+// the module's code in the source). A classic include guard around the
+// whole file is no part of it: the composed header has its own, so the
+// guard's lines are taken out of the unit before anything is printed.
+#pragma once
+
+#include "core/array.h"
+#include "core/string.h"
+#include "frontend/token.h"
+
+namespace vexa {
+
+class ClassNode;
+
+// An inclusive range of tokens of one list; both ends set.
+struct TokenRange {
+  const Token* first = nullptr;
+  const Token* last = nullptr;
+};
+
+struct ClassFrame {
+  // The first token of the class declaration as printed: the `template`
+  // of its head when it has one, else the class head's first token.
+  const Token* classFirst = nullptr;
+  bool isTemplate = false;
+  // The enclosing namespaces, outermost first ("" for an anonymous one).
+  Array<String> namespaces;
+  // The `namespace` word of the outermost one; null without namespaces.
+  const Token* namespaceKey = nullptr;
+  // Text inside the namespaces before the class (the heads of inner
+  // namespaces left out), and after the ";" that ends the class up to the
+  // closing braces (those left out).
+  Array<TokenRange> insideBefore;
+  Array<TokenRange> insideAfter;
+  // The first token after the class and its namespaces: after the brace
+  // that closes the outermost namespace, or after the class's ";" without
+  // namespaces; null when nothing follows.
+  const Token* tail = nullptr;
+  // The conditional directive lines (from the #if to the last #else or
+  // #elif before the class) still open at the class: those before the
+  // namespaces and those inside them.
+  Array<TokenRange> outerConditionals;
+  Array<TokenRange> innerConditionals;
+
+  // The namespaces as one name, "a::b"; empty for the global namespace.
+  String namespaceName() const;
+  // Code for a source file after the class: tokens other than whitespace,
+  // comments and conditional directive lines.
+  bool hasCodeAfter() const;
+};
+
+// The frame of a class declaration of a parsed unit.
+ClassFrame frameOf(const ClassNode& c, const Token* classStart);
+
+// Takes a classic include guard out of the list: a first directive
+// "#ifndef X" directly followed by "#define X", whose "#endif" ends the
+// file. Its three lines leave the list. False (nothing changed) when the
+// file has no such guard.
+bool removeIncludeGuard(Token* first);
+
+// Whether the token starts a conditional directive line (#if, #ifdef,
+// #ifndef, #elif, #else, #endif).
+bool isConditionalDirective(const Token* t);
+
+}  // namespace vexa

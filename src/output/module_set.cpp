@@ -1,0 +1,143 @@
+// Reading the module set back from a generated header; removing the
+// outputs of vanished classes.
+#include "output/module_set.h"
+
+#include <cstring>
+
+#include "core/hash_map.h"
+#include "diagnostics/log_writer.h"
+#include "platform/file_info.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "project/composed_class.h"
+#include "project/feature.h"
+#include "project/module.h"
+#include "project/project.h"
+
+namespace vexa {
+
+namespace {
+
+const char kLayerLine[] = "//Layer ";
+
+String guardOf(const String& className) {
+  String guard(className);
+  guard.ReplaceChar('.', '_');
+  guard += "_h__included";
+  return guard;
+}
+
+bool fileText(const String& path, String& text) { return readWholeFile(path.Text(), text); }
+
+void removeReported(const String& path, const String& className) {
+  if (!removeFile(path.Text())) return;
+  String text("removed output of class '");
+  text += className;
+  text += "', which has no module any more";
+  LogWriter::reportInfo(text.Text(), path.Text());
+}
+
+}  // namespace
+
+Array<String> layerFeatures(const String& text) {
+  Array<String> features;
+  HashMap<bool> seen;
+  const char* s = text.Text();
+  uint32_t n = text.Length();
+  uint32_t lineStart = 0;
+  for (uint32_t i = 0; i <= n; ++i) {
+    if (i < n && s[i] != '\n') continue;
+    uint32_t length = i - lineStart;
+    const uint32_t prefix = sizeof(kLayerLine) - 1;
+    if (length > prefix && String(s + lineStart, prefix) == kLayerLine) {
+      String feature(s + lineStart + prefix, length - prefix);
+      if (!seen.Contains(feature)) {
+        seen.Slot(feature) = true;
+        features.Append(feature);
+      }
+    }
+    lineStart = i + 1;
+  }
+  return features;
+}
+
+bool moduleSetChanged(const String& headerPath, const ComposedClass& composedClass) {
+  if (headerPath.IsEmpty()) return false;
+  String text;
+  if (!fileText(headerPath, text)) return false;
+  Array<String> written = layerFeatures(text);
+  // A header without layer lines records no set: its time decides.
+  if (written.IsEmpty()) return false;
+  // The modules of the header: those of the binding unit of the first
+  // module (every module of a purely static class).
+  HashMap<bool> now;
+  const Feature* first = composedClass.modules.IsEmpty() ? nullptr : composedClass.modules[0]->feature;
+  for (const Module* m : composedClass.modules) {
+    if (!m->feature) continue;
+    if (first && m->feature->bindingUnitName() != first->bindingUnitName()) continue;
+    now.Slot(m->feature->name) = true;
+  }
+  if (now.Count() != written.Count()) return true;
+  for (const String& feature : written)
+    if (!now.Contains(feature)) return true;
+  return false;
+}
+
+bool isGeneratedHeader(const String& text, const String& className) {
+  String guard = guardOf(className);
+  String begin("#ifndef ");
+  begin += guard;
+  begin += "\n#define ";
+  begin += guard;
+  begin += "\n";
+  String end("#endif //");
+  end += guard;
+  end += "\n";
+  if (!text.StartsWith(begin.Text()) || !text.EndsWith(end.Text())) return false;
+  return strstr(text.Text(), "\n//Layer ") != nullptr;
+}
+
+void removeOutputsOfVanishedClasses(Project& project) {
+  HashMap<bool> folders;
+  Array<String> order;
+  auto addFolder = [&](const String& folder) {
+    if (folder.IsEmpty() || folders.Contains(folder)) return;
+    folders.Slot(folder) = true;
+    order.Append(folder);
+  };
+  addFolder(project.outputDir);
+  for (const Feature* feature : project) addFolder(feature->outputFolder);
+  for (const String& folder : order) {
+    for (const String& name : listFolder(folder.Text())) {
+      if (!name.EndsWith(".h") || name.Length() < 3) continue;
+      String className = name.Left(name.Length() - 2);
+      if (project.classes.Contains(className)) continue;
+      // The layer of a class split over binding units: "<class>__<unit>".
+      const char* layer = strstr(className.Text(), "__");
+      if (layer && layer > className.Text() &&
+          project.classes.Contains(String(className.Text(), static_cast<uint32_t>(layer - className.Text()))))
+        continue;
+      String base(folder);
+      base += "/";
+      base += className;
+      String header(base);
+      header += ".h";
+      String text;
+      if (!fileText(header, text) || !isGeneratedHeader(text, className)) continue;
+      // The source starts with the include of its own header.
+      String source(base);
+      source += ".cpp";
+      String sourceText;
+      String ownInclude("#include \"");
+      ownInclude += name;
+      ownInclude += "\"\n";
+      if (fileText(source, sourceText) && sourceText.StartsWith(ownInclude.Text())) removeReported(source, className);
+      String record(base);
+      record += ".dep";
+      if (fileExists(record.Text())) removeReported(record, className);
+      removeReported(header, className);
+    }
+  }
+}
+
+}  // namespace vexa

@@ -1,0 +1,39 @@
+// The module set of a generated class: which features' modules a class's
+// header was composed from, read back from the header itself (its
+// "//Layer <feature>" lines, one per module), so that a run can tell that a
+// module file was deleted, renamed or added even when no source is newer
+// than the output. And the outputs of classes that have no module any
+// more: a header that vexa wrote for a class (its own guard, its layer
+// lines) with the class's source and dependency record beside it.
+#pragma once
+
+#include "core/array.h"
+#include "core/string.h"
+
+namespace vexa {
+
+class Project;
+struct ComposedClass;
+
+// The feature names of the "//Layer " lines of a generated header text,
+// in order (a feature once).
+Array<String> layerFeatures(const String& headerText);
+
+// Whether the header at headerPath was composed from another set of
+// features than the class's modules now come from. A header that cannot
+// be read, or has no layer lines, counts as unchanged (its time decides
+// then).
+bool moduleSetChanged(const String& headerPath, const ComposedClass& composedClass);
+
+// Whether the text is a header vexa generated for the class of that name:
+// it starts with the class's guard, has layer lines and ends with the
+// guard's "#endif".
+bool isGeneratedHeader(const String& text, const String& className);
+
+// Removes, from every output folder of the project, the header, source and
+// ".dep" file of each class vexa generated there that is no composed class
+// of the project any more, reporting each file removed. Only files that
+// are recognisably vexa's own are touched.
+void removeOutputsOfVanishedClasses(Project& project);
+
+}  // namespace vexa
