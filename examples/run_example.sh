@@ -64,7 +64,7 @@ if [[ ${#sources[@]} -eq 0 ]]; then
   echo "composing $name wrote no source file" >&2
   exit 1
 fi
-g++ -std=c++17 -Wall -Werror -Wno-reorder -I"$out" -o "$work/product" "${sources[@]}"
+g++ -std=c++17 -Wall -Wextra -Werror -I"$out" -o "$work/product" "${sources[@]}"
 "$work/product" > "$work/output.txt"
 if diff -u "$expected" "$work/output.txt"; then
   echo "$name: output as expected"
