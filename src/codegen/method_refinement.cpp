@@ -4,6 +4,7 @@
 // are chained, and initializers gather in the final constructor.
 #include "codegen/class_composition.h"
 #include "codegen/initializer_list.h"
+#include "codegen/parameter_names.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/token_edits.h"
 #include "diagnostics/log_writer.h"
@@ -50,20 +51,6 @@ bool inlinableLanguage(const Token* t) {
   String extension = lowerExtension(String(t->location->file.Text()));
   static const char* const kInlinable[] = {"h", "cpp", "c", nullptr};
   return extension.IsEmpty() || extensionIsOneOf(extension, kInlinable);
-}
-
-// The names of the parameters, joined by ", ".
-String parameterNames(const FunctionDeclaration* d) {
-  String names;
-  if (!d->signature) return names;
-  for (SyntaxNode* child : d->signature->group->children) {
-    if (!child || child->kind != kNodeParameter) continue;
-    auto* p = static_cast<ParameterNode*>(child);
-    if (!p->nameToken) continue;
-    if (!names.IsEmpty()) names += ", ";
-    names += p->nameToken->text.Text();
-  }
-  return names;
 }
 
 bool hasParameters(const FunctionDeclaration* d) {
@@ -296,8 +283,7 @@ bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
   }
   if (parsesBody(d)) {
     int32_t kind = module.sources ? module.sources->languageKind() : 1;
-    const FunctionTable* methods = module.mainClass ? &module.mainClass->functions : nullptr;
-    FuncBodyParser parser(d, *this, kind, methods);
+    FuncBodyParser parser(d, *this, kind, ownMethods());
     if (!parser.scan()) return false;
   }
   return checkFeatureActivity(d);
@@ -314,7 +300,7 @@ bool StaticLayerGenerator::chainConstructor(FunctionDefinition* d) {
     }
   }
   String text;
-  String names = parameterNames(d->declaration);
+  String names = namedParameters(*d->declaration, ", ");
   text.Format("\n\t%s(%s);", superName.Text(), names.Text());
   insertAfter(open, rawToken(text));
   return true;
@@ -331,9 +317,18 @@ bool StaticLayerGenerator::chainDestructor(FunctionDefinition* d) {
   return true;
 }
 
+const FunctionTable* StaticLayerGenerator::ownMethods() {
+  return module.mainClass ? &module.mainClass->functions : nullptr;
+}
+
 void StaticLayerGenerator::adjustInitializers(FunctionDefinition* d) {
-  // Members held by value whose class takes part in the product line are
-  // handed the product-line object.
+  addProductLineInitializers(d);
+  FunctionRecord* next = nextDefinition;
+  if (next && next->definition && isRefinedInClassFile(function))
+    moveInitializers(*d, *next->definition);
+}
+
+void StaticLayerGenerator::addProductLineInitializers(FunctionDefinition* d) {
   if (project && module.mainClass) {
     for (const Initializer& item : readInitializers(*d)) {
       if (!item.name || !item.open || item.open->id != kTokLeftParen) continue;
@@ -349,9 +344,6 @@ void StaticLayerGenerator::adjustInitializers(FunctionDefinition* d) {
       }
     }
   }
-  FunctionRecord* next = nextDefinition;
-  if (next && next->definition && isRefinedInClassFile(function))
-    moveInitializers(*d, *next->definition);
 }
 
 void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken, Token* nameToken) {
