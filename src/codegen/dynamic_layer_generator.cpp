@@ -157,6 +157,14 @@ void DynamicLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken
   // Within the unit, or with nothing below in any unit: the static rules
   // (the earlier definition, the first base class, or the warning).
   if (!previousDefinition || firstInUnitBefore(previousDefinition)) {
+    // Nothing below in any unit: the class's first base. The bases of
+    // the class that went to the interface come first (the heads of the
+    // modules composed before lost them); then the static rule.
+    const Array<String>* moved = composition ? &composition->delegationInterface().baseNames : nullptr;
+    if (!previousDefinition && moved && !moved->IsEmpty()) {
+      superToken->text = DString((*moved)[0].Text(), (*moved)[0].Length());
+      return;
+    }
     StaticLayerGenerator::onSuperCall(superToken, separatorToken, nameToken);
     return;
   }
