@@ -19,9 +19,10 @@
 #     (the first layered one is <BASE_NAME>), a plain base written on the
 #     unit's second module reaches the printed head. With the equation
 #     entry for run-time adaptation the <IF_STORE_OBJECTS> line is active.
-#   switch: a switched-off layer method falls back to the layer below,
-#     a switched-off layer constructor returns; a super call with nothing
-#     below warns.
+#   switch: a switched-off layer method falls back to the layer below
+#     (an unnamed parameter named for the call), a switched-off layer
+#     constructor returns; a super call with nothing below warns; a member
+#     of a class that takes part in the product line gets "spl".
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 bin="$root/bin"
@@ -322,7 +323,10 @@ check "store: stored objects" "  static int stored;" "$(grep stored "$out/Mix.h"
 src="$root/switch"
 mkdir -p "$src/Base" "$src/Sw"
 printf 'Base\nSw dynamicload SwOn\n' > "$src/sw.equation"
-printf 'class Box {\npublic:\n  Box(int w) { }\n  virtual int size(int, int d) { return d; }\n};\n' > "$src/Base/Box.h"
+printf 'class Box {\npublic:\n  Box(int w) : c() { }\n  virtual int size(int, int d) { return d; }\n  Counter c;\n};\n' > "$src/Base/Box.h"
+# Counter makes a Box, so it takes part in the product line: a layer's
+# member of it is handed the product-line object.
+printf 'class Counter {\npublic:\n  Box* make() { return new Box(1); }\n};\n' > "$src/Base/Counter.h"
 cat > "$src/Sw/Box.h" <<'X'
 refines class Box {
 public:
@@ -345,6 +349,7 @@ $tab    $guard{ return super->size(_arg1,d);  } ; return super->size(0, d) + 1; 
   void lost() {
 $tab    ${guard}throw (const char*)\"missing method implementation: lost\"; super::lost(); }" \
   "$(sed -n '/^public:$/,/^};/p' "$out/Box__Sw.h" | sed '$d')"
+check "switch: member initializer" "  Box__base(Box* pFinal, sw& spl, int w) : c(spl) { }" "$(grep 'Box__base(' "$out/Box__base.h")"
 check "switch: Config.h in layer and interface" '#include "Config.h"
 #include "Config.h"' "$(grep -h Config.h "$out/Box__Sw.h" "$out/Box.h")"
 exit $fail
