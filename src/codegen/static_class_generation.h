@@ -2,7 +2,9 @@
 // classes as the compiler run calls them. It keeps a ClassComposition per
 // class (class files, product line), parses and links a class's modules,
 // prepares each class file (output names and include sets), runs one
-// layer generator per module and prints the class files.
+// layer generator per module (the dynamic one for a class split over
+// binding units) and prints the class files, with the delegation
+// interface of a split class.
 #pragma once
 
 #include "codegen/class_composition.h"
@@ -13,11 +15,16 @@
 
 namespace vexa {
 
+class FactoryMethodSink;
 class Project;
+class TemplateStore;
 
 class StaticClassGeneration : public ClassGeneration {
 public:
-  explicit StaticClassGeneration(const WriterOptions& options = WriterOptions()) : options_(options) {}
+  // templates: the code templates (the delegation interfaces of classes
+  // split over binding units are made from them); may be null.
+  explicit StaticClassGeneration(const WriterOptions& options = WriterOptions(), TemplateStore* templates = nullptr)
+      : options_(options), templates_(templates) {}
   ~StaticClassGeneration() override;
 
   String headerPath(ComposedClass& composedClass) override;
@@ -38,6 +45,9 @@ public:
   // One module through its generator; false when it was skipped.
   bool composeModule(Module& module);
   Compositions& compositions() { return compositions_; }
+  // Where the layers of classes split over binding units hand their
+  // factory methods (not owned; null: nowhere).
+  void setFactoryMethodSink(FactoryMethodSink* sink) { factoryMethods_ = sink; }
 
 private:
   void prepareClassFile(ClassComposition& composition, ClassFile& file);
@@ -51,8 +61,12 @@ private:
   bool headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to, AddressMap<bool>& seen);
   ClassFileLayout layoutOf(ClassComposition& composition, ClassFile& file);
   GeneratedOutput* output(GeneratedFile* file);
+  // The delegation-interface header of a class with a dynamic part.
+  void writeDelegationInterface(ClassComposition& composition, const IncludeNames& names);
 
   WriterOptions options_;
+  TemplateStore* templates_;
+  FactoryMethodSink* factoryMethods_ = nullptr;
   Compositions compositions_;
   AddressMap<GeneratedFileOutput*> outputs_;  // by generated file
 };
