@@ -126,7 +126,7 @@ check "main: Shape__base.h" '#ifndef Shape__base_h__included
 class Shape__base : public Shape__Decorator {
 //**** Layer A ****
 public:
-  Shape__base(Shape* pFinal, p& spl, int w) : width(w) { if (w < 0) spare = spl.New_Shape(0); }
+  Shape__base([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl, int w) : width(w) { if (w < 0) spare = spl.New_Shape(0); }
   virtual void draw() { }
   int inlineSize() { return width; }
   int staticTotal() { return width + made(); }
@@ -157,7 +157,7 @@ public:
 private:
   int hidden;
 
-public: Shape__net_remote(Shape* pFinal, p& spl) {}
+public: Shape__net_remote([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl) {}
 };
 #endif //Shape__net_remote_h__included' "$(cat "$out/Shape__net_remote.h")"
 
@@ -201,7 +201,7 @@ public:
 
 # A class with one class file makes a layered class through the product
 # line too, with the constructor's own parameter in its constructor.
-check "main: new in a class with one class file" "  Maker(p& spl) { first = spl.New_Shape(1); }
+check "main: new in a class with one class file" "  Maker([[maybe_unused]] p& spl) { first = spl.New_Shape(1); }
   Shape* make() { return GetSPL().New_Shape(2); }" "$(grep -e 'New_Shape' "$out/Maker.h")"
 
 for header in Shape.h Shape__base.h Shape__net_remote.h; do
@@ -251,20 +251,20 @@ check "chain: Mix__grp.h" '#ifndef Mix__grp_h__included
 class Mix__grp : public Mix__Decorator {
 //**** Layer Au ****
 public:
-  void Au_Mix__grp(Mix* pFinal, chain& spl)   { }
+  void Au_Mix__grp([[maybe_unused]] Mix* pFinal, [[maybe_unused]] chain& spl)   { }
   virtual int Au_m() { return base; }
   int base;
 
 //**** Layer Cu ****
 public:
-  Mix__grp(Mix* pFinal, chain& spl) : base(1) {
+  Mix__grp([[maybe_unused]] Mix* pFinal, [[maybe_unused]] chain& spl) : base(1) {
 	Au_Mix__grp(pFinal, spl); }
   int m() { return final->Au_m() + 5; }
 };
 #endif //Mix__grp_h__included' "$(cat "$out/Mix__grp.h")"
 check "chain: Mix__Bv.h body" '  int Au_m() { return super->Au_m() * 10; }
 
-public: Mix__Bv(Mix* pFinal, chain& spl) {}' "$(sed -n '/^public:$/,/^};/p' "$out/Mix__Bv.h" | sed '1d;$d')"
+public: Mix__Bv([[maybe_unused]] Mix* pFinal, [[maybe_unused]] chain& spl) {}' "$(sed -n '/^public:$/,/^};/p' "$out/Mix__Bv.h" | sed '1d;$d')"
 check "chain: Mix.h methods" "${tab}virtual int Au_m() { return GetSuper_Mix()->Au_m(); }
 ${tab}virtual int m() { return GetSuper_Mix()->m(); }" "$(grep "^$tab" "$out/Mix.h")"
 check "chain: Mix.h without stored objects" "//<IF_STORE_OBJECTS>  static int stored;" "$(grep stored "$out/Mix.h")"
@@ -342,14 +342,14 @@ check "switch: missing super" "$(printf '%s' "$src" | tr / '\\')\\Sw\\Box.h(5) :
   "$(grep 'invalid call to super' "$root/log.txt")"
 guard='if (! (Config::GetInstance().IsFeatureActive(DynamicFeatureConfig::feature_SwOn)) ) '
 check "switch: Box__Sw.h body" "public:
-  Box__Sw(Box* pFinal, sw& spl, int w) {
+  Box__Sw([[maybe_unused]] Box* pFinal, [[maybe_unused]] sw& spl, int w) {
 $tab    $guard{ return; } ; }
   int size(int _arg1, int d) {
 $tab    $guard{ return super->size(_arg1,d);  } ; return super->size(0, d) + 1; }
   void lost() {
 $tab    ${guard}throw (const char*)\"missing method implementation: lost\"; super::lost(); }" \
   "$(sed -n '/^public:$/,/^};/p' "$out/Box__Sw.h" | sed '$d')"
-check "switch: member initializer" "  Box__base(Box* pFinal, sw& spl, int w) : c(spl) { }" "$(grep 'Box__base(' "$out/Box__base.h")"
+check "switch: member initializer" "  Box__base([[maybe_unused]] Box* pFinal, [[maybe_unused]] sw& spl, int w) : c(spl) { }" "$(grep 'Box__base(' "$out/Box__base.h")"
 check "switch: Config.h in layer and interface" '#include "Config.h"
 #include "Config.h"' "$(grep -h Config.h "$out/Box__Sw.h" "$out/Box.h")"
 exit $fail

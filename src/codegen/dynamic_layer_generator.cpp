@@ -107,7 +107,7 @@ void DynamicLayerGenerator::addFinalConstructor() {
   // Its own access word, so that a private section at the end of the
   // class cannot hide it.
   String text;
-  text.Format("\npublic: %s(%s* pFinal, %s& spl) {}\n", layerName_.Text(), module.className.Text(),
+  text.Format("\npublic: %s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl) {}\n", layerName_.Text(), module.className.Text(),
               productLineType().Text());
   insertBefore(c->body->close, rawToken(text));
 }

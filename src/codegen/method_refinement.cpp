@@ -386,12 +386,17 @@ void StaticLayerGenerator::adjustSignature(int32_t kind, FunctionDeclaration* d)
 
 void StaticLayerGenerator::addProductLineParameters(FunctionDeclaration* d) {
   if (!d->signature || !d->signature->group->open() || !composition) return;
+  // The constructor need not use them (a layer made by its factory, a
+  // class that only passes the product line on): marked so that an unused
+  // one gives no warning.
   String text;
   bool split = !composition->hasOneClassFile();
   if (split) {
+    text += "[[maybe_unused]] ";
     text += module.className;
     text += "* pFinal, ";
   }
+  text += "[[maybe_unused]] ";
   text += productLineType();
   text += "& spl";
   if (hasParameters(d)) text += ", ";
