@@ -10,6 +10,7 @@
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
+#include "frontend/source_file_record.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/file_unit.h"
@@ -137,7 +138,22 @@ GeneratedOutput* StaticClassGeneration::sourceFile(ComposedClass& c, int32_t i) 
 
 bool StaticClassGeneration::parseModule(Module& module) {
   if (module.parsed) return true;  // a mixin application, parsed with its module
-  return vexa::parseModule(module);
+  if (!vexa::parseModule(module)) return false;
+  noteKnownNames(module);
+  return true;
+}
+
+void StaticClassGeneration::noteKnownNames(const Module& module) {
+  Project* project = module.feature ? module.feature->project : nullptr;
+  if (!project || project->knownNames.Count() == 0 || !module.sources) return;
+  for (const SourceFileRecord* file : {module.sources->header(), module.sources->source()}) {
+    if (!file || !file->unit()) continue;
+    for (const Token* t = file->unit()->tokens.first(); t; t = t->nextToken()) {
+      if (t->kind != TokenKind::identifier || !project->knownNames.Contains(t->text.Text())) continue;
+      project->usedNames.Slot(t->text.Text()) = true;
+      if (module.composedClass) knownNameUses_.Slot(module.composedClass).Slot(t->text.Text()) = true;
+    }
+  }
 }
 
 void StaticClassGeneration::linkFunctions(ComposedClass& c) {
@@ -293,6 +309,8 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
     for (const String& n : file->sourceIncludes)
       if (n != c.name && n != file->baseName) c.record.implNames.Slot(n) = true;
   }
+  if (const HashMap<bool>* used = knownNameUses_.Find(&c))
+    for (const auto& entry : *used) c.record.implNames.Slot(entry.key) = true;
   for (ClassFileLayout* layout : layouts) writeHeads(*layout);
   for (ClassFileLayout* layout : layouts)
     for (int32_t i = 0; i < layout->modules.Count(); ++i) writeLayer(*layout, i);
@@ -389,7 +407,56 @@ void StaticClassGeneration::printStatistics(Project& project) {
   vexa::printStatistics(project, &entered);
 }
 
+void StaticClassGeneration::claimClassOutputs(Project& project, OutputClaims& claims) {
+  for (auto& entry : project.classes) {
+    ComposedClass& c = *entry.value;
+    if (c.record.outputFolder.IsEmpty() || c.modules.IsEmpty()) continue;
+    ClassComposition& composition = compositions_.of(c);
+    String producer("class ");
+    producer += c.name;
+    // A split class: its delegation interface, and one layer per unit
+    // (named as the preparation of its class files names them).
+    if (composition.classFiles.Count() > 1) {
+      String interfacePath = c.record.outputFolder;
+      interfacePath += c.name;
+      interfacePath += ".h";
+      claims.claim(interfacePath, producer);
+    }
+    for (ClassFile* file : composition.classFiles) {
+      if (file->modules.IsEmpty()) continue;
+      String base = c.name;
+      if (composition.classFiles.Count() > 1) {
+        base += "__";
+        base += sanitizedName(file->bindingUnitName);
+      }
+      int32_t kind = languageKindOf(file->firstModule());
+      claims.claim(headerPathOf(classFileFolder(composition, *file), base, headerExtension(kind, moduleHeaderExtension(*file))),
+                   producer);
+    }
+  }
+}
+
+void StaticClassGeneration::composeDynamic(Project& project) {
+  productLine_.claims().clear();
+  claimClassOutputs(project, productLine_.claims());
+  // The interface and the units' files hold what the classes with a
+  // dynamic part gave while they were composed: without one composed in
+  // this run nothing of theirs changed.
+  bool anyDynamic = false;
+  bool anyComposed = false;
+  for (auto& entry : project.classes) {
+    if (!compositions_.of(*entry.value).hasDynamicPart) continue;
+    anyDynamic = true;
+    if (entry.value->marks.composed) anyComposed = true;
+  }
+  productLine_.runDynamicComposition(project, !anyDynamic || anyComposed);
+  GeneratedFile::closeAll();
+  // The next run collects anew.
+  productLine_.clear();
+}
+
 void StaticClassGeneration::closeGeneratedFiles() {
+  knownNameUses_.Clear();  // in the records of the classes written now
   for (auto& entry : outputs_) delete entry.value;
   outputs_.Clear();
   compositions_.forEach([](ClassComposition& composition) {

@@ -9,15 +9,19 @@
 #include "codegen/class_file_layout.h"
 #include "output/class_generation.h"
 #include "codegen/generated_file_output.h"
+#include "codegen/product_line_code.h"
 #include "codegen/writer_options.h"
 
 namespace vexa {
 
 class Project;
+class TemplateStore;
 
 class StaticClassGeneration : public ClassGeneration {
 public:
-  explicit StaticClassGeneration(const WriterOptions& options = WriterOptions()) : options_(options) {}
+  // templates: the code templates of the dynamic composition (may be null).
+  explicit StaticClassGeneration(const WriterOptions& options = WriterOptions(), TemplateStore* templates = nullptr)
+      : options_(options), templates_(templates), productLine_(templates, options) {}
   ~StaticClassGeneration() override;
 
   String headerPath(ComposedClass& composedClass) override;
@@ -34,10 +38,16 @@ public:
   void buildProductLineMembers(ComposedClass& composedClass) override;
   void printStatistics(Project& project) override;
   void closeGeneratedFiles() override;
+  // The product-line interface, the layer implementations and the layer
+  // creation, after every class's outputs have claimed their paths.
+  void composeDynamic(Project& project) override;
 
   // One module through its generator; false when it was skipped.
   bool composeModule(Module& module);
   Compositions& compositions() { return compositions_; }
+  // Where the dynamic generator hands the factory methods and the static
+  // forwarders of the layers it composes.
+  ProductLineCode& productLine() { return productLine_; }
 
 private:
   void prepareClassFile(ClassComposition& composition, ClassFile& file);
@@ -52,8 +62,21 @@ private:
   ClassFileLayout layoutOf(ClassComposition& composition, ClassFile& file);
   GeneratedOutput* output(GeneratedFile* file);
 
+  // Enters the known names the module's tokens use into the project's
+  // used names and the class's record of them.
+  void noteKnownNames(const Module& module);
+  // Claims the paths of every class's headers (also of classes not
+  // composed in this run) for that class.
+  void claimClassOutputs(Project& project, OutputClaims& claims);
+
   WriterOptions options_;
+  TemplateStore* templates_;  // not owned; may be null
   Compositions compositions_;
+  ProductLineCode productLine_;
+  // By class: the names the product knows (PlCreate) that its modules,
+  // parsed in this run, use; its dependency record keeps them for later
+  // runs, which may not parse it.
+  AddressMap<HashMap<bool>> knownNameUses_;
   AddressMap<GeneratedFileOutput*> outputs_;  // by generated file
 };
 

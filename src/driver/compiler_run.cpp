@@ -40,6 +40,7 @@ FileTime CompilerRun::newestOutputTime() {
 
 bool CompilerRun::parseAll() {
   project_.knownNames.Slot(String("PlCreate")) = true;
+  project_.usedNames.Clear();  // filled again by the modules parsed now
   project_.generatedCount = 0;
   project_.dependentCount = 0;
   status("parsing..\n");

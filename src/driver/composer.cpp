@@ -74,7 +74,7 @@ ClassGeneration& Composer::generation() {
   WriterOptions writer;
   writer.namespaceName = o.namespaceFor(project_->equationName);
   writer.noline = o.noline;
-  ownGeneration_ = std::make_unique<StaticClassGeneration>(writer);
+  ownGeneration_ = std::make_unique<StaticClassGeneration>(writer, &templates_);
   generation_ = ownGeneration_.get();
   return *generation_;
 }
