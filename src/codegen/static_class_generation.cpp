@@ -88,6 +88,19 @@ private:
 
 }  // namespace
 
+String classFileBaseName(const ClassComposition& composition, const ClassFile& file) {
+  if (!file.baseName.IsEmpty()) return file.baseName;
+  String base = composition.composedClass->name;
+  // Not prepared in this run: a split class's layers are named after their
+  // units (its first module declares the class, as a module of a class
+  // that has outputs does).
+  if (composition.classFiles.Count() > 1) {
+    base += "__";
+    base += sanitizedName(file.bindingUnitName);
+  }
+  return base;
+}
+
 String moduleHeaderExtension(const ClassFile& file) { return ownHeaderExtension(file.firstModule()); }
 
 String classFileFolder(const ClassComposition& composition, const ClassFile& file) {
@@ -110,7 +123,7 @@ String StaticClassGeneration::headerPath(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   if (composition.classFiles.IsEmpty()) return String();
   ClassFile& file = *composition.classFiles[0];
-  String base = file.baseName.IsEmpty() ? c.name : file.baseName;
+  String base = classFileBaseName(composition, file);
   int32_t kind = languageKindOf(file.firstModule());
   return headerPathOf(classFileFolder(composition, file), base, headerExtension(kind, moduleHeaderExtension(file)));
 }
@@ -424,11 +437,7 @@ void StaticClassGeneration::claimClassOutputs(Project& project, OutputClaims& cl
     }
     for (ClassFile* file : composition.classFiles) {
       if (file->modules.IsEmpty()) continue;
-      String base = c.name;
-      if (composition.classFiles.Count() > 1) {
-        base += "__";
-        base += sanitizedName(file->bindingUnitName);
-      }
+      String base = classFileBaseName(composition, *file);
       int32_t kind = languageKindOf(file->firstModule());
       claims.claim(headerPathOf(classFileFolder(composition, *file), base, headerExtension(kind, moduleHeaderExtension(*file))),
                    producer);

@@ -82,6 +82,10 @@ private:
 
 // The folder a class file is written to, with a final "/".
 String classFileFolder(const ClassComposition& composition, const ClassFile& file);
+// The output name of a class file: the name its preparation gave it, else
+// the class name, followed for a class split over binding units by "__"
+// and the unit's name made fit for C++.
+String classFileBaseName(const ClassComposition& composition, const ClassFile& file);
 // The extension of the header-like file of the class file's first module.
 String moduleHeaderExtension(const ClassFile& file);
 

@@ -46,6 +46,17 @@ bool CompilerRun::parseAll() {
   status("parsing..\n");
   for (auto& entry : project_.classes)
     if (!needsComposing(project_, *entry.value, generation_)) return false;
+  return markLayeredClasses();
+}
+
+bool CompilerRun::markLayeredClasses() {
+  auto layered = [this](ComposedClass& c) { return generation_.classFileCount(c) > 1; };
+  bool any = false;
+  for (auto& entry : project_.classes)
+    if (entry.value->marks.marked && layered(*entry.value)) any = true;
+  if (!any) return true;
+  for (auto& entry : project_.classes)
+    if (layered(*entry.value) && !markForComposing(*entry.value, generation_)) return false;
   return true;
 }
 
