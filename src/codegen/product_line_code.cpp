@@ -83,6 +83,7 @@ void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& classNam
   record.factoryMethodDecls.Append(declaration);
   record.factoryMethodList.Append(method);
   record.roleNames.Append(className);
+  record.factoryMethodArgs.Append(ctorArgs);
 
   String definition = fillTemplate(templateText("layer_factorymethod"), {
                                                                             {"<CLASS_NAME />", layerName},
@@ -134,7 +135,11 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
   // Factory methods by name (a later unit's declaration replaces an
   // earlier one) and the forwarders of static methods, over the units of
   // the features that are bound at run time.
-  HashMap<String> declarations;
+  struct Declaration {
+    String text;
+    String args;
+  };
+  HashMap<Declaration> declarations;
   HashMap<bool> forwarders;
   for (Feature* feature : project) {
     if (feature->composeStatic || feature->meta) continue;
@@ -142,17 +147,20 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
     const UnitProductLine* record = unit ? findUnit(*unit) : nullptr;
     if (!record) continue;
     for (int32_t i = 0; i < record->factoryMethodList.Count(); ++i)
-      declarations.Slot(record->factoryMethodList[i]) = record->factoryMethodDecls[i];
+      declarations.Slot(record->factoryMethodList[i]) = {record->factoryMethodDecls[i], record->factoryMethodArgs[i]};
     for (const auto& entry : record->superDecoratorMethods) forwarders.Slot(entry.key) = true;
   }
   String members;
   String delegation = templateText("layer_factorymethod_delegation");
   for (const auto& entry : declarations) {
     members += "\t";
+    // The arguments of a factory whose class is made with them: a
+    // delegation passes them on where its template asks for them.
     members += fillTemplate(delegation, {
-                                            {"<METHOD_DECL />", entry.value},
+                                            {"<METHOD_DECL />", entry.value.text},
                                             {"<INTERFACE_NAME />", type},
                                             {"<METHOD_NAME />", entry.key},
+                                            {"<CTOR_ARGS />", entry.value.args},
                                         });
     members += "\n";
     pair.addDeclaration(entry.key.Text() + 4);  // without "New_"

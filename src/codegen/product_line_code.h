@@ -35,6 +35,7 @@ struct UnitProductLine {
   Array<String> factoryMethodDecls;  // filled "layer_factorymethod_decl", in order
   Array<String> factoryMethodList;   // the method names, same order
   Array<String> roleNames;           // the class names, same order
+  Array<String> factoryMethodArgs;   // the arguments each passes on, same order
   String factoryMethodsText;         // the filled "layer_factorymethod" texts
   HashMap<bool> superDecoratorMethods;  // forwarders through GetSuperDecorator()
   String staticForwarders;              // forwarders to the class, one line each

@@ -35,7 +35,9 @@ protected:
                   "<CLASS_INTERFACE />* <LAYER_NAME />::<METHOD_NAME />(<CTOR_ARG_DECL />) "
                   "{ new <CLASS_NAME />(<CTOR_ARGS />); <BASE_INTERFACE /> }\n"
                   "//<IF_SUPER />super\n//<IF_!SUPER />nosuper\n//<IF_BASE />base\n//<IF_!BASE />nobase\n");
-    writeTemplate("layer_factorymethod_delegation", "virtual <METHOD_DECL /> { <INTERFACE_NAME /> <METHOD_NAME /> }");
+    // "<CTOR_ARGS />" too: the delegation passes the arguments on.
+    writeTemplate("layer_factorymethod_delegation",
+                  "virtual <METHOD_DECL /> { <INTERFACE_NAME /> <METHOD_NAME />(<CTOR_ARGS />) }");
     writeTemplate("layerImpl",
                   "class <LAYER_NAME /> : <INTERFACE_NAME /> \"<LAYER_PRINT_NAME />\" <ROLE_COUNT />\n"
                   "//<IF_META_INFO />meta\n<FACTORY_METHOD_DECLS />roles:<GENERAL_FACTORY_METHODS />\n");
@@ -186,8 +188,8 @@ TEST_F(ProductLineCodeTest, ProductLineInterface) {
       "class Shapes : public Feature{\n"
       "public: Shapes& GetFinal(){\n{ return *((Shapes*)final); }}\n"
       "protected: Shapes* GetSuperDecorator(){\nreturn (Shapes*)super_layer;}\n"
-      "\tvirtual Circle* New_Circle(int r) { Shapes New_Circle }\n\n"
-      "\tvirtual Shape* New_Shape() { Shapes New_Shape }\n\n"
+      "\tvirtual Circle* New_Circle(int r) { Shapes New_Circle(r) }\n\n"
+      "\tvirtual Shape* New_Shape() { Shapes New_Shape() }\n\n"
       "\tint Shape__count() { return GetSuperDecorator()->Shape__count(); }\n"
       "};"
       "\n#endif //Shapes_h_h__included\n\n",
