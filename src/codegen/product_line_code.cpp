@@ -305,10 +305,10 @@ bool ProductLineCode::checkShortNames(Project& project) {
   return ok;
 }
 
-void ProductLineCode::runDynamicComposition(Project& project, bool classCodeComplete) {
+void ProductLineCode::runDynamicComposition(Project& project, bool classCodeComplete, bool anyParsed) {
   bool distinctUnits = checkShortNames(project);
   if (classCodeComplete) writeProductLineInterface(project);
-  if (distinctUnits) writeLayerCreation(project);
+  if (distinctUnits && anyParsed) writeLayerCreation(project);
   if (!classCodeComplete) return;
   for (Feature* feature : project)
     if (BindingUnit* unit = project.bindingUnitOf(feature)) writeLayerImplementation(project, *unit);

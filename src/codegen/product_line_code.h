@@ -83,9 +83,11 @@ public:
   // interface, the layer creation, then each feature's unit's layer
   // implementation. classCodeComplete false leaves the interface and the
   // layer implementations as they are (no class with a dynamic part was
-  // composed in this run, so nothing they hold changed). The paths of the
-  // classes' outputs are claimed before (claims()).
-  void runDynamicComposition(Project& project, bool classCodeComplete = true);
+  // composed in this run, so nothing they hold changed); anyParsed false
+  // leaves the layer creation as it is too (no source was read again, so
+  // none began or stopped using PlCreate). The paths of the classes'
+  // outputs are claimed before (claims()).
+  void runDynamicComposition(Project& project, bool classCodeComplete = true, bool anyParsed = true);
 
   // The paths written in this run and what they are written for.
   OutputClaims& claims() { return claims_; }

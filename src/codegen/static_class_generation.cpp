@@ -450,15 +450,18 @@ void StaticClassGeneration::composeDynamic(Project& project) {
   claimClassOutputs(project, productLine_.claims());
   // The interface and the units' files hold what the classes with a
   // dynamic part gave while they were composed: without one composed in
-  // this run nothing of theirs changed.
+  // this run nothing of theirs changed. The layer creation changes only
+  // with a source read again (or a full rebuild, which writes all).
   bool anyDynamic = false;
   bool anyComposed = false;
+  bool anyParsed = project.rebuildAll;
   for (auto& entry : project.classes) {
+    if (entry.value->marks.marked) anyParsed = true;
     if (!compositions_.of(*entry.value).hasDynamicPart) continue;
     anyDynamic = true;
     if (entry.value->marks.composed) anyComposed = true;
   }
-  productLine_.runDynamicComposition(project, !anyDynamic || anyComposed);
+  productLine_.runDynamicComposition(project, anyDynamic ? anyComposed : anyParsed, anyParsed);
   GeneratedFile::closeAll();
   // The next run collects anew.
   productLine_.clear();
