@@ -303,9 +303,10 @@ check "rerun: left" "Helper.h Mine.h S.h vexa.log.xml" "$(cd "$out" && echo *)"
 g++ -std=c++17 -Wall -Wextra -I"$out" -o "$root/rerun/main2" "$root/rerun/src/main.cpp" && check "rerun: program" "1" "$("$root/rerun/main2")"
 
 # A class split over binding units is written as one file per unit,
-# "<class>__<unit>.h": those are the outputs of a class that exists, and a
-# rerun keeps them, as it keeps the product-line interface p.h and the
-# layer implementations of the units base and B.
+# "<class>__<unit>.h", beside its delegation interface "<class>.h": those
+# are the outputs of a class that exists, and a rerun keeps them, as it
+# keeps the product-line interface p.h and the layer implementations of
+# the units base and B.
 files split/src/A split/src/B
 printf 'class T {\npublic:\n  int f() { return 1; }\n};\n' > "$root/split/src/A/T.h"
 printf 'refines class T {\npublic:\n  int f() { return super::f() + 1; }\n};\n' > "$root/split/src/B/T.h"
@@ -313,7 +314,7 @@ printf 'A\nB dynamicload\n' > "$root/split/src/p.equation"
 for run in 1 2; do
   (cd "$root/split/src" && timeout 20 "$(with_templates split)" -gpp "-o=$root/split/out" p > "$root/split/log$run.txt" 2>&1)
   check "split run $run: exit code" 0 "$?"
-  check "split run $run: files" "B.cpp B.h T__B.h T__base.h base.cpp base.h p.h vexa.log.xml" "$(cd "$root/split/out" && echo *)"
+  check "split run $run: files" "B.cpp B.h T.h T__B.h T__base.h base.cpp base.h p.h vexa.log.xml" "$(cd "$root/split/out" && echo *)"
 done
 check "split: nothing removed" "" "$(grep 'removed output' "$root/split/log2.txt")"
 exit $fail

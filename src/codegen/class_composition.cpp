@@ -1,6 +1,7 @@
 // Class files by binding unit, the use graph and the table of compositions.
 #include "codegen/class_composition.h"
 
+#include "codegen/delegation_interface_writer.h"
 #include "project/composed_class.h"
 #include "project/equation_entry.h"
 #include "project/feature.h"
@@ -24,6 +25,12 @@ bool isDynamic(const Module* module) {
 
 ClassComposition::~ClassComposition() {
   for (ClassFile* file : classFiles) delete file;
+  delete delegationInterface_;
+}
+
+DelegationInterfaceWriter& ClassComposition::delegationInterface() {
+  if (!delegationInterface_) delegationInterface_ = new DelegationInterfaceWriter(composedClass->name);
+  return *delegationInterface_;
 }
 
 ClassFile* ClassComposition::classFileOf(const Module* module) const {

@@ -1,8 +1,9 @@
 // ClassComposition: what the composition keeps for one composed class
 // beside its modules: the class files by binding unit, whether it has a
 // dynamic part, the use graph and the product-line decision with the
-// member text that goes with it. Compositions are found by class through
-// the Compositions table, which owns them for the run.
+// member text that goes with it, and the writer of its delegation
+// interface when it is split over binding units. Compositions are found
+// by class through the Compositions table, which owns them for the run.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 namespace vexa {
 
+class DelegationInterfaceWriter;
 class FunctionDeclaration;
 class FunctionRecord;
 class Project;
@@ -42,10 +44,23 @@ struct ClassComposition {
   AddressMap<ClassComposition*> usedBy;
   // Its files were written in this run: its header includes are final.
   bool written = false;
+  // The parameters of the constructors of a split class (one list for all
+  // its layers; empty: none), as a layer without a constructor of its own
+  // accepts them so that the factory method can hand them to every layer.
+  String layerConstructorParameters;
+  // The delegation-interface header written in this run; null until then.
+  GeneratedFile* interfaceHeader = nullptr;
+
+  // The writer of the class's delegation-interface header (used when the
+  // class has several class files); made on first use, owned.
+  DelegationInterfaceWriter& delegationInterface();
 
   // The class file holding the module, or null.
   ClassFile* classFileOf(const Module* module) const;
   bool hasOneClassFile() const { return classFiles.Count() == 1; }
+
+private:
+  DelegationInterfaceWriter* delegationInterface_ = nullptr;
 };
 
 // Groups the class's modules by the binding unit of their features: one

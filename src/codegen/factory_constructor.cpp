@@ -8,6 +8,7 @@
 #include "frontend/function_record.h"
 #include "frontend/parameter_list.h"
 #include "frontend/syntax_node.h"
+#include "frontend/token_kind.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
 #include "project/module.h"
@@ -36,6 +37,24 @@ String constructorText(const FunctionRecord& f, const String& className) {
       text += static_cast<const ParameterNode*>(child)->text;
     }
   text += ")";
+  return text;
+}
+
+// The default argument of a parameter as written: from the token after
+// "=" to the "," or ")" that ends the parameter.
+String defaultText(const ParameterNode& p) {
+  String text;
+  int32_t depth = 0;
+  for (const Token* t = p.defaultValue; t; t = t->nextToken()) {
+    const char* s = t->text.Text();
+    if (depth == 0 && (t->text == "," || t->text == ")")) break;
+    if (t->text == "(" || t->text == "[" || t->text == "{") ++depth;
+    if (t->text == ")" || t->text == "]" || t->text == "}") --depth;
+    if (t->kind == TokenKind::comment) continue;
+    if (t->kind == TokenKind::whitespace) s = " ";
+    text += s;
+  }
+  while (text.EndsWith(" ")) text = text.Left(text.Length() - 1);
   return text;
 }
 
@@ -90,6 +109,12 @@ FactoryConstructor factoryConstructor(const ClassComposition& composition) {
       result.unusedDeclaration += ", ";
     }
     result.declaration += declaration;
+    result.declarationWithDefaults += result.declarationWithDefaults.IsEmpty() ? "" : ", ";
+    result.declarationWithDefaults += declaration;
+    if (p->defaultValue) {
+      result.declarationWithDefaults += " = ";
+      result.declarationWithDefaults += defaultText(*p);
+    }
     result.arguments += name;
     result.unusedDeclaration += "[[maybe_unused]] ";
     result.unusedDeclaration += declaration;

@@ -15,6 +15,7 @@ struct ClassComposition;
 
 struct FactoryConstructor {
   String declaration;     // "int r, const char* name": defaults dropped
+  String declarationWithDefaults;  // "int r, const char* name = \"x\""
   String arguments;       // "r, name"
   String unusedDeclaration;  // the same parameters for a layer that ignores them
   bool matched = true;    // false: reported, the class is not to be written

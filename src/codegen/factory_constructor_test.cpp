@@ -25,6 +25,7 @@ struct Case {
   const char* base;  // the class in feature A (unit base)
   const char* net;   // the refinement in feature N (unit net)
   const char* declaration;
+  const char* withDefaults;
   const char* arguments;
   const char* unused;
   const char* error;  // empty: none
@@ -32,16 +33,16 @@ struct Case {
 
 TEST(FactoryConstructorTest, OneParameterListForAllLayers) {
   const Case cases[] = {
-      {"class Circle {\n  int m;\n};\n", "class Circle {\n  int n;\n};\n", "", "", "", ""},
+      {"class Circle {\n  int m;\n};\n", "class Circle {\n  int n;\n};\n", "", "", "", "", ""},
       {"class Circle {\n  Circle(int r, const char* s = \"x\") {}\n};\n", "class Circle {\n  int n;\n};\n",
-       "int r, const char* s", "r, s", "[[maybe_unused]] int r, [[maybe_unused]] const char* s", ""},
+       "int r, const char* s", "int r, const char* s = \"x\"", "r, s", "[[maybe_unused]] int r, [[maybe_unused]] const char* s", ""},
       // Names do not count, types do; an unnamed parameter gets a name.
       {"class Circle {\n  Circle(int, double d);\n};\n", "class Circle {\n  Circle(int k, double e) {}\n};\n",
-       "int _arg1, double d", "_arg1, d", "[[maybe_unused]] int _arg1, [[maybe_unused]] double d", ""},
-      {"class Circle {\n  Circle(int r) {}\n};\n", "class Circle {\n  Circle(double x) {}\n};\n", "", "", "",
+       "int _arg1, double d", "int _arg1, double d", "_arg1, d", "[[maybe_unused]] int _arg1, [[maybe_unused]] double d", ""},
+      {"class Circle {\n  Circle(int r) {}\n};\n", "class Circle {\n  Circle(double x) {}\n};\n", "", "", "", "",
        "vexa : error: class Circle: the constructor Circle(double x) of feature N takes other parameters than "
        "Circle(int r) of feature A; the factory method of the class cannot create all of its layers\n"},
-      {"class Circle {\n  Circle() {}\n  Circle(int r) {}\n};\n", "class Circle {\n  int n;\n};\n", "", "", "",
+      {"class Circle {\n  Circle() {}\n  Circle(int r) {}\n};\n", "class Circle {\n  int n;\n};\n", "", "", "", "",
        "vexa : error: class Circle: the constructor Circle(int r) of feature A takes other parameters than "
        "Circle() of feature A; the factory method of the class cannot create all of its layers\n"},
   };
@@ -79,6 +80,7 @@ TEST(FactoryConstructorTest, OneParameterListForAllLayers) {
     EXPECT_EQ(std::string(k.error), std::string(console.out().Text()));
     EXPECT_EQ(std::string(k.error).empty(), result.matched);
     EXPECT_EQ(std::string(k.declaration), std::string(result.declaration.Text()));
+    EXPECT_EQ(std::string(k.withDefaults), std::string(result.declarationWithDefaults.Text()));
     EXPECT_EQ(std::string(k.arguments), std::string(result.arguments.Text()));
     EXPECT_EQ(std::string(k.unused), std::string(result.unusedDeclaration.Text()));
   }

@@ -3,6 +3,7 @@
 
 #include "codegen/class_file.h"
 #include "codegen/layer_generator.h"
+#include "codegen/parameter_names.h"
 #include "codegen/token_edits.h"
 #include "frontend/class_node.h"
 #include "frontend/function_record.h"
@@ -33,11 +34,9 @@ Array<const Feature*> parentsInOrder(const Feature& feature) {
 }
 
 // The names of the parameters of the function being handled, joined by
-// ",".
+// ","; an unnamed one is given a name to hand on.
 String argumentList(const FunctionDefinition* d) {
-  const FunctionDeclaration* declaration = d->declaration;
-  if (!declaration || !declaration->signature) return String();
-  return parameterNames(declaration->signature->group, ",");
+  return d->declaration ? namedParameters(*d->declaration, ",") : String();
 }
 
 }  // namespace
@@ -99,13 +98,17 @@ String featureActivityGuard(const Array<String>& configNames, const String& fall
   return text;
 }
 
+String LayerGenerator::featureFallbackText(int32_t kind, const String& arguments, const String& functionName) {
+  return featureFallback(static_cast<GuardedKind>(kind), superName, arguments, functionName);
+}
+
 bool LayerGenerator::checkFeatureActivity(FunctionDefinition* d) {
   if (!feature || !isConfigured(*feature)) return true;
   Token* open = d->body ? d->body->open() : nullptr;
   if (!open) return false;
   GuardedKind kind = isConstructor ? kGuardedConstructor : isDestructor ? kGuardedDestructor : kGuardedFunction;
   String name = function && function->name ? String(function->name->text) : String();
-  String fallback = featureFallback(kind, superName, argumentList(d), name);
+  String fallback = featureFallbackText(kind, argumentList(d), name);
   Array<String> names;
   featureConfigNames(*feature, names);
   insertAfter(open, rawToken(featureActivityGuard(names, fallback)));

@@ -114,7 +114,11 @@ void LayerGenerator::rewriteNew(ClassComposition& target, Token* newToken, Token
   if (!project || !project->dynamic || !composition) return;
   if (!composition->hasOneClassFile() && !target.hasOneClassFile()) return;
   addUse(*composition, target);
-  if (target.hasDynamicPart) return;  // the decorator layers handle it
+  if (target.hasDynamicPart) {
+    rewriteNewAsFactoryCall(newToken, classToken, target.composedClass->name);
+    productLineUsed = true;
+    return;
+  }
   Token* open = nextSignificant(classToken);
   if (!open || open->id != kTokLeftParen) return;
   // The parenthesis that closes the arguments.
@@ -138,6 +142,20 @@ void LayerGenerator::rewriteNew(ClassComposition& target, Token* newToken, Token
                      insertAfter(close, rawToken(after))};
   for (Token* t : tokens) t->setCondition(&target.takesPart);
   productLineUsed = true;
+}
+
+void LayerGenerator::rewriteNewAsFactoryCall(Token* newToken, Token* classToken, const String& className) {
+  Token* after = nextSignificant(classToken);
+  if (after && after->id == kTokLeftBracket) return;
+  String call(productLineArgument());
+  call += ".New_";
+  call += className;
+  classToken->text = DString(call.Text(), call.Length());
+  // The blank between new and the class goes with it.
+  Token* next = newToken->nextToken();
+  if (next && next != classToken && isBlankOrComment(next) && !hasLineFeed(next)) detach(next);
+  detach(newToken);
+  if (!after || after->id != kTokLeftParen) insertAfter(classToken, rawToken("()"));
 }
 
 void LayerGenerator::onProductLineType(Token* nameToken) {

@@ -72,6 +72,10 @@ public:
   // configuration name gets its feature-activity guard, and the class file
   // includes Config. False when the definition has no body to guard.
   bool checkFeatureActivity(FunctionDefinition* definition);
+  // What a switched-off function does instead (kind as GuardedKind of
+  // feature_activity_check.h): by default it calls its earlier definition,
+  // superName, with the arguments.
+  virtual String featureFallbackText(int32_t kind, const String& arguments, const String& functionName);
 
   // The module's models: its header's, then its source's (either may be
   // missing).
@@ -106,6 +110,11 @@ protected:
   const char* productLineArgument() const;
   // The product-line type: the equation's name.
   String productLineType() const;
+  // new X(args) of a class X with layers: the product-line object makes
+  // it, "spl.New_X(args)" in a constructor (whose object is not linked to
+  // the product line yet) and "GetSPL().New_X(args)" elsewhere; new X
+  // becomes a call with "()". An array new is left alone.
+  void rewriteNewAsFactoryCall(Token* newToken, Token* classToken, const String& className);
 };
 
 }  // namespace vexa

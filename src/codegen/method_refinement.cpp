@@ -7,6 +7,7 @@
 #include "codegen/class_composition.h"
 #include "codegen/initializer_list.h"
 #include "codegen/operator_names.h"
+#include "codegen/parameter_names.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/token_edits.h"
 #include "diagnostics/log_writer.h"
@@ -54,11 +55,6 @@ bool inlinableLanguage(const Token* t) {
   String extension = lowerExtension(String(t->location->file.Text()));
   static const char* const kInlinable[] = {"h", "cpp", "c", nullptr};
   return extension.IsEmpty() || extensionIsOneOf(extension, kInlinable);
-}
-
-// The names of the parameters, joined by ", ".
-String parameterNames(const FunctionDeclaration* d) {
-  return d->signature ? parameterNames(d->signature->group, ", ") : String();
 }
 
 bool hasParameters(const FunctionDeclaration* d) {
@@ -412,8 +408,7 @@ bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
   }
   if (parsesBody(d)) {
     int32_t kind = module.sources ? module.sources->languageKind() : 1;
-    const FunctionTable* methods = module.mainClass ? &module.mainClass->functions : nullptr;
-    FuncBodyParser parser(d, *this, kind, methods);
+    FuncBodyParser parser(d, *this, kind, ownMethods());
     if (!parser.scan()) return false;
   }
   return checkFeatureActivity(d);
@@ -430,7 +425,7 @@ bool StaticLayerGenerator::chainConstructor(FunctionDefinition* d) {
     }
   }
   String text;
-  String names = parameterNames(d->declaration);
+  String names = namedParameters(*d->declaration, ", ");
   text.Format("\n\t%s(%s);", superName.Text(), names.Text());
   insertAfter(open, rawToken(text));
   return true;
@@ -447,24 +442,12 @@ bool StaticLayerGenerator::chainDestructor(FunctionDefinition* d) {
   return true;
 }
 
+const FunctionTable* StaticLayerGenerator::ownMethods() {
+  return module.mainClass ? &module.mainClass->functions : nullptr;
+}
+
 void StaticLayerGenerator::adjustInitializers(FunctionDefinition* d) {
-  // Members held by value whose class takes part in the product line are
-  // handed the product-line object.
-  if (project && module.mainClass) {
-    for (const Initializer& item : readInitializers(*d)) {
-      if (!item.name || !item.open || item.open->id != kTokLeftParen) continue;
-      for (VariableNode* v : module.mainClass->variables) {
-        if (!v->name || item.name->text != v->name->text) continue;
-        if (!v->type.byValue() || !v->type.name) continue;
-        ClassComposition* member = compositions.named(*project, v->type.name->text);
-        if (!member) continue;
-        String text("spl");
-        if (nextSignificant(item.open) != item.last) text += ", ";
-        Token* t = insertAfter(item.open, rawToken(text));
-        if (member->hasOneClassFile()) t->setCondition(&member->takesPart);
-      }
-    }
-  }
+  addProductLineInitializers(d);
   FunctionRecord* next = nextDefinition;
   if (next && next->definition && isRefinedInClassFile(function)) {
     moveInitializers(*d, *next->definition);
@@ -479,6 +462,24 @@ void StaticLayerGenerator::adjustInitializers(FunctionDefinition* d) {
         for (const VariableNode* v : m->mainClass->variables)
           if (v->name) members.Append(String(v->name->text));
     orderInitializers(*d, members);
+  }
+}
+
+void StaticLayerGenerator::addProductLineInitializers(FunctionDefinition* d) {
+  if (project && module.mainClass) {
+    for (const Initializer& item : readInitializers(*d)) {
+      if (!item.name || !item.open || item.open->id != kTokLeftParen) continue;
+      for (VariableNode* v : module.mainClass->variables) {
+        if (!v->name || item.name->text != v->name->text) continue;
+        if (!v->type.byValue() || !v->type.name) continue;
+        ClassComposition* member = compositions.named(*project, v->type.name->text);
+        if (!member) continue;
+        String text("spl");
+        if (nextSignificant(item.open) != item.last) text += ", ";
+        Token* t = insertAfter(item.open, rawToken(text));
+        if (member->hasOneClassFile()) t->setCondition(&member->takesPart);
+      }
+    }
   }
 }
 

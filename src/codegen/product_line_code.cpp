@@ -50,6 +50,7 @@ void ProductLineCode::clear() {
   for (auto& entry : units_) delete entry.value;
   units_.Clear();
   claims_.clear();
+  constructors_.Clear();
 }
 
 UnitProductLine& ProductLineCode::unitRecord(BindingUnit& unit) {
@@ -67,7 +68,7 @@ String ProductLineCode::templateText(const char* name) { return templates_ ? tem
 
 void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& className, const String& layerName,
                                        const String& baseInterface, const String& ctorArgDecl,
-                                       const String& ctorArgs) {
+                                       const String& ctorArgs, const String* declaredWithDefaults) {
   UnitProductLine& record = unitRecord(unit);
   String method("New_");
   method += className;
@@ -77,7 +78,7 @@ void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& classNam
   String declaration = fillTemplate(templateText("layer_factorymethod_decl"), {
                                                                                   {"<CLASS_INTERFACE />", className},
                                                                                   {"<METHOD_NAME />", method},
-                                                                                  {"<CTOR_ARG_DECL />", ctorArgDecl},
+                                                                                  {"<CTOR_ARG_DECL />", declaredWithDefaults ? *declaredWithDefaults : ctorArgDecl},
                                                                               });
   removeTrailingLineFeeds(declaration);
   record.factoryMethodDecls.Append(declaration);
@@ -103,6 +104,38 @@ void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& classNam
   record.factoryMethodsText += className;
   record.factoryMethodsText += "\n";
   record.factoryMethodsText += definition;
+}
+
+void ProductLineCode::setConstructor(const String& className, const String& declaration, const String& arguments,
+                                     const String& declarationWithDefaults) {
+  Constructor& c = constructors_.Slot(className);
+  c.declaration = declaration;
+  c.arguments = arguments;
+  c.declarationWithDefaults = declarationWithDefaults;
+  c.refused = false;
+}
+
+void ProductLineCode::refuseClass(const String& className) { constructors_.Slot(className).refused = true; }
+
+void ProductLineCode::addFactoryMethod(Feature& feature, const String& className, const String& layerName,
+                                       const String& baseInterface, const String& constructorDeclaration,
+                                       const String& constructorArguments) {
+  BindingUnit* unit = feature.project ? feature.project->bindingUnitOf(&feature) : nullptr;
+  if (!unit) return;
+  const Constructor* noted = constructors_.Find(className);
+  if (noted && noted->refused) return;
+  if (noted && constructorDeclaration.IsEmpty() && constructorArguments.IsEmpty()) {
+    addFactoryMethod(*unit, className, layerName, baseInterface, noted->declaration, noted->arguments,
+                     &noted->declarationWithDefaults);
+    return;
+  }
+  addFactoryMethod(*unit, className, layerName, baseInterface, constructorDeclaration, constructorArguments);
+}
+
+void ProductLineCode::addStaticForwarders(Feature& feature, const String& superDecoratorText,
+                                          const String& classForwarderText) {
+  BindingUnit* unit = feature.project ? feature.project->bindingUnitOf(&feature) : nullptr;
+  if (unit) addStaticForwarders(*unit, superDecoratorText, classForwarderText);
 }
 
 void ProductLineCode::addStaticForwarders(BindingUnit& unit, const String& superDecorator,
@@ -165,6 +198,9 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
     members += "\n";
     pair.addDeclaration(entry.key.Text() + 4);  // without "New_"
   }
+  // The forwarders are called through the product-line object by the
+  // interfaces' static methods: they must not stay behind "protected:".
+  if (forwarders.Count() > 0) members += "public:\n";
   for (const auto& entry : forwarders) {
     members += "\t";
     members += entry.key;

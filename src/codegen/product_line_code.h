@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "codegen/factory_method_sink.h"
 #include "codegen/generated_pair.h"
 #include "codegen/output_claims.h"
 #include "codegen/writer_options.h"
@@ -43,11 +44,11 @@ struct UnitProductLine {
   GeneratedPair layerPair;  // named after the unit's identifier
 };
 
-class ProductLineCode {
+class ProductLineCode : public FactoryMethodSink {
 public:
   // templates may be null (no templates: every text is empty, unreported).
   ProductLineCode(TemplateStore* templates, const WriterOptions& options) : templates_(templates), options_(options) {}
-  ~ProductLineCode();
+  ~ProductLineCode() override;
   ProductLineCode(const ProductLineCode&) = delete;
   ProductLineCode& operator=(const ProductLineCode&) = delete;
 
@@ -56,13 +57,32 @@ public:
   // empty); ctorArgDecl and ctorArgs fill the factory's parameter
   // declaration and the arguments it passes on. A name added before in
   // the unit is passed over.
+  // declaredWithDefaults, when given, stands for ctorArgDecl in the
+  // method's declaration (its default arguments kept there; the
+  // definition cannot repeat them).
   void addFactoryMethod(BindingUnit& unit, const String& className, const String& layerName,
-                        const String& baseInterface, const String& ctorArgDecl, const String& ctorArgs);
+                        const String& baseInterface, const String& ctorArgDecl, const String& ctorArgs,
+                        const String* declaredWithDefaults = nullptr);
   // The forwarders of a static method of a layer in unit: the one through
   // the layer below (superDecorator, for the product-line interface) and
   // the one to the class (classForwarder, for the unit's layer
   // implementation); once per superDecorator text.
   void addStaticForwarders(BindingUnit& unit, const String& superDecorator, const String& classForwarder);
+
+  // The dynamic generator's calls, on the binding unit of the feature.
+  // A factory method handed on without constructor texts takes those
+  // noted for its class (setConstructor).
+  void addFactoryMethod(Feature& feature, const String& className, const String& layerName,
+                        const String& baseInterface, const String& constructorDeclaration,
+                        const String& constructorArguments) override;
+  void addStaticForwarders(Feature& feature, const String& superDecoratorText,
+                           const String& classForwarderText) override;
+  // The parameters the factory method of the class declares and the
+  // arguments it hands on, noted before its layers are composed; a class
+  // whose layers' constructors do not match gets no factory method.
+  void setConstructor(const String& className, const String& declaration, const String& arguments,
+                      const String& declarationWithDefaults);
+  void refuseClass(const String& className);
 
   // The unit's record; made on first use.
   UnitProductLine& unitRecord(BindingUnit& unit);
@@ -107,6 +127,13 @@ private:
   TemplateStore* templates_;
   WriterOptions options_;
   AddressMap<UnitProductLine*> units_;  // by BindingUnit
+  struct Constructor {
+    String declaration;
+    String arguments;
+    String declarationWithDefaults;
+    bool refused = false;
+  };
+  HashMap<Constructor> constructors_;  // by class name
   OutputClaims claims_;
 };
 

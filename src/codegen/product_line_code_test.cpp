@@ -190,6 +190,8 @@ TEST_F(ProductLineCodeTest, ProductLineInterface) {
       "protected: Shapes* GetSuperDecorator(){\nreturn (Shapes*)super_layer;}\n"
       "\tvirtual Circle* New_Circle(int r) { Shapes New_Circle(r) }\n\n"
       "\tvirtual Shape* New_Shape() { Shapes New_Shape() }\n\n"
+      // Called through the product-line object: public.
+      "public:\n"
       "\tint Shape__count() { return GetSuperDecorator()->Shape__count(); }\n"
       "};"
       "\n#endif //Shapes_h_h__included\n\n",

@@ -2,11 +2,15 @@
 #include "codegen/static_class_generation.h"
 
 #include "codegen/class_frame.h"
+#include "codegen/delegation_interface_writer.h"
+#include "codegen/dynamic_layer_generator.h"
+#include "codegen/factory_constructor.h"
 #include "codegen/function_matching.h"
 #include "codegen/include_sets.h"
 #include "codegen/product_line.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/statistics.h"
+#include "codegen/template_store.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
@@ -143,6 +147,10 @@ GeneratedOutput* StaticClassGeneration::headerFile(ComposedClass& c, int32_t i) 
   return output(composition.classFiles[i]->header);
 }
 
+GeneratedOutput* StaticClassGeneration::interfaceFile(ComposedClass& c) {
+  return output(compositions_.of(c).interfaceHeader);
+}
+
 GeneratedOutput* StaticClassGeneration::sourceFile(ComposedClass& c, int32_t i) {
   ClassComposition& composition = compositions_.of(c);
   if (i < 0 || i >= composition.classFiles.Count()) return nullptr;
@@ -258,14 +266,34 @@ void StaticClassGeneration::checkFrames(ClassFile& file) {
 void StaticClassGeneration::composeModules(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   for (ClassFile* file : composition.classFiles) prepareClassFile(composition, *file);
+  composition.delegationInterface().reset();
+  if (composition.classFiles.Count() > 1) noteConstructors(composition);
   Array<Module*> modules = c.modules;
   for (Module* m : modules) composeModule(*m);
 }
 
+void StaticClassGeneration::noteConstructors(ClassComposition& composition) {
+  ComposedClass& c = *composition.composedClass;
+  FactoryConstructor constructor = factoryConstructor(composition);
+  composition.layerConstructorParameters = constructor.unusedDeclaration;
+  if (constructor.matched) {
+    productLine_.setConstructor(c.name, constructor.declaration, constructor.arguments,
+                                constructor.declarationWithDefaults);
+    return;
+  }
+  // No factory method could make the class: neither it nor its layers
+  // are written, and the run fails with the error reported.
+  productLine_.refuseClass(c.name);
+  c.marks.notWritten = true;
+}
+
 bool StaticClassGeneration::composeModule(Module& module) {
   if (!module.parsed || !checkNames(module)) return false;
-  // Classes split over binding units get the same generator until the
-  // dynamic one exists; their layer names are then the class name.
+  if (module.composedClass && compositions_.of(*module.composedClass).classFiles.Count() > 1) {
+    DynamicLayerGenerator generator(module, compositions_, factoryMethods_);
+    generator.prepare();
+    return generator.generate();
+  }
   StaticLayerGenerator generator(module, compositions_);
   generator.prepare();
   return generator.generate();
@@ -327,6 +355,8 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   for (ClassFileLayout* layout : layouts) writeHeads(*layout);
   for (ClassFileLayout* layout : layouts)
     for (int32_t i = 0; i < layout->modules.Count(); ++i) writeLayer(*layout, i);
+  if (composition.hasDynamicPart && !c.modules.IsEmpty() && c.modules[0]->mainClass)
+    writeDelegationInterface(composition, names);
   for (int32_t i = 0; i < layouts.Count(); ++i) {
     writeTails(*layouts[i]);
     composition.classFiles[i]->header = layouts[i]->header;
@@ -390,6 +420,40 @@ void StaticClassGeneration::includeBodyUses(const Project& project, ClassComposi
         }
     }
   }
+}
+
+void StaticClassGeneration::writeDelegationInterface(ClassComposition& composition, const IncludeNames& names) {
+  const ComposedClass& c = *composition.composedClass;
+  Project* project = projectOf(c);
+  DelegationInterfaceFacts facts;
+  if (templates_) facts.templateText = templates_->get("DelegationInterface");
+  facts.productLineType = project ? project->equationName : String();
+  facts.runtimeAdapt = project && project->equation.runtimeAdapt;
+  facts.isLayered = [this, project](const String& name) {
+    ClassComposition* base = project ? compositions_.named(*project, name.Text()) : nullptr;
+    return base && base->classFiles.Count() > 1;
+  };
+  // What the layers include, the interface includes too; not itself and
+  // not its layers, which include it.
+  Array<String> includes;
+  Array<String> declarations;
+  auto own = [&](const String& name) {
+    if (name == c.name) return true;
+    for (const ClassFile* file : composition.classFiles)
+      if (name == file->baseName) return true;
+    return false;
+  };
+  for (const ClassFile* file : composition.classFiles)
+    for (const String& name : file->headerIncludes)
+      if (!own(name)) addOnce(includes, name);
+  for (const ClassFile* file : composition.classFiles)
+    for (const String& name : file->forwardDeclarations)
+      if (!own(name) && includes.IndexOf(name) < 0) addOnce(declarations, name);
+  String path(c.record.outputFolder);
+  path += c.name;
+  path += ".h";
+  composition.interfaceHeader =
+      composition.delegationInterface().write(path, facts, includes, declarations, options_, &names);
 }
 
 void StaticClassGeneration::decideProductLine(ComposedClass& c) { vexa::decideProductLine(compositions_.of(c), 0); }
@@ -476,6 +540,7 @@ void StaticClassGeneration::closeGeneratedFiles() {
       file->header = nullptr;
       file->source = nullptr;
     }
+    composition.interfaceHeader = nullptr;
   });
   GeneratedFile::closeAll();
 }

@@ -2,7 +2,9 @@
 // classes as the compiler run calls them. It keeps a ClassComposition per
 // class (class files, product line), parses and links a class's modules,
 // prepares each class file (output names and include sets), runs one
-// layer generator per module and prints the class files.
+// layer generator per module (the dynamic one for a class split over
+// binding units) and prints the class files, with the delegation
+// interface of a split class.
 #pragma once
 
 #include "codegen/class_composition.h"
@@ -14,12 +16,15 @@
 
 namespace vexa {
 
+class FactoryMethodSink;
 class Project;
 class TemplateStore;
 
 class StaticClassGeneration : public ClassGeneration {
 public:
-  // templates: the code templates of the dynamic composition (may be null).
+  // templates: the code templates (the delegation interfaces of classes
+  // split over binding units and the product-line code are made from
+  // them); may be null.
   explicit StaticClassGeneration(const WriterOptions& options = WriterOptions(), TemplateStore* templates = nullptr)
       : options_(options), templates_(templates), productLine_(templates, options) {}
   ~StaticClassGeneration() override;
@@ -28,6 +33,7 @@ public:
   int32_t classFileCount(ComposedClass& composedClass) override;
   GeneratedOutput* headerFile(ComposedClass& composedClass, int32_t i) override;
   GeneratedOutput* sourceFile(ComposedClass& composedClass, int32_t i) override;
+  GeneratedOutput* interfaceFile(ComposedClass& composedClass) override;
   bool parseModule(Module& module) override;
   void linkFunctions(ComposedClass& composedClass) override;
   bool firstModuleIsRefinement(ComposedClass& composedClass) override;
@@ -45,8 +51,10 @@ public:
   // One module through its generator; false when it was skipped.
   bool composeModule(Module& module);
   Compositions& compositions() { return compositions_; }
-  // Where the dynamic generator hands the factory methods and the static
-  // forwarders of the layers it composes.
+  // Where the layers of classes split over binding units hand their
+  // factory methods and static forwarders: the product-line code unless
+  // a test puts another sink there (not owned; null: nowhere).
+  void setFactoryMethodSink(FactoryMethodSink* sink) { factoryMethods_ = sink; }
   ProductLineCode& productLine() { return productLine_; }
 
 private:
@@ -61,7 +69,13 @@ private:
   bool headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to, AddressMap<bool>& seen);
   ClassFileLayout layoutOf(ClassComposition& composition, ClassFile& file);
   GeneratedOutput* output(GeneratedFile* file);
+  // The delegation-interface header of a class with a dynamic part.
+  void writeDelegationInterface(ClassComposition& composition, const IncludeNames& names);
 
+  // The parameters of a split class's factory method, from its layers'
+  // constructors; a class whose layers' constructors differ is reported
+  // and not written.
+  void noteConstructors(ClassComposition& composition);
   // Enters the known names the module's tokens use into the project's
   // used names and the class's record of them.
   void noteKnownNames(const Module& module);
@@ -73,6 +87,7 @@ private:
   TemplateStore* templates_;  // not owned; may be null
   Compositions compositions_;
   ProductLineCode productLine_;
+  FactoryMethodSink* factoryMethods_ = &productLine_;
   // By class: the names the product knows (PlCreate) that its modules,
   // parsed in this run, use; its dependency record keeps them for later
   // runs, which may not parse it.

@@ -35,6 +35,12 @@ public:
   void moveBaseSpecifiers();
 
 protected:
+  // The methods whose unqualified calls the body pass reports: the
+  // module's class's.
+  virtual const FunctionTable* ownMethods();
+  // Members held by value whose class takes part in the product line are
+  // handed the product-line object in the constructor's initializers.
+  void addProductLineInitializers(FunctionDefinition* definition);
   // Makes the declaration inline and not virtual (C and C++ only); a
   // function defined in the source file only loses `virtual`.
   void makeInline(FunctionDeclaration* declaration);

@@ -120,7 +120,13 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
       GeneratedOutput* file = generation.headerFile(composedClass, i);
       if (file && !file->changed()) anyUnchanged = true;
     }
+    GeneratedOutput* interface = generation.interfaceFile(composedClass);
+    if (interface && !interface->changed()) anyUnchanged = true;
     if (!header || !anyUnchanged || dependenciesChanged(project, composedClass, generation)) return;
+    if (interface && !interface->changed()) {
+      LogWriter::reportInfo("no changes found", interface->path().Text());
+      interface->restoreTime();
+    }
     for (int32_t i = 0; i < count; ++i) {
       GeneratedOutput* file = generation.headerFile(composedClass, i);
       if (!file || file->changed()) continue;

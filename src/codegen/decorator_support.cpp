@@ -1,0 +1,227 @@
+// Decorator methods for the delegation interface.
+#include "codegen/decorator_support.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "codegen/delegation_interface_writer.h"
+#include "codegen/factory_method_sink.h"
+#include "codegen/parameter_names.h"
+#include "diagnostics/log_writer.h"
+#include "frontend/declaration_printer.h"
+#include "frontend/function_declaration.h"
+#include "frontend/parameter_list.h"
+
+namespace vexa {
+
+namespace {
+
+bool isNameChar(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Runs of blanks made one, the ends trimmed.
+String tidied(const String& text) {
+  String s(text);
+  while (strstr(s.Text(), "  ")) s.ReplaceAll("  ", " ");
+  const char* ws = " \r\n\t";
+  uint32_t begin = 0;
+  uint32_t end = s.Length();
+  while (begin < end && strchr(ws, s[begin])) ++begin;
+  while (end > begin && strchr(ws, s[end - 1])) --end;
+  return String(s.Text() + begin, end - begin);
+}
+
+const char* const kCleanedWords[] = {"__inline", "__forceinline", "inline", "virtual", "override", nullptr};
+const char* const kStaticWord[] = {"static", nullptr};
+
+// Prints a declaration with the record's present name and every
+// parameter named.
+class DecoratorPrinter : public DeclarationPrinter {
+public:
+  explicit DecoratorPrinter(const FunctionDeclaration& d) : declaration_(d) {}
+
+  void printNode(const SyntaxNode* node, String& out) override {
+    if (!node || node->kind != kNodeParameter) {
+      DeclarationPrinter::printNode(node, out);
+      return;
+    }
+    const auto* p = static_cast<const ParameterNode*>(node);
+    out += p->text;
+    String name;
+    if (p->nameToken) {
+      name = p->nameToken->text.Text();
+    } else if (!strstr(p->text.Text(), "...")) {
+      name = generatedParameterName(declaration_, position_);
+      out += " ";
+      out += name;
+    }
+    ++position_;
+    if (name.IsEmpty()) return;
+    if (!arguments.IsEmpty()) arguments += ",";
+    arguments += name;
+  }
+
+  void printDeclaration(const FunctionDeclaration& d, String& out) override {
+    bool outer = inDeclaration;
+    inDeclaration = true;
+    printTypePrefix(d.returnType, out);
+    out += d.record && d.record->name ? d.record->name->text : d.nameText();
+    if (d.signature) printNode(d.signature, out);
+    inDeclaration = outer;
+  }
+
+  String arguments;
+
+private:
+  const FunctionDeclaration& declaration_;
+  int32_t position_ = 0;
+};
+
+bool isPrivateMember(const FunctionRecord& f) {
+  const FunctionDeclaration* d = f.declaration;
+  return d && d->owner && d->access == kAccessPrivate;
+}
+
+}  // namespace
+
+String removeWords(const String& text, const char* const* words) {
+  String s;
+  const char* p = text.Text();
+  uint32_t n = text.Length();
+  for (uint32_t i = 0; i < n;) {
+    bool removed = false;
+    if (i == 0 || !isNameChar(p[i - 1])) {
+      for (const char* const* w = words; *w; ++w) {
+        uint32_t k = static_cast<uint32_t>(strlen(*w));
+        if (i + k <= n && strncmp(p + i, *w, k) == 0 && (i + k == n || !isNameChar(p[i + k]))) {
+          i += k;
+          removed = true;
+          break;
+        }
+      }
+    }
+    if (removed) continue;
+    s += p[i];
+    ++i;
+  }
+  return s;
+}
+
+String cleanedDeclaration(const String& declaration, bool isStatic) {
+  String s = removeWords(declaration, kCleanedWords);
+  if (!isStatic) {
+    String v("virtual ");
+    v += s;
+    s = v;
+  }
+  return tidied(s);
+}
+
+String decoratorDeclaration(const FunctionDeclaration& d, String& arguments) {
+  DecoratorPrinter printer(d);
+  String text;
+  printer.printDeclaration(d, text);
+  arguments = printer.arguments;
+  return tidyDeclarationText(text);
+}
+
+String renamedDeclaration(const String& declaration, const String& from, const String& to) {
+  String find(" ");
+  find += from;
+  find += "(";
+  const char* at = strstr(declaration.Text(), find.Text());
+  uint32_t skip = 1;
+  if (!at && declaration.StartsWith(find.Text() + 1)) {
+    at = declaration.Text();
+    skip = 0;
+  }
+  if (!at) return declaration;
+  uint32_t offset = static_cast<uint32_t>(at - declaration.Text()) + skip;
+  String renamed = declaration.Left(offset);
+  renamed += to;
+  renamed += declaration.Mid(offset + from.Length());
+  return renamed;
+}
+
+DecoratorTexts decoratorTexts(const String& className, const String& name, const String& declaration,
+                              const String& arguments, bool isStatic, const String& layerClass) {
+  DecoratorTexts texts;
+  String cleaned = cleanedDeclaration(declaration, isStatic);
+  if (!isStatic) {
+    String call;
+    call.Format("GetSuper_%s()->%s(%s);", className.Text(), name.Text(), arguments.Text());
+    texts.decorator = cleaned;
+    texts.decorator += " { return ";
+    texts.decorator += call;
+    texts.decorator += " }";
+    return texts;
+  }
+  String instanceName(className);
+  instanceName += "__";
+  instanceName += name;
+  String instance = renamedDeclaration(cleanedDeclaration(removeWords(declaration, kStaticWord), false), name,
+                                       instanceName);
+  String instanceCall, plainCall;
+  instanceCall.Format("%s(%s);", instanceName.Text(), arguments.Text());
+  plainCall.Format("%s(%s);", name.Text(), arguments.Text());
+  // The static method takes the product-line object first.
+  String withLine(cleaned);
+  const char* open = strchr(cleaned.Text(), '(');
+  if (open) {
+    uint32_t at = static_cast<uint32_t>(open - cleaned.Text()) + 1;
+    withLine = cleaned.Left(at);
+    withLine += "<LAYER_INTERFACE_NAME>& spl";
+    if (!arguments.IsEmpty()) withLine += ", ";
+    withLine += cleaned.Mid(at);
+  }
+  texts.decorator = withLine;
+  texts.decorator += " { return spl.";
+  texts.decorator += instanceCall;
+  texts.decorator += " }";
+  texts.superForwarder = instance;
+  texts.superForwarder += " { return GetSuperDecorator()->";
+  texts.superForwarder += instanceCall;
+  texts.superForwarder += " }";
+  texts.classForwarder = instance;
+  texts.classForwarder += " { return ";
+  texts.classForwarder += layerClass.IsEmpty() ? className : layerClass;
+  texts.classForwarder += "::";
+  texts.classForwarder += plainCall;
+  texts.classForwarder += " }";
+  return texts;
+}
+
+void DecoratorSupport::addForLastDefinition(const FunctionRecord& f) {
+  if (f.isConstructor || f.isDestructor || isPrivateMember(f) || !f.declaration || !f.name) return;
+  String arguments;
+  String declaration = decoratorDeclaration(*f.declaration, arguments);
+  String full = declarationText(*f.declaration, true);
+  addDecoratorMethod(String(f.name->text), declaration, full, arguments, f.isStatic());
+}
+
+void DecoratorSupport::addUnderName(const FunctionRecord& f, const String& earlierName) {
+  if (f.isConstructor || f.isDestructor || !f.declaration || !f.name) return;
+  String arguments;
+  String own(f.name->text);
+  String declaration = renamedDeclaration(decoratorDeclaration(*f.declaration, arguments), own, earlierName);
+  String full = renamedDeclaration(declarationText(*f.declaration, true), own, earlierName);
+  addDecoratorMethod(earlierName, declaration, full, arguments, false);
+}
+
+void DecoratorSupport::addDecoratorMethod(const String& name, const String& declaration, const String&,
+                                          const String& arguments, bool isStatic) {
+  if (!writer_) return;
+  if (!writer_->enterGeneratedMethod(declaration)) {
+    String text("already there: ");
+    text += declaration;
+    LogWriter::reportInfo(text.Text());
+    return;
+  }
+  String text("not found: ");
+  text += declaration;
+  LogWriter::reportInfo(text.Text());
+  DecoratorTexts texts = decoratorTexts(className_, name, declaration, arguments, isStatic, layerClass_);
+  if (isStatic && sink_ && feature_) sink_->addStaticForwarders(*feature_, texts.superForwarder, texts.classForwarder);
+  writer_->addInterfaceMethod(texts.decorator);
+}
+
+}  // namespace vexa

@@ -1,0 +1,84 @@
+// DecoratorSupport: the decorator methods of a class split over binding
+// units. Every method a layer offers is declared in the class's
+// delegation interface by a decorator method that passes the call to the
+// layer below (GetSuper_<Class>()), once per declaration text however
+// many layers define it. A static method becomes a static interface
+// method that takes the product-line object and calls an instance form of
+// the method on it; the instance form's two forwarders go to the
+// product-line code of the layer's binding unit.
+#pragma once
+
+#include "core/string.h"
+
+namespace vexa {
+
+class FactoryMethodSink;
+class Feature;
+class FunctionDeclaration;
+class FunctionRecord;
+class DelegationInterfaceWriter;
+
+// The text with every whole-word occurrence of the words taken out (a
+// word inside a longer name stays: "inlineSize" keeps its "inline").
+String removeWords(const String& text, const char* const* words);
+
+// A declaration cleaned for a decorator method: without "__inline",
+// "__forceinline", "inline", "virtual" and "override" (whole words),
+// "virtual " in front unless the method is static, runs of blanks made
+// one and the ends trimmed.
+String cleanedDeclaration(const String& declaration, bool isStatic);
+
+// The declaration text of a function for its decorator method: from the
+// model, with the record's present name, virtual taken out, blanks made
+// one and trimmed. A parameter without a name is printed with the name it
+// is given for forwarding (parameter_names.h). `arguments` gets the
+// parameter names joined by ",".
+String decoratorDeclaration(const FunctionDeclaration& declaration, String& arguments);
+
+// What one decorator method is made of.
+struct DecoratorTexts {
+  String decorator;  // the interface's method
+  // Static methods only: the forwarders of the instance form for the
+  // product-line code.
+  String superForwarder;
+  String classForwarder;
+};
+// The class forwarder of a static method calls layerClass, the layer that
+// defines it (the class's name stands for the interface, whose static
+// method needs the product-line object and would come back here); the
+// class name when none is given.
+DecoratorTexts decoratorTexts(const String& className, const String& name, const String& declaration,
+                              const String& arguments, bool isStatic, const String& layerClass = String());
+
+// The declaration text with " from(" turned into " to(" (the first one).
+String renamedDeclaration(const String& declaration, const String& from, const String& to);
+
+class DecoratorSupport {
+public:
+  DecoratorSupport(const String& className, DelegationInterfaceWriter* writer, Feature* feature,
+                   FactoryMethodSink* sink)
+      : className_(className), writer_(writer), feature_(feature), sink_(sink) {}
+
+  // The decorator method of the last definition of f in a class file:
+  // none for a constructor, a destructor or a private method.
+  void addForLastDefinition(const FunctionRecord& f);
+  // The decorator method of f under the name of its earlier definition in
+  // the same class file, when one in another unit lies between them.
+  void addUnderName(const FunctionRecord& f, const String& earlierName);
+
+  // One decorator method; "already there: " and nothing more when the
+  // declaration was seen before, else "not found: " and the method.
+  void addDecoratorMethod(const String& name, const String& declaration, const String& fullText,
+                          const String& arguments, bool isStatic);
+  // The layer class the module is composed into.
+  void setLayerClass(const String& layerClass) { layerClass_ = layerClass; }
+
+private:
+  String className_;
+  String layerClass_;
+  DelegationInterfaceWriter* writer_;
+  Feature* feature_;
+  FactoryMethodSink* sink_;
+};
+
+}  // namespace vexa
