@@ -18,18 +18,6 @@ namespace {
 
 bool isNameChar(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// Runs of blanks made one, the ends trimmed.
-String tidied(const String& text) {
-  String s(text);
-  while (strstr(s.Text(), "  ")) s.ReplaceAll("  ", " ");
-  const char* ws = " \r\n\t";
-  uint32_t begin = 0;
-  uint32_t end = s.Length();
-  while (begin < end && strchr(ws, s[begin])) ++begin;
-  while (end > begin && strchr(ws, s[end - 1])) --end;
-  return String(s.Text() + begin, end - begin);
-}
-
 const char* const kCleanedWords[] = {"__inline", "__forceinline", "inline", "virtual", "override", nullptr};
 const char* const kStaticWord[] = {"static", nullptr};
 
@@ -113,7 +101,7 @@ String cleanedDeclaration(const String& declaration, bool isStatic) {
     v += s;
     s = v;
   }
-  return tidied(s);
+  return tidiedBlanks(s);
 }
 
 String decoratorDeclaration(const FunctionDeclaration& d, String& arguments) {

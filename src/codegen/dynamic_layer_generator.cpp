@@ -217,13 +217,7 @@ bool DynamicLayerGenerator::chainConstructor(FunctionDefinition* d) {
   if (!open || open->id != kTokLeftBrace) return false;
   // The layer below is made by the product line, not by this constructor:
   // the initializer "super" goes in any case.
-  Array<Initializer> items = readInitializers(*d);
-  for (int32_t i = 0; i < items.Count(); ++i) {
-    if (items[i].name && items[i].name->text == "super" && items[i].first == items[i].name) {
-      removeInitializer(*d, i);
-      break;
-    }
-  }
+  removeSuperInitializer(*d);
   FunctionRecord* p = firstInUnitBefore(previousDefinition);
   if (!p || !p->name) return true;
   // The earlier constructor of the unit is a method of this layer now,
