@@ -304,14 +304,17 @@ g++ -std=c++17 -Wall -Wextra -I"$out" -o "$root/rerun/main2" "$root/rerun/src/ma
 
 # A class split over binding units is written as one file per unit,
 # "<class>__<unit>.h", beside its delegation interface "<class>.h": those
-# are the outputs of a class that exists, and a rerun keeps them.
+# are the outputs of a class that exists, and a rerun keeps them, as it
+# keeps the product-line interface p.h and the layer implementations of
+# the units base and B.
 files split/src/A split/src/B
 printf 'class T {\npublic:\n  int f() { return 1; }\n};\n' > "$root/split/src/A/T.h"
 printf 'refines class T {\npublic:\n  int f() { return super::f() + 1; }\n};\n' > "$root/split/src/B/T.h"
 printf 'A\nB dynamicload\n' > "$root/split/src/p.equation"
 for run in 1 2; do
-  (cd "$root/split/src" && timeout 20 "$vexa" -gpp "-o=$root/split/out" p > "$root/split/log$run.txt" 2>&1)
-  check "split run $run: files" "T.h T__B.h T__base.h vexa.log.xml" "$(cd "$root/split/out" && echo *)"
+  (cd "$root/split/src" && timeout 20 "$(with_templates split)" -gpp "-o=$root/split/out" p > "$root/split/log$run.txt" 2>&1)
+  check "split run $run: exit code" 0 "$?"
+  check "split run $run: files" "B.cpp B.h T.h T__B.h T__base.h base.cpp base.h p.h vexa.log.xml" "$(cd "$root/split/out" && echo *)"
 done
 check "split: nothing removed" "" "$(grep 'removed output' "$root/split/log2.txt")"
 exit $fail

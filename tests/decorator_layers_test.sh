@@ -28,6 +28,9 @@ set -u
 bin="$root/bin"
 mkdir -p "$bin/codetemplates/general"
 cp "$vexa" "$bin/vexa"
+# The product-line code's templates (tests/templates); the delegation
+# interface's is this test's own.
+cp "$(dirname "$0")/templates/general/"*.templ "$bin/codetemplates/general/"
 cat > "$bin/codetemplates/general/DelegationInterface.templ" <<'X'
 //<META /> a delegation interface holding every mark of its row
 // interface <INTERFACE_NAME> of <CLASS_NAME>
@@ -55,6 +58,7 @@ X
 stubs="$root/stubs"
 mkdir -p "$stubs"
 printf '#pragma once\nclass Class {};\n' > "$stubs/Class.h"
+printf '#pragma once\nclass Feature {\npublic:\n  void* final = 0;\n  void* super_layer = 0;\n};\n' > "$stubs/Feature.h"
 printf '#pragma once\nclass Tag {};\n' > "$stubs/Tag.h"
 printf '#pragma once\nclass Shape;\nclass p {\npublic:\n  Shape* New_Shape(int w = 0);\n  int Shape__made();\n  int Shape__twice();\n};\n' > "$stubs/p.h"
 printf '#pragma once\nclass chain {};\n' > "$stubs/chain.h"
@@ -66,7 +70,7 @@ printf 'A\nnet.remote dynamicload\n' > "$src/p.equation"
 cat > "$src/A/Shape.h" <<'X'
 class Shape {
 public:
-  Shape(int w) : width(w) { if (w < 0) spare = new Shape(0); }
+  Shape(int w = 0) : width(w) { if (w < 0) spare = new Shape(0); }
   virtual void draw() { }
   int inlineSize() { return width; }
   int staticTotal() { return width + made(); }
@@ -126,7 +130,7 @@ check "main: Shape__base.h" '#ifndef Shape__base_h__included
 class Shape__base : public Shape__Decorator {
 //**** Layer A ****
 public:
-  Shape__base([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl, int w) : width(w) { if (w < 0) spare = spl.New_Shape(0); }
+  Shape__base([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl, int w = 0) : width(w) { if (w < 0) spare = spl.New_Shape(0); }
   virtual void draw() { }
   int inlineSize() { return width; }
   int staticTotal() { return width + made(); }
@@ -157,7 +161,7 @@ public:
 private:
   int hidden;
 
-public: Shape__net_remote([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl) {}
+public: Shape__net_remote([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl, [[maybe_unused]] int w) {}
 };
 #endif //Shape__net_remote_h__included' "$(cat "$out/Shape__net_remote.h")"
 

@@ -9,7 +9,9 @@ src="$root/src"
 mkdir -p "$src/A" "$src/B"
 printf 'A\r\nB dynamicload // loaded at run time\r\n# comment\r\nMissing\r\n' > "$src/myproduct.equation"
 echo 'class X {};' > "$src/A/X.h"
-out=$(cd "$src" && timeout 20 "$vexa" myproduct); rc=$?
+# B is bound at run time: the product-line code comes from the templates.
+tvexa=$(with_templates templated)
+out=$(cd "$src" && timeout 20 "$tvexa" myproduct); rc=$?
 check "load: exit code" 0 "$rc"
 # After loading, the run: X has no output yet (output time 0), so it is
 # parsed, composed and generated; nothing is appended.

@@ -92,7 +92,7 @@ mix="$root/mix"
 mkdir -p "$mix/D" "$mix/SD"
 printf 'compose static\nS\nD dynamicload\n' > "$mix/m.equation"
 mkdir -p "$mix/S" && echo ../SD > "$mix/S/D.link"
-text=$(timeout 20 "$vexa" "$mix/m"); rc=$?
+text=$(timeout 20 "$(with_templates templated)" "$mix/m"); rc=$?
 check "error reported: exit code" 1 "$rc"
 check "error reported: output" "vexa : error: cannot compose derivatives of static and non-static modules: D
 equation changed after 0.. rebuilding complete sources

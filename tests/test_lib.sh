@@ -12,3 +12,12 @@ check() {  # name, expected, actual
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT
 root=$(cd "$root" && pwd -P)
+# with_templates NAME: a copy of vexa at $root/NAME/vexa with the test
+# templates (tests/templates) beside it as its codetemplates folder;
+# prints the copy's path.
+with_templates() {
+  mkdir -p "$root/$1/codetemplates" &&
+    cp "$vexa" "$root/$1/vexa" &&
+    cp -r "$(dirname "${BASH_SOURCE[0]}")/templates/general" "$root/$1/codetemplates/" &&
+    echo "$root/$1/vexa"
+}

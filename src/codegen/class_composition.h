@@ -44,6 +44,12 @@ struct ClassComposition {
   AddressMap<ClassComposition*> usedBy;
   // Its files were written in this run: its header includes are final.
   bool written = false;
+  // The parameters of the constructors of a split class (one list for all
+  // its layers; empty: none), as a layer without a constructor of its own
+  // accepts them so that the factory method can hand them to every layer.
+  String layerConstructorParameters;
+  // The delegation-interface header written in this run; null until then.
+  GeneratedFile* interfaceHeader = nullptr;
 
   // The writer of the class's delegation-interface header (used when the
   // class has several class files); made on first use, owned.

@@ -106,8 +106,10 @@ TEST(ClassCompositionTest, MembersOfAClassThatTakesPart) {
       "\n\tProd* __SPL_PTR;\tProd& GetSPL() { return *__SPL_PTR; };"
       "\tpublic: NULL* SetSplPtr(Prod& ptr) { __SPL_PTR = (Prod*)&ptr; return this; }",
       composition.productLineMembers.Text());
-  ASSERT_EQ(1, composition.classFiles[0]->forwardDeclarations.Count());
-  EXPECT_STREQ("Prod", composition.classFiles[0]->forwardDeclarations[0].Text());
+  // Included, since bodies call the product-line object's factories.
+  EXPECT_EQ(0, composition.classFiles[0]->forwardDeclarations.Count());
+  ASSERT_EQ(1, composition.classFiles[0]->headerIncludes.Count());
+  EXPECT_STREQ("Prod", composition.classFiles[0]->headerIncludes[0].Text());
 
   ClassComposition none(&shape);
   formClassFiles(none);

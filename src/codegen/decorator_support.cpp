@@ -18,18 +18,6 @@ namespace {
 
 bool isNameChar(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// Runs of blanks made one, the ends trimmed.
-String tidied(const String& text) {
-  String s(text);
-  while (strstr(s.Text(), "  ")) s.ReplaceAll("  ", " ");
-  const char* ws = " \r\n\t";
-  uint32_t begin = 0;
-  uint32_t end = s.Length();
-  while (begin < end && strchr(ws, s[begin])) ++begin;
-  while (end > begin && strchr(ws, s[end - 1])) --end;
-  return String(s.Text() + begin, end - begin);
-}
-
 const char* const kCleanedWords[] = {"__inline", "__forceinline", "inline", "virtual", "override", nullptr};
 const char* const kStaticWord[] = {"static", nullptr};
 
@@ -113,7 +101,7 @@ String cleanedDeclaration(const String& declaration, bool isStatic) {
     v += s;
     s = v;
   }
-  return tidied(s);
+  return tidiedBlanks(s);
 }
 
 String decoratorDeclaration(const FunctionDeclaration& d, String& arguments) {
@@ -143,7 +131,7 @@ String renamedDeclaration(const String& declaration, const String& from, const S
 }
 
 DecoratorTexts decoratorTexts(const String& className, const String& name, const String& declaration,
-                              const String& arguments, bool isStatic) {
+                              const String& arguments, bool isStatic, const String& layerClass) {
   DecoratorTexts texts;
   String cleaned = cleanedDeclaration(declaration, isStatic);
   if (!isStatic) {
@@ -183,7 +171,7 @@ DecoratorTexts decoratorTexts(const String& className, const String& name, const
   texts.superForwarder += " }";
   texts.classForwarder = instance;
   texts.classForwarder += " { return ";
-  texts.classForwarder += className;
+  texts.classForwarder += layerClass.IsEmpty() ? className : layerClass;
   texts.classForwarder += "::";
   texts.classForwarder += plainCall;
   texts.classForwarder += " }";
@@ -219,7 +207,7 @@ void DecoratorSupport::addDecoratorMethod(const String& name, const String& decl
   String text("not found: ");
   text += declaration;
   LogWriter::reportInfo(text.Text());
-  DecoratorTexts texts = decoratorTexts(className_, name, declaration, arguments, isStatic);
+  DecoratorTexts texts = decoratorTexts(className_, name, declaration, arguments, isStatic, layerClass_);
   if (isStatic && sink_ && feature_) sink_->addStaticForwarders(*feature_, texts.superForwarder, texts.classForwarder);
   writer_->addInterfaceMethod(texts.decorator);
 }

@@ -43,8 +43,12 @@ struct DecoratorTexts {
   String superForwarder;
   String classForwarder;
 };
+// The class forwarder of a static method calls layerClass, the layer that
+// defines it (the class's name stands for the interface, whose static
+// method needs the product-line object and would come back here); the
+// class name when none is given.
 DecoratorTexts decoratorTexts(const String& className, const String& name, const String& declaration,
-                              const String& arguments, bool isStatic);
+                              const String& arguments, bool isStatic, const String& layerClass = String());
 
 // The declaration text with " from(" turned into " to(" (the first one).
 String renamedDeclaration(const String& declaration, const String& from, const String& to);
@@ -66,9 +70,12 @@ public:
   // declaration was seen before, else "not found: " and the method.
   void addDecoratorMethod(const String& name, const String& declaration, const String& fullText,
                           const String& arguments, bool isStatic);
+  // The layer class the module is composed into.
+  void setLayerClass(const String& layerClass) { layerClass_ = layerClass; }
 
 private:
   String className_;
+  String layerClass_;
   DelegationInterfaceWriter* writer_;
   Feature* feature_;
   FactoryMethodSink* sink_;

@@ -40,6 +40,13 @@ TEST(DecoratorSupportTest, StaticMethodTakesTheProductLineObject) {
   EXPECT_STREQ("virtual int Shape__staticCount(int k) { return GetSuperDecorator()->Shape__staticCount(k); }",
                t.superForwarder.Text());
   EXPECT_STREQ("virtual int Shape__staticCount(int k) { return Shape::staticCount(k); }", t.classForwarder.Text());
+  // Given the layer that defines it, the unit's forwarder calls the layer:
+  // the interface's static method would need the product-line object.
+  DecoratorTexts layered = decoratorTexts(String("Shape"), String("staticCount"),
+                                          String("static int staticCount(int k)"), String("k"), true,
+                                          String("Shape__net"));
+  EXPECT_STREQ("virtual int Shape__staticCount(int k) { return Shape__net::staticCount(k); }",
+               layered.classForwarder.Text());
   DecoratorTexts none = decoratorTexts(String("Shape"), String("made"), String("static int made()"), String(), true);
   EXPECT_STREQ("static int made(<LAYER_INTERFACE_NAME>& spl) { return spl.Shape__made(); }", none.decorator.Text());
 }

@@ -104,10 +104,10 @@ DelegationInterfaceText DelegationInterfaceWriter::instantiate(const DelegationI
   return result;
 }
 
-void DelegationInterfaceWriter::write(const String& path, const DelegationInterfaceFacts& facts,
-                                      const Array<String>& headerIncludes,
-                                      const Array<String>& forwardDeclarations, const WriterOptions& options,
-                                      const IncludeNames* filter) const {
+GeneratedFile* DelegationInterfaceWriter::write(const String& path, const DelegationInterfaceFacts& facts,
+                                                const Array<String>& headerIncludes,
+                                                const Array<String>& forwardDeclarations,
+                                                const WriterOptions& options, const IncludeNames* filter) const {
   DelegationInterfaceText filled = instantiate(facts);
   GeneratedFile& file = *GeneratedFile::get(path.Text(), options);
   String fileName(file.name);
@@ -136,6 +136,7 @@ void DelegationInterfaceWriter::write(const String& path, const DelegationInterf
   file.write(after);
   writer.guardEnd(fileName.Text());
   file.close();
+  return &file;
 }
 
 }  // namespace vexa

@@ -18,6 +18,8 @@
 
 namespace vexa {
 
+class GeneratedFile;
+
 class TemplateStore;
 
 // The filled template: the text, in which the first "<INCLUDES>" marks
@@ -65,9 +67,10 @@ public:
   // product-line type and the bases and the computed ones right after the
   // guard; without a template the header holds only the guard, the
   // computed includes, the namespace and the forward declarations.
-  void write(const String& path, const DelegationInterfaceFacts& facts, const Array<String>& headerIncludes,
-             const Array<String>& forwardDeclarations, const WriterOptions& options,
-             const IncludeNames* filter) const;
+  // Answers the file written (the registry's, until the run's end).
+  GeneratedFile* write(const String& path, const DelegationInterfaceFacts& facts,
+                       const Array<String>& headerIncludes, const Array<String>& forwardDeclarations,
+                       const WriterOptions& options, const IncludeNames* filter) const;
 
   String className;
   String interfaceMethods;

@@ -75,6 +75,7 @@ String DynamicLayerGenerator::layerName() {
 void DynamicLayerGenerator::prepare() {
   inlineRefined = false;
   StaticLayerGenerator::prepare();
+  decorators_.setLayerClass(layerName_);
   // Unqualified calls of any method of the class reach the final object,
   // this module's own methods found first.
   if (module.mainClass)
@@ -106,9 +107,16 @@ void DynamicLayerGenerator::addFinalConstructor() {
   }
   // Its own access word, so that a private section at the end of the
   // class cannot hide it.
+  // It accepts the parameters of the class's other constructors, which the
+  // factory method hands to every layer.
+  String parameters;
+  if (composition && !composition->layerConstructorParameters.IsEmpty()) {
+    parameters = ", ";
+    parameters += composition->layerConstructorParameters;
+  }
   String text;
-  text.Format("\npublic: %s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl) {}\n", layerName_.Text(), module.className.Text(),
-              productLineType().Text());
+  text.Format("\npublic: %s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl%s) {}\n", layerName_.Text(), module.className.Text(),
+              productLineType().Text(), parameters.Text());
   insertBefore(c->body->close, rawToken(text));
 }
 
@@ -209,13 +217,7 @@ bool DynamicLayerGenerator::chainConstructor(FunctionDefinition* d) {
   if (!open || open->id != kTokLeftBrace) return false;
   // The layer below is made by the product line, not by this constructor:
   // the initializer "super" goes in any case.
-  Array<Initializer> items = readInitializers(*d);
-  for (int32_t i = 0; i < items.Count(); ++i) {
-    if (items[i].name && items[i].name->text == "super" && items[i].first == items[i].name) {
-      removeInitializer(*d, i);
-      break;
-    }
-  }
+  removeSuperInitializer(*d);
   FunctionRecord* p = firstInUnitBefore(previousDefinition);
   if (!p || !p->name) return true;
   // The earlier constructor of the unit is a method of this layer now,

@@ -140,4 +140,13 @@ void orderInitializers(FunctionDefinition& d, const Array<String>& members) {
   for (TokenList* list : moved) delete list;
 }
 
+void removeSuperInitializer(FunctionDefinition& d) {
+  Array<Initializer> items = readInitializers(d);
+  for (int32_t i = 0; i < items.Count(); ++i)
+    if (items[i].name && items[i].name->text == "super" && items[i].first == items[i].name) {
+      removeInitializer(d, i);
+      return;
+    }
+}
+
 }  // namespace vexa

@@ -23,6 +23,9 @@ Array<Initializer> readInitializers(const FunctionDefinition& d);
 // Removes the item at index with its separator; removing the only item
 // removes the whole list with its ":".
 void removeInitializer(FunctionDefinition& d, int32_t index);
+// Removes the first initializer written as "super(...)" (a Java-like call
+// of the base's constructor, which composition chains itself).
+void removeSuperInitializer(FunctionDefinition& d);
 
 // Moves d's items to the end of to's list (giving `to` a list when it has
 // none); d is left without a list. Nothing happens when d has no items.

@@ -422,13 +422,7 @@ bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
 bool StaticLayerGenerator::chainConstructor(FunctionDefinition* d) {
   Token* open = bodyOpen(d);
   if (!open || open->id != kTokLeftBrace) return false;
-  Array<Initializer> items = readInitializers(*d);
-  for (int32_t i = 0; i < items.Count(); ++i) {
-    if (items[i].name && items[i].name->text == "super" && items[i].first == items[i].name) {
-      removeInitializer(*d, i);
-      break;
-    }
-  }
+  removeSuperInitializer(*d);
   String text;
   String names = namedParameters(*d->declaration, ", ");
   text.Format("\n\t%s(%s);", superName.Text(), names.Text());

@@ -50,7 +50,11 @@ void buildProductLineMembers(ClassComposition& a, const char* productLineType) {
   assignment.Format("__SPL_PTR = (%s*)&ptr;", productLineType);
   setter.Format("\tpublic: %s* SetSplPtr(%s& ptr) { %s return this; }", className, productLineType,
                 assignment.Text());
-  addOnce(a.classFiles[0]->forwardDeclarations, String(productLineType));
+  // Its header, not a forward declaration: the class's bodies call the
+  // product-line object's factory methods (the new expressions of
+  // layered classes), which need the type complete. That header includes
+  // no class header, so no cycle of headers can close.
+  addOnce(a.classFiles[0]->headerIncludes, String(productLineType));
   a.productLineMembers = "\n";
   a.productLineMembers += pointer;
   a.productLineMembers += getter;

@@ -21,7 +21,7 @@ int32_t decideProductLine(ClassComposition& composition, int32_t inherited);
 
 // Sets usesProductLine and, for a class with one class file that takes
 // part, the members pointing at the product-line object (P is the
-// product-line type name) with P forward-declared.
+// product-line type name) with P's header included.
 void buildProductLineMembers(ClassComposition& composition, const char* productLineType);
 
 }  // namespace vexa

@@ -4,6 +4,7 @@
 #include "codegen/class_frame.h"
 #include "codegen/delegation_interface_writer.h"
 #include "codegen/dynamic_layer_generator.h"
+#include "codegen/factory_constructor.h"
 #include "codegen/function_matching.h"
 #include "codegen/include_sets.h"
 #include "codegen/product_line.h"
@@ -13,6 +14,7 @@
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
+#include "frontend/source_file_record.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/file_unit.h"
@@ -90,6 +92,19 @@ private:
 
 }  // namespace
 
+String classFileBaseName(const ClassComposition& composition, const ClassFile& file) {
+  if (!file.baseName.IsEmpty()) return file.baseName;
+  String base = composition.composedClass->name;
+  // Not prepared in this run: a split class's layers are named after their
+  // units (its first module declares the class, as a module of a class
+  // that has outputs does).
+  if (composition.classFiles.Count() > 1) {
+    base += "__";
+    base += sanitizedName(file.bindingUnitName);
+  }
+  return base;
+}
+
 String moduleHeaderExtension(const ClassFile& file) { return ownHeaderExtension(file.firstModule()); }
 
 String classFileFolder(const ClassComposition& composition, const ClassFile& file) {
@@ -112,7 +127,7 @@ String StaticClassGeneration::headerPath(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   if (composition.classFiles.IsEmpty()) return String();
   ClassFile& file = *composition.classFiles[0];
-  String base = file.baseName.IsEmpty() ? c.name : file.baseName;
+  String base = classFileBaseName(composition, file);
   int32_t kind = languageKindOf(file.firstModule());
   return headerPathOf(classFileFolder(composition, file), base, headerExtension(kind, moduleHeaderExtension(file)));
 }
@@ -132,6 +147,10 @@ GeneratedOutput* StaticClassGeneration::headerFile(ComposedClass& c, int32_t i) 
   return output(composition.classFiles[i]->header);
 }
 
+GeneratedOutput* StaticClassGeneration::interfaceFile(ComposedClass& c) {
+  return output(compositions_.of(c).interfaceHeader);
+}
+
 GeneratedOutput* StaticClassGeneration::sourceFile(ComposedClass& c, int32_t i) {
   ClassComposition& composition = compositions_.of(c);
   if (i < 0 || i >= composition.classFiles.Count()) return nullptr;
@@ -140,7 +159,22 @@ GeneratedOutput* StaticClassGeneration::sourceFile(ComposedClass& c, int32_t i) 
 
 bool StaticClassGeneration::parseModule(Module& module) {
   if (module.parsed) return true;  // a mixin application, parsed with its module
-  return vexa::parseModule(module);
+  if (!vexa::parseModule(module)) return false;
+  noteKnownNames(module);
+  return true;
+}
+
+void StaticClassGeneration::noteKnownNames(const Module& module) {
+  Project* project = module.feature ? module.feature->project : nullptr;
+  if (!project || project->knownNames.Count() == 0 || !module.sources) return;
+  for (const SourceFileRecord* file : {module.sources->header(), module.sources->source()}) {
+    if (!file || !file->unit()) continue;
+    for (const Token* t = file->unit()->tokens.first(); t; t = t->nextToken()) {
+      if (t->kind != TokenKind::identifier || !project->knownNames.Contains(t->text.Text())) continue;
+      project->usedNames.Slot(t->text.Text()) = true;
+      if (module.composedClass) knownNameUses_.Slot(module.composedClass).Slot(t->text.Text()) = true;
+    }
+  }
 }
 
 void StaticClassGeneration::linkFunctions(ComposedClass& c) {
@@ -233,8 +267,24 @@ void StaticClassGeneration::composeModules(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   for (ClassFile* file : composition.classFiles) prepareClassFile(composition, *file);
   composition.delegationInterface().reset();
+  if (composition.classFiles.Count() > 1) noteConstructors(composition);
   Array<Module*> modules = c.modules;
   for (Module* m : modules) composeModule(*m);
+}
+
+void StaticClassGeneration::noteConstructors(ClassComposition& composition) {
+  ComposedClass& c = *composition.composedClass;
+  FactoryConstructor constructor = factoryConstructor(composition);
+  composition.layerConstructorParameters = constructor.unusedDeclaration;
+  if (constructor.matched) {
+    productLine_.setConstructor(c.name, constructor.declaration, constructor.arguments,
+                                constructor.declarationWithDefaults);
+    return;
+  }
+  // No factory method could make the class: neither it nor its layers
+  // are written, and the run fails with the error reported.
+  productLine_.refuseClass(c.name);
+  c.marks.notWritten = true;
 }
 
 bool StaticClassGeneration::composeModule(Module& module) {
@@ -300,6 +350,8 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
     for (const String& n : file->sourceIncludes)
       if (n != c.name && n != file->baseName) c.record.implNames.Slot(n) = true;
   }
+  if (const HashMap<bool>* used = knownNameUses_.Find(&c))
+    for (const auto& entry : *used) c.record.implNames.Slot(entry.key) = true;
   for (ClassFileLayout* layout : layouts) writeHeads(*layout);
   for (ClassFileLayout* layout : layouts)
     for (int32_t i = 0; i < layout->modules.Count(); ++i) writeLayer(*layout, i);
@@ -400,7 +452,8 @@ void StaticClassGeneration::writeDelegationInterface(ClassComposition& compositi
   String path(c.record.outputFolder);
   path += c.name;
   path += ".h";
-  composition.delegationInterface().write(path, facts, includes, declarations, options_, &names);
+  composition.interfaceHeader =
+      composition.delegationInterface().write(path, facts, includes, declarations, options_, &names);
 }
 
 void StaticClassGeneration::decideProductLine(ComposedClass& c) { vexa::decideProductLine(compositions_.of(c), 0); }
@@ -431,7 +484,55 @@ void StaticClassGeneration::printStatistics(Project& project) {
   vexa::printStatistics(project, &entered);
 }
 
+void StaticClassGeneration::claimClassOutputs(Project& project, OutputClaims& claims) {
+  for (auto& entry : project.classes) {
+    ComposedClass& c = *entry.value;
+    if (c.record.outputFolder.IsEmpty() || c.modules.IsEmpty()) continue;
+    ClassComposition& composition = compositions_.of(c);
+    String producer("class ");
+    producer += c.name;
+    // A split class: its delegation interface, and one layer per unit
+    // (named as the preparation of its class files names them).
+    if (composition.classFiles.Count() > 1) {
+      String interfacePath = c.record.outputFolder;
+      interfacePath += c.name;
+      interfacePath += ".h";
+      claims.claim(interfacePath, producer);
+    }
+    for (ClassFile* file : composition.classFiles) {
+      if (file->modules.IsEmpty()) continue;
+      String base = classFileBaseName(composition, *file);
+      int32_t kind = languageKindOf(file->firstModule());
+      claims.claim(headerPathOf(classFileFolder(composition, *file), base, headerExtension(kind, moduleHeaderExtension(*file))),
+                   producer);
+    }
+  }
+}
+
+void StaticClassGeneration::composeDynamic(Project& project) {
+  productLine_.claims().clear();
+  claimClassOutputs(project, productLine_.claims());
+  // The interface and the units' files hold what the classes with a
+  // dynamic part gave while they were composed: without one composed in
+  // this run nothing of theirs changed. The layer creation changes only
+  // with a source read again (or a full rebuild, which writes all).
+  bool anyDynamic = false;
+  bool anyComposed = false;
+  bool anyParsed = project.rebuildAll;
+  for (auto& entry : project.classes) {
+    if (entry.value->marks.marked) anyParsed = true;
+    if (!compositions_.of(*entry.value).hasDynamicPart) continue;
+    anyDynamic = true;
+    if (entry.value->marks.composed) anyComposed = true;
+  }
+  productLine_.runDynamicComposition(project, anyDynamic ? anyComposed : anyParsed, anyParsed);
+  GeneratedFile::closeAll();
+  // The next run collects anew.
+  productLine_.clear();
+}
+
 void StaticClassGeneration::closeGeneratedFiles() {
+  knownNameUses_.Clear();  // in the records of the classes written now
   for (auto& entry : outputs_) delete entry.value;
   outputs_.Clear();
   compositions_.forEach([](ClassComposition& composition) {
@@ -439,6 +540,7 @@ void StaticClassGeneration::closeGeneratedFiles() {
       file->header = nullptr;
       file->source = nullptr;
     }
+    composition.interfaceHeader = nullptr;
   });
   GeneratedFile::closeAll();
 }

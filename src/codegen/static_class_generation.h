@@ -11,6 +11,7 @@
 #include "codegen/class_file_layout.h"
 #include "output/class_generation.h"
 #include "codegen/generated_file_output.h"
+#include "codegen/product_line_code.h"
 #include "codegen/writer_options.h"
 
 namespace vexa {
@@ -22,15 +23,17 @@ class TemplateStore;
 class StaticClassGeneration : public ClassGeneration {
 public:
   // templates: the code templates (the delegation interfaces of classes
-  // split over binding units are made from them); may be null.
+  // split over binding units and the product-line code are made from
+  // them); may be null.
   explicit StaticClassGeneration(const WriterOptions& options = WriterOptions(), TemplateStore* templates = nullptr)
-      : options_(options), templates_(templates) {}
+      : options_(options), templates_(templates), productLine_(templates, options) {}
   ~StaticClassGeneration() override;
 
   String headerPath(ComposedClass& composedClass) override;
   int32_t classFileCount(ComposedClass& composedClass) override;
   GeneratedOutput* headerFile(ComposedClass& composedClass, int32_t i) override;
   GeneratedOutput* sourceFile(ComposedClass& composedClass, int32_t i) override;
+  GeneratedOutput* interfaceFile(ComposedClass& composedClass) override;
   bool parseModule(Module& module) override;
   void linkFunctions(ComposedClass& composedClass) override;
   bool firstModuleIsRefinement(ComposedClass& composedClass) override;
@@ -41,13 +44,18 @@ public:
   void buildProductLineMembers(ComposedClass& composedClass) override;
   void printStatistics(Project& project) override;
   void closeGeneratedFiles() override;
+  // The product-line interface, the layer implementations and the layer
+  // creation, after every class's outputs have claimed their paths.
+  void composeDynamic(Project& project) override;
 
   // One module through its generator; false when it was skipped.
   bool composeModule(Module& module);
   Compositions& compositions() { return compositions_; }
   // Where the layers of classes split over binding units hand their
-  // factory methods (not owned; null: nowhere).
+  // factory methods and static forwarders: the product-line code unless
+  // a test puts another sink there (not owned; null: nowhere).
   void setFactoryMethodSink(FactoryMethodSink* sink) { factoryMethods_ = sink; }
+  ProductLineCode& productLine() { return productLine_; }
 
 private:
   void prepareClassFile(ClassComposition& composition, ClassFile& file);
@@ -64,15 +72,35 @@ private:
   // The delegation-interface header of a class with a dynamic part.
   void writeDelegationInterface(ClassComposition& composition, const IncludeNames& names);
 
+  // The parameters of a split class's factory method, from its layers'
+  // constructors; a class whose layers' constructors differ is reported
+  // and not written.
+  void noteConstructors(ClassComposition& composition);
+  // Enters the known names the module's tokens use into the project's
+  // used names and the class's record of them.
+  void noteKnownNames(const Module& module);
+  // Claims the paths of every class's headers (also of classes not
+  // composed in this run) for that class.
+  void claimClassOutputs(Project& project, OutputClaims& claims);
+
   WriterOptions options_;
-  TemplateStore* templates_;
-  FactoryMethodSink* factoryMethods_ = nullptr;
+  TemplateStore* templates_;  // not owned; may be null
   Compositions compositions_;
+  ProductLineCode productLine_;
+  FactoryMethodSink* factoryMethods_ = &productLine_;
+  // By class: the names the product knows (PlCreate) that its modules,
+  // parsed in this run, use; its dependency record keeps them for later
+  // runs, which may not parse it.
+  AddressMap<HashMap<bool>> knownNameUses_;
   AddressMap<GeneratedFileOutput*> outputs_;  // by generated file
 };
 
 // The folder a class file is written to, with a final "/".
 String classFileFolder(const ClassComposition& composition, const ClassFile& file);
+// The output name of a class file: the name its preparation gave it, else
+// the class name, followed for a class split over binding units by "__"
+// and the unit's name made fit for C++.
+String classFileBaseName(const ClassComposition& composition, const ClassFile& file);
 // The extension of the header-like file of the class file's first module.
 String moduleHeaderExtension(const ClassFile& file);
 

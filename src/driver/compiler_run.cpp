@@ -40,11 +40,23 @@ FileTime CompilerRun::newestOutputTime() {
 
 bool CompilerRun::parseAll() {
   project_.knownNames.Slot(String("PlCreate")) = true;
+  project_.usedNames.Clear();  // filled again by the modules parsed now
   project_.generatedCount = 0;
   project_.dependentCount = 0;
   status("parsing..\n");
   for (auto& entry : project_.classes)
     if (!needsComposing(project_, *entry.value, generation_)) return false;
+  return markLayeredClasses();
+}
+
+bool CompilerRun::markLayeredClasses() {
+  auto layered = [this](ComposedClass& c) { return generation_.classFileCount(c) > 1; };
+  bool any = false;
+  for (auto& entry : project_.classes)
+    if (entry.value->marks.marked && layered(*entry.value)) any = true;
+  if (!any) return true;
+  for (auto& entry : project_.classes)
+    if (layered(*entry.value) && !markForComposing(*entry.value, generation_)) return false;
   return true;
 }
 

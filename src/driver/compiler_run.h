@@ -24,7 +24,8 @@ public:
   // "parsing..", then every class through the parse decision: its modules
   // are parsed when it is out of date or the run rebuilds everything.
   // False at the first class whose modules failed to parse; later classes
-  // are not parsed then.
+  // are not parsed then. When one class split over binding units is
+  // parsed, all of them are.
   bool parseAll();
   // Composes the marked classes, decides the product line, prints the
   // statistics, writes the composed classes with their dependency records,
@@ -37,6 +38,11 @@ public:
   void composeDynamic();
 
 private:
+  // The product-line code is written whole from what the classes split
+  // over binding units give while they are composed (factory methods,
+  // forwarders, decorator methods): when one of them is composed in this
+  // run, every one is. False when a module failed to parse.
+  bool markLayeredClasses();
   // Copies and appends every feature's non-source files, then counts and
   // closes the output files: "%d files appended (%d changed)".
   void copyAndAppendFiles();

@@ -79,9 +79,11 @@ TEST(FactoryMethodHook, EveryLayerAndEveryStaticMethod) {
       expected.push_back("base Base Base__base [] [] []");
       expected.push_back("net Base Base__net [] [] []");
     } else {
+      // The unit's forwarder calls the layer that defines the method, not
+      // the interface (whose static method needs the product-line object).
       expected.push_back(
           "base virtual int Shape__count(int k) { return GetSuperDecorator()->Shape__count(k); } | "
-          "virtual int Shape__count(int k) { return Shape::count(k); }");
+          "virtual int Shape__count(int k) { return Shape__base::count(k); }");
       expected.push_back("base Shape Shape__base [Base] [] []");
       expected.push_back("net Shape Shape__net [] [] []");
     }

@@ -255,6 +255,11 @@ String tidyDeclarationText(const String& text) {
     s += p[i];
     ++i;
   }
+  return tidiedBlanks(s);
+}
+
+String tidiedBlanks(const String& text) {
+  String s(text);
   while (strstr(s.Text(), "  ")) s.ReplaceAll("  ", " ");
   const char* ws = " \r\n\t";
   uint32_t begin = 0;

@@ -77,5 +77,8 @@ String declarationText(const FunctionDeclaration& declaration, bool raw);
 String nodeText(const SyntaxNode* node);
 // What post-processing does to a declaration text.
 String tidyDeclarationText(const String& text);
+// Runs of blanks made one blank, and blanks, tabs and line breaks at both
+// ends removed.
+String tidiedBlanks(const String& text);
 
 }  // namespace vexa

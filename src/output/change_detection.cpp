@@ -74,6 +74,11 @@ bool needsComposing(Project& project, ComposedClass& composedClass, ClassGenerat
   if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll &&
       !moduleSetChanged(generation.headerPath(composedClass), composedClass))
     return true;
+  return markForComposing(composedClass, generation);
+}
+
+bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation) {
+  if (composedClass.marks.marked) return true;
   // By index: a mixin application joins the modules while they are parsed.
   for (int32_t i = 0; i < composedClass.modules.Count(); ++i)
     if (!generation.parseModule(*composedClass.modules[i])) return false;
@@ -106,13 +111,29 @@ void writeComposedClass(Project&, ComposedClass& composedClass, ClassGeneration&
 void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
   if (composedClass.marks.composed) {
     GeneratedOutput* header = generation.classFileCount(composedClass) > 0 ? generation.headerFile(composedClass, 0) : nullptr;
-    if (!header || headersChanged(generation, composedClass) ||
-        dependenciesChanged(project, composedClass, generation))
-      return;
-    LogWriter::reportInfo("no changes found", header->path().Text());
-    header->restoreTime();
-    GeneratedOutput* source = generation.sourceFile(composedClass, 0);
-    if (source && !sourcesChanged(generation, composedClass)) {
+    // Each class file on its own: of a class split over binding units, a
+    // layer that did not change keeps its time although another one did.
+    // A source keeps its time only with its header's.
+    int32_t count = generation.classFileCount(composedClass);
+    bool anyUnchanged = false;
+    for (int32_t i = 0; i < count; ++i) {
+      GeneratedOutput* file = generation.headerFile(composedClass, i);
+      if (file && !file->changed()) anyUnchanged = true;
+    }
+    GeneratedOutput* interface = generation.interfaceFile(composedClass);
+    if (interface && !interface->changed()) anyUnchanged = true;
+    if (!header || !anyUnchanged || dependenciesChanged(project, composedClass, generation)) return;
+    if (interface && !interface->changed()) {
+      LogWriter::reportInfo("no changes found", interface->path().Text());
+      interface->restoreTime();
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      GeneratedOutput* file = generation.headerFile(composedClass, i);
+      if (!file || file->changed()) continue;
+      LogWriter::reportInfo("no changes found", file->path().Text());
+      file->restoreTime();
+      GeneratedOutput* source = generation.sourceFile(composedClass, i);
+      if (!source || source->changed()) continue;
       LogWriter::reportInfo("no changes found", source->path().Text());
       source->restoreTime();
     }

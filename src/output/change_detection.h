@@ -22,6 +22,10 @@ FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedCla
 // of its modules' files (or every class when the project rebuilds all) and
 // marks it for composition. False only when a module failed to parse.
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
+// Parses the class's modules and marks it for composition, whether or not
+// it is out of date (unless it is marked already). False when a module
+// failed to parse.
+bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation);
 
 // Composes a marked class unless its first module is a refinement (warned
 // about); counts it in the project's generatedCount.

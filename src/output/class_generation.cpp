@@ -4,6 +4,9 @@
 namespace vexa {
 
 bool headersChanged(ClassGeneration& generation, ComposedClass& composedClass) {
+  // A split class is included through its interface.
+  GeneratedOutput* interface = generation.interfaceFile(composedClass);
+  if (interface && interface->changed()) return true;
   int32_t count = generation.classFileCount(composedClass);
   for (int32_t i = 0; i < count; ++i) {
     GeneratedOutput* file = generation.headerFile(composedClass, i);

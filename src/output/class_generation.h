@@ -40,6 +40,9 @@ public:
   // none was written.
   virtual GeneratedOutput* headerFile(ComposedClass& composedClass, int32_t i) = 0;
   virtual GeneratedOutput* sourceFile(ComposedClass& composedClass, int32_t i) = 0;
+  // The delegation-interface header of a class split over binding units,
+  // written in this run; null for other classes.
+  virtual GeneratedOutput* interfaceFile(ComposedClass&) { return nullptr; }
 
   // Parses the module unless it was parsed in this run already; false when
   // parsing failed.

@@ -1,0 +1,90 @@
+// Tests of the parameters of a split class's factory method: the one
+// parameter list of its layers' constructors, names given to unnamed
+// parameters, defaults left out, and an error for constructors that differ.
+#include "codegen/factory_constructor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codegen/class_composition.h"
+#include "frontend/parse_fixture.h"
+#include "platform/console.h"
+#include "project/composed_class.h"
+#include "project/equation_entry.h"
+#include "project/feature.h"
+#include "project/module.h"
+#include "project/project.h"
+
+namespace vexa {
+namespace {
+
+struct Case {
+  const char* base;  // the class in feature A (unit base)
+  const char* net;   // the refinement in feature N (unit net)
+  const char* declaration;
+  const char* withDefaults;
+  const char* arguments;
+  const char* unused;
+  const char* error;  // empty: none
+};
+
+TEST(FactoryConstructorTest, OneParameterListForAllLayers) {
+  const Case cases[] = {
+      {"class Circle {\n  int m;\n};\n", "class Circle {\n  int n;\n};\n", "", "", "", "", ""},
+      {"class Circle {\n  Circle(int r, const char* s = \"x\") {}\n};\n", "class Circle {\n  int n;\n};\n",
+       "int r, const char* s", "int r, const char* s = \"x\"", "r, s", "[[maybe_unused]] int r, [[maybe_unused]] const char* s", ""},
+      // Names do not count, types do; an unnamed parameter gets a name.
+      {"class Circle {\n  Circle(int, double d);\n};\n", "class Circle {\n  Circle(int k, double e) {}\n};\n",
+       "int _arg1, double d", "int _arg1, double d", "_arg1, d", "[[maybe_unused]] int _arg1, [[maybe_unused]] double d", ""},
+      {"class Circle {\n  Circle(int r) {}\n};\n", "class Circle {\n  Circle(double x) {}\n};\n", "", "", "", "",
+       "vexa : error: class Circle: the constructor Circle(double x) of feature N takes other parameters than "
+       "Circle(int r) of feature A; the factory method of the class cannot create all of its layers\n"},
+      {"class Circle {\n  Circle() {}\n  Circle(int r) {}\n};\n", "class Circle {\n  int n;\n};\n", "", "", "", "",
+       "vexa : error: class Circle: the constructor Circle(int r) of feature A takes other parameters than "
+       "Circle() of feature A; the factory method of the class cannot create all of its layers\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.base);
+    Project project;
+    std::vector<std::unique_ptr<EquationEntry>> entries;
+    std::vector<std::unique_ptr<Module>> modules;
+    std::vector<ParsedText> parsed;
+    ComposedClass circle(String("Circle"));
+    Parser parser;
+    const char* lines[] = {"A", "N dynamicload"};
+    const char* texts[] = {k.base, k.net};
+    for (int i = 0; i < 2; ++i) {
+      entries.emplace_back(EquationEntry::parse(lines[i], static_cast<uint32_t>(strlen(lines[i]))));
+      Feature* f;
+      {
+        ConsoleCapture quiet;  // the folders do not exist
+        f = new Feature(&project, String("/nonexistent"), entries.back().get());
+      }
+      project.addFeature(f);
+      parsed.push_back(parseText(parser, "Circle.h", texts[i]));
+      ASSERT_TRUE(parsed.back().model);
+      modules.push_back(std::make_unique<Module>(nullptr, f));
+      Module* m = modules.back().get();
+      m->className = circle.name;
+      m->mainClass = parsed.back().model->findClass("Circle");
+      addModule(&circle, m);
+    }
+    ClassComposition composition(&circle);
+    formClassFiles(composition);
+    ASSERT_EQ(2, composition.classFiles.Count());
+    ConsoleCapture console;
+    FactoryConstructor result = factoryConstructor(composition);
+    EXPECT_EQ(std::string(k.error), std::string(console.out().Text()));
+    EXPECT_EQ(std::string(k.error).empty(), result.matched);
+    EXPECT_EQ(std::string(k.declaration), std::string(result.declaration.Text()));
+    EXPECT_EQ(std::string(k.withDefaults), std::string(result.declarationWithDefaults.Text()));
+    EXPECT_EQ(std::string(k.arguments), std::string(result.arguments.Text()));
+    EXPECT_EQ(std::string(k.unused), std::string(result.unusedDeclaration.Text()));
+  }
+}
+
+}  // namespace
+}  // namespace vexa

@@ -1,0 +1,353 @@
+// ProductLineCode: factory methods, static forwarders, the product-line
+// interface, the layer implementations and the layer creation code.
+#include "codegen/product_line_code.h"
+
+#include "codegen/template_store.h"
+#include "diagnostics/log_writer.h"
+#include "platform/folders.h"
+#include "project/binding_unit.h"
+#include "project/composed_class.h"
+#include "project/feature.h"
+#include "project/project.h"
+
+namespace vexa {
+
+namespace {
+
+const char kLayerCreationName[] = "PlCreate";
+
+void removeTrailingLineFeeds(String& text) {
+  uint32_t n = text.Length();
+  while (n > 0 && text[n - 1] == '\n') --n;
+  if (n != text.Length()) text = text.Left(n);
+}
+
+// Text without white space at both ends.
+String trimmed(const String& text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  uint32_t from = 0;
+  uint32_t to = text.Length();
+  while (from < to && space(text[from])) ++from;
+  while (to > from && space(text[to - 1])) --to;
+  return String(text.Text() + from, to - from);
+}
+
+}  // namespace
+
+String unitShortName(const String& unitName) {
+  int32_t dot = unitName.FindLast(".");
+  return dot < 0 ? unitName : unitName.Mid(static_cast<uint32_t>(dot) + 1);
+}
+
+UnitProductLine::UnitProductLine(BindingUnit* u, const String& productLineType) : unit(u) {
+  layerPair.name = u->identifier;
+  layerPair.addInclude(productLineType.Text());
+}
+
+ProductLineCode::~ProductLineCode() { clear(); }
+
+void ProductLineCode::clear() {
+  for (auto& entry : units_) delete entry.value;
+  units_.Clear();
+  claims_.clear();
+  constructors_.Clear();
+}
+
+UnitProductLine& ProductLineCode::unitRecord(BindingUnit& unit) {
+  UnitProductLine*& slot = units_.Slot(&unit);
+  if (!slot) slot = new UnitProductLine(&unit, unit.equationName);
+  return *slot;
+}
+
+const UnitProductLine* ProductLineCode::findUnit(const BindingUnit& unit) const {
+  UnitProductLine* const* found = units_.Find(&unit);
+  return found ? *found : nullptr;
+}
+
+String ProductLineCode::templateText(const char* name) { return templates_ ? templates_->get(name) : String(); }
+
+void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& className, const String& layerName,
+                                       const String& baseInterface, const String& ctorArgDecl,
+                                       const String& ctorArgs, const String* declaredWithDefaults) {
+  UnitProductLine& record = unitRecord(unit);
+  String method("New_");
+  method += className;
+  if (record.factoryMethodNames.Contains(method)) return;
+  record.factoryMethodNames.Slot(method) = true;
+
+  String declaration = fillTemplate(templateText("layer_factorymethod_decl"), {
+                                                                                  {"<CLASS_INTERFACE />", className},
+                                                                                  {"<METHOD_NAME />", method},
+                                                                                  {"<CTOR_ARG_DECL />", declaredWithDefaults ? *declaredWithDefaults : ctorArgDecl},
+                                                                              });
+  removeTrailingLineFeeds(declaration);
+  record.factoryMethodDecls.Append(declaration);
+  record.factoryMethodList.Append(method);
+  record.roleNames.Append(className);
+  record.factoryMethodArgs.Append(ctorArgs);
+
+  String definition = fillTemplate(templateText("layer_factorymethod"), {
+                                                                            {"<CLASS_NAME />", layerName},
+                                                                            {"<CLASS_INTERFACE />", className},
+                                                                            {"<METHOD_NAME />", method},
+                                                                            {"<BASE_INTERFACE />", baseInterface},
+                                                                            {"<CTOR_ARG_DECL />", ctorArgDecl},
+                                                                            {"<CTOR_ARGS />", ctorArgs},
+                                                                            {"<LAYER_NAME />", unit.identifier},
+                                                                        });
+  // Each condition makes its own lines active; the others stay comments.
+  definition.ReplaceAll(unit.precedingUnit() ? "//<IF_SUPER />" : "//<IF_!SUPER />", "");
+  definition.ReplaceAll(baseInterface.IsEmpty() ? "//<IF_!BASE />" : "//<IF_BASE />", "");
+
+  record.layerPair.addInclude(layerName.Text());
+  record.factoryMethodsText += "\n//factory method for ";
+  record.factoryMethodsText += className;
+  record.factoryMethodsText += "\n";
+  record.factoryMethodsText += definition;
+}
+
+void ProductLineCode::setConstructor(const String& className, const String& declaration, const String& arguments,
+                                     const String& declarationWithDefaults) {
+  Constructor& c = constructors_.Slot(className);
+  c.declaration = declaration;
+  c.arguments = arguments;
+  c.declarationWithDefaults = declarationWithDefaults;
+  c.refused = false;
+}
+
+void ProductLineCode::refuseClass(const String& className) { constructors_.Slot(className).refused = true; }
+
+void ProductLineCode::addFactoryMethod(Feature& feature, const String& className, const String& layerName,
+                                       const String& baseInterface, const String& constructorDeclaration,
+                                       const String& constructorArguments) {
+  BindingUnit* unit = feature.project ? feature.project->bindingUnitOf(&feature) : nullptr;
+  if (!unit) return;
+  const Constructor* noted = constructors_.Find(className);
+  if (noted && noted->refused) return;
+  if (noted && constructorDeclaration.IsEmpty() && constructorArguments.IsEmpty()) {
+    addFactoryMethod(*unit, className, layerName, baseInterface, noted->declaration, noted->arguments,
+                     &noted->declarationWithDefaults);
+    return;
+  }
+  addFactoryMethod(*unit, className, layerName, baseInterface, constructorDeclaration, constructorArguments);
+}
+
+void ProductLineCode::addStaticForwarders(Feature& feature, const String& superDecoratorText,
+                                          const String& classForwarderText) {
+  BindingUnit* unit = feature.project ? feature.project->bindingUnitOf(&feature) : nullptr;
+  if (unit) addStaticForwarders(*unit, superDecoratorText, classForwarderText);
+}
+
+void ProductLineCode::addStaticForwarders(BindingUnit& unit, const String& superDecorator,
+                                          const String& classForwarder) {
+  UnitProductLine& record = unitRecord(unit);
+  if (record.superDecoratorMethods.Contains(superDecorator)) return;
+  record.superDecoratorMethods.Slot(superDecorator) = true;
+  record.staticForwarders += "\t";
+  record.staticForwarders += classForwarder;
+  record.staticForwarders += "\n";
+}
+
+String ProductLineCode::outputFolder(const String& folder) {
+  String absolute = absoluteFolder(folder.Text());
+  String result = absolute.IsEmpty() ? folder : absolute;
+  while (result.Length() > 1 && result[result.Length() - 1] == '/') result = result.Left(result.Length() - 1);
+  return result;
+}
+
+bool ProductLineCode::claimPair(const GeneratedPair& pair, const String& folder, const String& producer) {
+  return claims_.claim(pair.headerPath(folder.Text()), producer);
+}
+
+void ProductLineCode::writeProductLineInterface(Project& project) {
+  const String& type = project.equationName;
+  GeneratedPair pair;
+  pair.name = type;
+  pair.addInclude("Feature");
+
+  // Factory methods by name (a later unit's declaration replaces an
+  // earlier one) and the forwarders of static methods, over the units of
+  // the features that are bound at run time.
+  struct Declaration {
+    String text;
+    String args;
+  };
+  HashMap<Declaration> declarations;
+  HashMap<bool> forwarders;
+  for (Feature* feature : project) {
+    if (feature->composeStatic || feature->meta) continue;
+    BindingUnit* unit = project.bindingUnitOf(feature);
+    const UnitProductLine* record = unit ? findUnit(*unit) : nullptr;
+    if (!record) continue;
+    for (int32_t i = 0; i < record->factoryMethodList.Count(); ++i)
+      declarations.Slot(record->factoryMethodList[i]) = {record->factoryMethodDecls[i], record->factoryMethodArgs[i]};
+    for (const auto& entry : record->superDecoratorMethods) forwarders.Slot(entry.key) = true;
+  }
+  String members;
+  String delegation = templateText("layer_factorymethod_delegation");
+  for (const auto& entry : declarations) {
+    members += "\t";
+    // The arguments of a factory whose class is made with them: a
+    // delegation passes them on where its template asks for them.
+    members += fillTemplate(delegation, {
+                                            {"<METHOD_DECL />", entry.value.text},
+                                            {"<INTERFACE_NAME />", type},
+                                            {"<METHOD_NAME />", entry.key},
+                                            {"<CTOR_ARGS />", entry.value.args},
+                                        });
+    members += "\n";
+    pair.addDeclaration(entry.key.Text() + 4);  // without "New_"
+  }
+  // The forwarders are called through the product-line object by the
+  // interfaces' static methods: they must not stay behind "protected:".
+  if (forwarders.Count() > 0) members += "public:\n";
+  for (const auto& entry : forwarders) {
+    members += "\t";
+    members += entry.key;
+    members += "\n";
+  }
+
+  // The class as the declaration printer renders it, its closing "};"
+  // taken off so that the members above join it.
+  String text;
+  text.Format(
+      "class %s : public Feature{\n"
+      "public: %s& GetFinal(){\n{ return *((%s*)final); }}\n"
+      "protected: %s* GetSuperDecorator(){\nreturn (%s*)super_layer;}\n"
+      "};\n",
+      type.Text(), type.Text(), type.Text(), type.Text(), type.Text());
+  text = trimmed(text);
+  text = text.Left(text.Length() - 2);
+  text += members;
+  text += "};";
+
+  String folder = outputFolder(project.outputDir);
+  String producer("the product-line interface ");
+  producer += type;
+  if (!claimPair(pair, folder, producer)) return;
+  pair.write(folder.Text(), text, options_);
+}
+
+void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& unit) {
+  UnitProductLine& record = unitRecord(unit);
+  if (record.implWritten) return;
+  record.implWritten = true;
+
+  String roles;
+  for (int32_t i = 0; i < record.factoryMethodList.Count(); ++i)
+    roles += fillTemplate(String("\n\t\telse if (strcmp(name,\"<NAME />\")==0) return <METHOD />_Role();"),
+                          {{"<NAME />", record.roleNames[i]}, {"<METHOD />", record.factoryMethodList[i]}});
+  String declarations;
+  for (const String& declaration : record.factoryMethodDecls) {
+    declarations += declaration;
+    declarations += ";\n";
+  }
+  declarations += record.staticForwarders;
+  String count;
+  count.AppendNumber(record.factoryMethodList.Count());
+
+  String header = fillTemplate(templateText("layerImpl"), {
+                                                              {"<LAYER_NAME />", unit.identifier},
+                                                              {"<INTERFACE_NAME />", project.equationName},
+                                                              {"<LAYER_PRINT_NAME />", unit.name},
+                                                              {"<ROLE_COUNT />", count},
+                                                          });
+  if (unit.mopInfo) header.ReplaceAll("//<IF_META_INFO />", "");
+  header.ReplaceAll("<FACTORY_METHOD_DECLS />", declarations.Text());
+  header.ReplaceAll("<GENERAL_FACTORY_METHODS />", roles.Text());
+
+  String source = fillTemplate(templateText("layerImplCpp"), {{"<LAYER_NAME />", unit.identifier}});
+  if (unit.dynamicLink) source.ReplaceAll("//<IF_DYNAMIC_LINK />", "");
+  record.layerPair.sourceText = record.factoryMethodsText;
+  record.layerPair.sourceText += source;
+
+  String folder = outputFolder(unit.firstFeature ? unit.firstFeature->outputFolder : project.outputDir);
+  String producer("binding unit ");
+  producer += unit.name;
+  if (!claimPair(record.layerPair, folder, producer)) return;
+  record.layerPair.write(folder.Text(), header, options_);
+}
+
+bool ProductLineCode::usesLayerCreation(const Project& project) const {
+  if (project.usedNames.Contains(kLayerCreationName)) return true;
+  // A class whose modules were not parsed in this run used it when its
+  // record says so.
+  for (const auto& entry : project.classes) {
+    const ComposedClass& c = *entry.value;
+    if (c.marks.marked) continue;
+    if (c.record.implNames.Contains(kLayerCreationName) || c.record.declNames.Contains(kLayerCreationName))
+      return true;
+  }
+  return false;
+}
+
+void ProductLineCode::writeLayerCreation(Project& project) {
+  if (!usesLayerCreation(project)) return;
+  String loaded = templateText("layer_create");
+  String linked = templateText("layer_create_dll");
+  String headerText = templateText("PlCreate");
+  GeneratedPair pair;
+  pair.name = kLayerCreationName;
+
+  String body;
+  String allNames;
+  bool anyDynamicLink = false;
+  AddressMap<bool> handled;
+  for (Feature* feature : project) {
+    BindingUnit* unit = project.bindingUnitOf(feature);
+    if (!unit || handled.Contains(unit)) continue;
+    handled.Slot(unit) = true;
+    String text = unit->dynamicLink ? linked : loaded;
+    if (unit->dynamicLink) anyDynamicLink = true;
+    text.ReplaceAll("<LAYER_SHORT_NAME>", unitShortName(unit->name).Text());
+    text.ReplaceAll("<LAYER_NAME>", unit->identifier.Text());
+    body += text;
+    allNames += unit->identifier;
+    allNames += "\\n\\\n";
+    // The unit's files are written under its identifier.
+    pair.addInclude(unit->identifier.Text());
+  }
+  if (anyDynamicLink) pair.addInclude("DynamicLinkFeature");
+  body += "return 0;\n";
+  pair.sourceText = fillTemplate(templateText("PlCreateImpl"), {
+                                                                   {"<CREATE_LAYER_BODY>", body},
+                                                                   {"<ALL_FEATURE_NAMES>", allNames},
+                                                               });
+
+  String folder = outputFolder(project.outputDir);
+  if (!claimPair(pair, folder, String("the layer creation PlCreate"))) return;
+  pair.write(folder.Text(), headerText, options_);
+}
+
+bool ProductLineCode::checkShortNames(Project& project) {
+  bool ok = true;
+  HashMap<String> byShortName;  // short name -> unit name
+  for (Feature* feature : project) {
+    BindingUnit* unit = project.bindingUnitOf(feature);
+    if (!unit) continue;
+    String shortName = unitShortName(unit->name);
+    String& first = byShortName.Slot(shortName);
+    if (first.IsEmpty()) {
+      first = unit->name;
+      continue;
+    }
+    if (first == unit->name) continue;
+    String text;
+    text.Format("binding units %s and %s have the same last name component %s: their layers would be created under one name",
+                first.Text(), unit->name.Text(), shortName.Text());
+    LogWriter::reportError(text.Text());
+    ok = false;
+  }
+  return ok;
+}
+
+void ProductLineCode::runDynamicComposition(Project& project, bool classCodeComplete, bool anyParsed) {
+  bool distinctUnits = checkShortNames(project);
+  if (classCodeComplete) writeProductLineInterface(project);
+  if (distinctUnits && anyParsed) writeLayerCreation(project);
+  if (!classCodeComplete) return;
+  for (Feature* feature : project)
+    if (BindingUnit* unit = project.bindingUnitOf(feature)) writeLayerImplementation(project, *unit);
+}
+
+}  // namespace vexa

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# A dynamic product that runs, with the test's templates (tests/templates):
+# Shape(int r) in A, refined in the dynamically loaded N. The program
+# creates the layers of both units through PlCreate, makes a Shape through
+# the product line's factory method with an argument, and Main's
+# `new Shape(3)` goes through the same factory; the static method reaches
+# the layer that defines it. With -namespace the product builds and runs
+# too. Reruns: after editing one method of Shape in N the product-line
+# header and the unit files are byte-identical to those of a full run and
+# keep their times, as Shape's unchanged layer does; a rerun without
+# changes rewrites no file; editing Main (which uses PlCreate) keeps the
+# layer creation. Layer constructors that take different parameters are
+# an error naming the class and the constructor, and the class is not
+# written.
+set -u
+. "$(dirname "$0")/test_lib.sh" "$1"
+tvexa=$(with_templates templated)
+src="$root/src"
+mkdir -p "$src/A" "$src/N" "$root/inc"
+cat > "$src/A/Shape.h" <<'X'
+class Shape {
+public:
+  Shape(int r) : radius(r) { }
+  virtual int area() { return radius * 3; }
+  static int count() { return 7; }
+  int radius;
+};
+X
+printf 'refines class Shape {\npublic:\n  int area() { return super::area() + 1; }\n};\n' > "$src/N/Shape.h"
+cat > "$src/A/Main.h" <<'X'
+#include "PlCreate.h"
+class Main {
+public:
+  Shape* make() { return new Shape(3); }
+  Feature* unit(const char* name) { return PlCreate(name); }
+};
+X
+printf 'A\nN dynamicload\n' > "$src/p.equation"
+# What the product's own features would provide.
+printf 'class Feature {\npublic:\n  virtual ~Feature() {}\n  void* final = 0;\n  void* super_layer = 0;\n};\n' > "$root/inc/Feature.h"
+printf '#pragma once\nclass Class {\npublic:\n  virtual ~Class() {}\n};\n' > "$root/inc/Class.h"
+cat > "$root/main.cpp" <<'X'
+#include <cstdio>
+#include "Main.h"
+#include "PlCreate.h"
+#include "Shape.h"
+#ifdef NS
+using namespace NS;
+#endif
+int main() {
+  Main m;
+  Feature* base = m.unit("base");
+  Feature* net = PlCreate("N");
+  net->super_layer = base;
+  base->final = net;
+  net->final = net;
+  p& spl = *static_cast<p*>(net);
+  Shape* s = spl.New_Shape(2);
+  m.SetSplPtr(spl);
+  Shape* t = m.make();
+  std::printf("%d %d %d\n%s", s->area(), t->area(), Shape::count(spl), PlCreateNames());
+}
+X
+compose() {  # output folder, options...
+  local out="$1"
+  shift
+  (cd "$src" && timeout 20 "$tvexa" -gpp "-o=$out" "$@" p > "$root/log.txt" 2>&1)
+}
+build_and_run() {  # name, output folder, g++ options...
+  local name="$1" out="$2"
+  shift 2
+  if g++ -std=c++17 -Wall -Wextra "$@" -I"$root/inc" -I"$out" -o "$root/prog" "$root/main.cpp" "$out"/*.cpp \
+    2> "$root/gcc.txt"; then
+    check "$name: program" "7 10 7
+base
+N" "$("$root/prog")"
+  else
+    echo "FAIL: $name: the product does not build"; cat "$root/gcc.txt"; fail=1
+  fi
+}
+out="$root/out"
+compose "$out"
+check "run: exit code" 0 "$?"
+check "run: no errors" "" "$(grep -i -e error -e warning "$root/log.txt")"
+check "run: files" "Main.dep Main.h N.cpp N.h PlCreate.cpp PlCreate.h Shape.h Shape__N.h Shape__base.h base.cpp base.h p.h vexa.log.xml" \
+  "$(cd "$out" && echo *)"
+grep -q '^	virtual Shape\* New_Shape(int r) { return GetSuperDecorator() ? GetSuperDecorator()->New_Shape(r) : 0; } /\* of p \*/$' "$out/p.h" ||
+  { echo "FAIL: p.h: the factory delegation with the constructor's parameter"; fail=1; }
+grep -q '^	virtual int Shape__count() { return Shape__base::count(); }$' "$out/base.h" ||
+  { echo "FAIL: base.h: the static forwarder calls the layer"; fail=1; }
+grep -q '^public: Shape__N(\[\[maybe_unused\]\] Shape\* pFinal, \[\[maybe_unused\]\] p& spl, \[\[maybe_unused\]\] int r) {}$' "$out/Shape__N.h" ||
+  { echo "FAIL: Shape__N.h: the layer without a constructor accepts the parameter"; fail=1; }
+check "Main: new through the factory" "  Shape* make() { return GetSPL().New_Shape(3); }" "$(grep 'make()' "$out/Main.h")"
+build_and_run plain "$out"
+compose "$root/out-ns" -namespace=Geo
+check "namespace: exit code" 0 "$?"
+build_and_run namespace "$root/out-ns" -DNS=Geo
+
+# Reruns.
+plfiles="p.h base.h base.cpp N.h N.cpp PlCreate.h PlCreate.cpp"
+times() { (cd "$out" && for f in $(ls | grep -v vexa.log.xml); do printf '%s %s\n' "$f" "$(stat -c %y "$f")"; done); }
+contents() { (cd "$1" && cat $plfiles); }
+before=$(times)
+sleep 1
+compose "$out"
+check "no-change rerun: times" "$before" "$(times)"
+printf 'refines class Shape {\npublic:\n  int area() { return super::area() + 2; }\n};\n' > "$src/N/Shape.h"
+compose "$out"
+check "N edited: exit code" 0 "$?"
+check "N edited: only Shape's N layer rewritten" "$(printf '%s\n' "$before" | grep -v Shape__N.h)" "$(times | grep -v Shape__N.h)"
+compose "$root/out-full"
+check "N edited: product-line files as a full run writes them" "$(contents "$root/out-full")" "$(contents "$out")"
+before=$(times)
+sleep 1
+sed -i 's/new Shape(3)/new Shape(4)/' "$src/A/Main.h"
+compose "$out"
+check "Main edited: layer creation and product-line files kept" \
+  "$(printf '%s\n' "$before" | grep -v -e Main.h -e Main.dep)" "$(times | grep -v -e Main.h -e Main.dep)"
+
+# Constructors that the factory cannot serve.
+printf 'refines class Shape {\npublic:\n  Shape(double d) { }\n};\n' > "$src/N/Shape.h"
+compose "$root/out-bad"
+check "unmatched constructors: exit code" 1 "$?"
+check "unmatched constructors: error" "vexa : error: class Shape: the constructor Shape(double d) of feature N takes other parameters than Shape(int r) of feature A; the factory method of the class cannot create all of its layers" \
+  "$(grep error "$root/log.txt")"
+check "unmatched constructors: Shape not written" "" "$(cd "$root/out-bad" && ls | grep Shape)"
+grep -q New_Shape "$root/out-bad/p.h" && { echo "FAIL: unmatched constructors: a factory method for Shape"; fail=1; }
+exit $fail
