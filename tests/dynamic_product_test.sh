@@ -6,7 +6,8 @@
 # build's codetemplates and library beside it, built with g++ -Wall
 # -Wextra -Werror and run:
 #   - with the options gpp, gpp and noline, and none: the output is the
-#     one written by hand for the equation, and the static composition of
+#     one written by hand for the equation (also built with the address
+#     and undefined-behaviour sanitizers), and the static composition of
 #     the same features prints the same lines;
 #   - an error planted in a template is reported by g++ at the template's
 #     file and line;
@@ -65,6 +66,14 @@ for options in "-gpp" "-gpp -noline" ""; do
   program "$out"
   check "$name: output" "$expected" "$ran"
 done
+# The run-time classes free every layer and unit object once, and nothing
+# reads freed or null memory.
+if g++ -std=c++17 -Wall -Wextra -Werror -fsanitize=address,undefined -fno-sanitize-recover=all -I"$root/outgpp" \
+     -o "$root/product-sanitized" "$root"/outgpp/*.cpp 2> "$root/gcc.txt"; then
+  check "dynamic -gpp, sanitized: output" "$expected" "$("$root/product-sanitized" 2>&1)"
+else
+  echo "FAIL: dynamic -gpp does not compile with sanitizers"; head -20 "$root/gcc.txt"; fail=1
+fi
 compose shapes_static.equation "$root/static" -gpp
 check "static: exit code" 0 "$rc"
 program "$root/static"
