@@ -8,7 +8,9 @@
 #   - with the options gpp, gpp and noline, and none: the output is the
 #     one written by hand for the equation (also built with the address
 #     and undefined-behaviour sanitizers), and the static composition of
-#     the same features prints the same lines;
+#     the same features prints the same lines; with Color as a
+#     dynamiclink unit, built into its own shared library and loaded by
+#     PlCreate, the program prints them too;
 #   - an error planted in a template is reported by g++ at the template's
 #     file and line;
 #   - a rerun without changes rewrites no file and the program's build
@@ -78,6 +80,24 @@ compose shapes_static.equation "$root/static" -gpp
 check "static: exit code" 0 "$rc"
 program "$root/static"
 check "static: the same output as the dynamic product" "$expected" "$ran"
+
+# The same product with Color as a dynamiclink unit: its unit is built
+# into libColor.so, which PlCreate("Color") loads while the program runs.
+# A copy of the sources: the product-line class is named after the
+# equation, and the program names it.
+rm -rf "$root/linked-src" && cp -r "$src" "$root/linked-src"
+sed -i 's/^Color dynamicload$/Color dynamiclink/' "$root/linked-src/shapes.equation"
+(src="$root/linked-src" && compose shapes.equation "$root/linked" -gpp && exit $rc)
+rc=$?
+check "dynamiclink: exit code" 0 "$rc"
+if (cd "$root/linked" &&
+    g++ -std=c++17 -Wall -Wextra -Werror -fPIC -shared -I. -o libColor.so Color.cpp &&
+    g++ -std=c++17 -Wall -Wextra -Werror -rdynamic -I. -o product $(ls ./*.cpp | grep -v '^./Color.cpp$')) \
+    2> "$root/gcc.txt"; then
+  check "dynamiclink: output" "$expected" "$(LD_LIBRARY_PATH="$root/linked" "$root/linked/product" 2>&1)"
+else
+  echo "FAIL: dynamiclink: the product does not build"; head -20 "$root/gcc.txt"; fail=1
+fi
 
 # 2. An error planted in a template is reported at the template's line.
 planted="$root/planted"
