@@ -10,7 +10,9 @@
 #     and undefined-behaviour sanitizers), and the static composition of
 #     the same features prints the same lines; with Color as a
 #     dynamiclink unit, built into its own shared library and loaded by
-#     PlCreate, the program prints them too;
+#     PlCreate, the program prints them too, and so it does with the
+#     library's MetaLevelProgram.MOP.Info and .RuntimeAdapt (their
+#     template lines active);
 #   - an error planted in a template is reported by g++ at the template's
 #     file and line;
 #   - a rerun without changes rewrites no file and the program's build
@@ -98,6 +100,21 @@ if (cd "$root/linked" &&
 else
   echo "FAIL: dynamiclink: the product does not build"; head -20 "$root/gcc.txt"; fail=1
 fi
+
+# With the library's MetaLevelProgram.MOP.Info and .RuntimeAdapt the
+# units tell that they have meta information and every class keeps its
+# final objects; the program prints the same.
+rm -rf "$root/mop-src" && cp -r "$src" "$root/mop-src"
+printf 'MetaLevelProgram.MOP.Info\nMetaLevelProgram.MOP.RuntimeAdapt\n' >> "$root/mop-src/shapes.equation"
+(src="$root/mop-src" && compose shapes.equation "$root/mop" -gpp && printf '%s\n' "$log" > "$root/mop.log" && exit $rc)
+check "meta and run-time adaptation: exit code" 0 "$?"
+check "meta and run-time adaptation: no error or warning" "" "$(grep -e ' error: ' -e ' warning: ' "$root/mop.log")"
+check "meta and run-time adaptation: objects kept" "		StoredObjects().push_back(object);" \
+  "$(grep 'StoredObjects().push_back' "$root/mop/Shape.h")"
+check "meta and run-time adaptation: meta information" "	bool HasMetaInfo() const override { return true; }" \
+  "$(grep 'HasMetaInfo' "$root/mop/Color.h")"
+program "$root/mop"
+check "meta and run-time adaptation: output" "$expected" "$ran"
 
 # 2. An error planted in a template is reported at the template's line.
 planted="$root/planted"
