@@ -66,21 +66,17 @@ void closeKeepingTime(GeneratedFile& file) {
 
 }  // namespace
 
-String GeneratedPair::headerPath(const char* folder) const {
+String GeneratedPair::pathIn(const char* folder, const char* extension) const {
   String path(folder);
   path += "/";
   path += name;
-  path += ".h";
+  path += extension;
   return path;
 }
 
-String GeneratedPair::sourcePath(const char* folder) const {
-  String path(folder);
-  path += "/";
-  path += name;
-  path += ".cpp";
-  return path;
-}
+String GeneratedPair::headerPath(const char* folder) const { return pathIn(folder, ".h"); }
+
+String GeneratedPair::sourcePath(const char* folder) const { return pathIn(folder, ".cpp"); }
 
 void GeneratedPair::write(const char* folder, const String& headerText, const WriterOptions& options) {
   String headerName(name);

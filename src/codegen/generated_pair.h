@@ -31,6 +31,9 @@ struct GeneratedPair {
   // Writes folder/name.h and, with a source text, folder/name.cpp, with
   // the writer's options.
   void write(const char* folder, const String& headerText, const WriterOptions& options);
+
+private:
+  String pathIn(const char* folder, const char* extension) const;  // folder/name + extension
 };
 
 }  // namespace vexa
