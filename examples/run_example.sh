@@ -13,6 +13,10 @@
 # composition, the program and its output go beside it in FOLDER, since a
 # full composition empties its output folder. Features named "vexadk.*"
 # come from the tree's library folder: VEXA_HOME is set to library/.
+# The source of a dynamiclink unit U (the composed U.cpp that exports
+# U_CreateLayer) is built into FOLDER/libU.so with -fPIC -shared instead
+# of into the program, which is linked with -rdynamic and finds the
+# library beside itself when it loads the unit.
 # Exit code 0 when the output matches.
 set -euo pipefail
 
@@ -23,7 +27,7 @@ while [[ $# -gt 0 ]]; do
   case "$1" in
     --vexa) vexa="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -64,7 +68,23 @@ if [[ ${#sources[@]} -eq 0 ]]; then
   echo "composing $name wrote no source file" >&2
   exit 1
 fi
-g++ -std=c++17 -Wall -Wextra -Werror -I"$out" -o "$work/product" "${sources[@]}"
+# Dynamiclink units: each its own shared library beside the program.
+program_sources=()
+linked=()
+for source in "${sources[@]}"; do
+  unit="$(basename "$source" .cpp)"
+  if grep -q "^extern \"C\" Feature\* ${unit}_CreateLayer()" "$source"; then
+    g++ -std=c++17 -Wall -Wextra -Werror -fPIC -shared -I"$out" -o "$work/lib$unit.so" "$source"
+    linked+=("$unit")
+  else
+    program_sources+=("$source")
+  fi
+done
+if [[ ${#linked[@]} -gt 0 ]]; then
+  g++ -std=c++17 -Wall -Wextra -Werror -rdynamic -I"$out" -o "$work/product" "${program_sources[@]}"
+else
+  g++ -std=c++17 -Wall -Wextra -Werror -I"$out" -o "$work/product" "${program_sources[@]}"
+fi
 "$work/product" > "$work/output.txt"
 if diff -u "$expected" "$work/output.txt"; then
   echo "$name: output as expected"

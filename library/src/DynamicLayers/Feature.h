@@ -19,6 +19,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class Feature {
 public:
@@ -38,18 +39,47 @@ public:
     (void)name;
     return nullptr;
   }
-  // Whether the unit was composed with meta information.
+  // Whether the unit was composed with meta information
+  // (MetaLevelProgram.MOP.Info in the equation).
   virtual bool HasMetaInfo() const { return false; }
+  // With meta information: the classes this unit adds a layer to, each
+  // ending with a line feed, in the order of its role dispatch. Null
+  // without meta information.
+  virtual const char* GetRoleNames() { return nullptr; }
 
   // Puts `unit` on top of the stack `below` (null for the first unit) and
   // answers the new product-line object, `unit` itself; every unit of the
-  // stack gets it as its final object. A null unit leaves the stack as it
-  // is.
+  // stack gets it as its final object. Then every adapter runs (run-time
+  // adaptation, see AddAdapter). A null unit leaves the stack as it is.
   static Feature* AddLayer(Feature* below, Feature* unit) {
     if (!unit) return below;
     unit->super_layer = below;
     for (Feature* f = unit; f; f = f->super_layer) f->final = unit;
+    if (below) {
+      // By index: an adapter may make objects, and a unit's library may
+      // register adapters of its own.
+      for (std::size_t i = 0; i < Adapters().size(); ++i) Adapters()[i](*unit);
+    }
     return unit;
+  }
+
+  // Run-time adaptation. Every factory method of a unit registers an
+  // adapter (when the unit's code is loaded): called with a unit that
+  // has just been put on top of a stack, the adapter of that unit's
+  // layer of class X adds the layer to every object of X that the stack
+  // made before, so that a unit added while the program runs decorates
+  // the objects that exist already. Only objects that are
+  // kept can be reached: an equation with MetaLevelProgram.MOP.RuntimeAdapt
+  // keeps them (the decorator bases' StoredObjects()); without it the
+  // adapters do nothing.
+  using Adapter = void (*)(Feature& unit);
+  static bool AddAdapter(Adapter adapter) {
+    Adapters().push_back(adapter);
+    return true;
+  }
+  static std::vector<Adapter>& Adapters() {
+    static std::vector<Adapter> adapters;
+    return adapters;
   }
 
   // The nearest unit, from this one down, that adds a layer to the class
