@@ -60,8 +60,10 @@ void TemplateStore::load(const String& folder, bool noline) {
   for (DirectoryReader reader(general.Text()); !reader.atEnd(); reader.next())
     // Regular files only: folders are no templates, and a pipe or device
     // would never finish reading.
-    if (reader.info().isRegularFile() && strstr(reader.name().Text(), kTemplateMark))
+    if (reader.info().isRegularFile() && strstr(reader.name().Text(), kTemplateMark)) {
       names.Append(reader.name());
+      if (reader.info().modificationTime > newest_) newest_ = reader.info().modificationTime;
+    }
   std::sort(names.begin(), names.end(),
             [](const String& a, const String& b) { return strcmp(a.Text(), b.Text()) < 0; });
 

@@ -10,6 +10,7 @@
 
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "platform/file_time.h"
 
 namespace vexa {
 
@@ -34,9 +35,13 @@ public:
   bool contains(const char* name) const { return templates_.Contains(name); }
   int32_t count() const { return templates_.Count(); }
   const String& folder() const { return folder_; }
+  // The modification time of the newest template file read; zero when
+  // there was none.
+  FileTime newestTime() const { return newest_; }
 
 private:
   String folder_;
+  FileTime newest_;
   HashMap<String> templates_;  // template name -> text
   HashMap<bool> fromExactName_;  // names whose text came from "<name>.templ..." ending in ".templ"
   HashMap<bool> reported_;       // missing names reported already

@@ -124,6 +124,10 @@ bool Composer::decideRebuild(FileTime newest) {
     changed = "equation";
   else if (programTime_.isZero() || programTime_ >= newest)
     changed = "vexa";
+  else if (project.dynamic && templates_.newestTime() >= newest)
+    // The layers and the product-line code are made from the templates:
+    // an edited template changes outputs whose sources did not change.
+    changed = "codetemplates";
   if (!changed) return false;
   fprintf(Console::out(), "%s changed after %d.. rebuilding complete sources\n", changed,
           static_cast<int32_t>(newest.seconds));
