@@ -26,9 +26,10 @@ built="$(dirname "$vexa")"
 bin="$root/bin"
 mkdir -p "$bin"
 cp "$vexa" "$bin/vexa" && cp -r "$built/codetemplates" "$bin/codetemplates"
-# Dated like the sources, so that only the test's own changes decide
-# what a rerun composes.
+# Dated like the sources (the binary and the templates), so that only the
+# test's own changes decide what a rerun composes.
 touch -d '2001-01-01' "$bin/vexa"
+find "$bin/codetemplates" -exec touch -d '2001-01-01' {} +
 export VEXA_HOME="$built/library"
 expected=$(cat "$example/expected/shapes.txt")
 
