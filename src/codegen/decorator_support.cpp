@@ -178,12 +178,27 @@ DecoratorTexts decoratorTexts(const String& className, const String& name, const
   return texts;
 }
 
+String decoratorKey(const String& name, const FunctionRecord& f, const String& declaration) {
+  String key(name);
+  key += "(";
+  for (int32_t i = 0; i < f.signature.parameters.Count(); ++i) {
+    const ParameterType& p = f.signature.parameters[i];
+    if (!p.type) return declaration;
+    if (i > 0) key += ",";
+    key += p.type->text;
+    key += ":";
+    key.AppendNumber(static_cast<int64_t>(p.modifiers));
+  }
+  key += f.signature.constMember ? ") const" : ")";
+  return key;
+}
+
 void DecoratorSupport::addForLastDefinition(const FunctionRecord& f) {
   if (f.isConstructor || f.isDestructor || isPrivateMember(f) || !f.declaration || !f.name) return;
   String arguments;
   String declaration = decoratorDeclaration(*f.declaration, arguments);
-  String full = declarationText(*f.declaration, true);
-  addDecoratorMethod(String(f.name->text), declaration, full, arguments, f.isStatic());
+  String name(f.name->text);
+  addDecoratorMethod(name, declaration, decoratorKey(name, f, declaration), arguments, f.isStatic());
 }
 
 void DecoratorSupport::addUnderName(const FunctionRecord& f, const String& earlierName) {
@@ -191,14 +206,13 @@ void DecoratorSupport::addUnderName(const FunctionRecord& f, const String& earli
   String arguments;
   String own(f.name->text);
   String declaration = renamedDeclaration(decoratorDeclaration(*f.declaration, arguments), own, earlierName);
-  String full = renamedDeclaration(declarationText(*f.declaration, true), own, earlierName);
-  addDecoratorMethod(earlierName, declaration, full, arguments, false);
+  addDecoratorMethod(earlierName, declaration, decoratorKey(earlierName, f, declaration), arguments, false);
 }
 
-void DecoratorSupport::addDecoratorMethod(const String& name, const String& declaration, const String&,
+void DecoratorSupport::addDecoratorMethod(const String& name, const String& declaration, const String& key,
                                           const String& arguments, bool isStatic) {
   if (!writer_) return;
-  if (!writer_->enterGeneratedMethod(declaration)) {
+  if (!writer_->enterGeneratedMethod(key)) {
     String text("already there: ");
     text += declaration;
     LogWriter::reportInfo(text.Text());

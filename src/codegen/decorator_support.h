@@ -28,6 +28,12 @@ String removeWords(const String& text, const char* const* words);
 // one and the ends trimmed.
 String cleanedDeclaration(const String& declaration, bool isStatic);
 
+// What makes two declarations one decorator method: the name, the
+// parameter types and whether it is a const member, so that layers that
+// name a parameter differently (or not at all) share one method. The
+// declaration text stands in when a parameter's type is not known.
+String decoratorKey(const String& name, const FunctionRecord& f, const String& declaration);
+
 // The declaration text of a function for its decorator method: from the
 // model, with the record's present name, virtual taken out, blanks made
 // one and trimmed. A parameter without a name is printed with the name it
@@ -66,9 +72,10 @@ public:
   // the same class file, when one in another unit lies between them.
   void addUnderName(const FunctionRecord& f, const String& earlierName);
 
-  // One decorator method; "already there: " and nothing more when the
-  // declaration was seen before, else "not found: " and the method.
-  void addDecoratorMethod(const String& name, const String& declaration, const String& fullText,
+  // One decorator method; "already there: " and nothing more when a
+  // method of that key (its name and parameter types) was declared
+  // before, else "not found: " and the method.
+  void addDecoratorMethod(const String& name, const String& declaration, const String& key,
                           const String& arguments, bool isStatic);
   // The layer class the module is composed into.
   void setLayerClass(const String& layerClass) { layerClass_ = layerClass; }

@@ -41,9 +41,9 @@ void DelegationInterfaceWriter::addInterfaceMethod(const String& text) {
   interfaceMethods += "\n";
 }
 
-bool DelegationInterfaceWriter::enterGeneratedMethod(const String& declaration) {
-  if (generatedMethods_.Contains(declaration.Text())) return false;
-  generatedMethods_.Slot(declaration.Text()) = true;
+bool DelegationInterfaceWriter::enterGeneratedMethod(const String& key) {
+  if (generatedMethods_.Contains(key.Text())) return false;
+  generatedMethods_.Slot(key.Text()) = true;
   return true;
 }
 

@@ -52,9 +52,8 @@ public:
   void addBase(const char* access, const String& name);
   // interfaceMethods gets a tab, the text and a line break.
   void addInterfaceMethod(const String& text);
-  // Enters a decorator method's declaration text; false when it was
-  // entered before.
-  bool enterGeneratedMethod(const String& declaration);
+  // Enters a decorator method's key; false when it was entered before.
+  bool enterGeneratedMethod(const String& key);
 
   // Fills the template (see the steps in the source); collects nothing.
   DelegationInterfaceText instantiate(const DelegationInterfaceFacts& facts) const;

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Everyday C++ in a class split over binding units, composed with the
+# shipped templates and run-time classes (the build puts them beside vexa):
+# a const method is called through the delegation interface, and a
+# refinement that names a parameter differently from the introduction
+# (or leaves it unnamed) shares one decorator method with it. The product
+# builds with -Wall -Wextra -Werror and prints what the C++ means.
+set -u
+. "$(dirname "$0")/test_lib.sh" "$1"
+export VEXA_HOME="$(dirname "$vexa")/library"
+src="$root/src"
+mkdir -p "$src/A" "$src/B" "$src/C"
+cat > "$src/A/T.h" <<'X'
+class T {
+public:
+  T() : x(1) {}
+  int get() const { return x; }
+  int f(int a) { return a + x; }
+  int g(int) { return 10; }
+  int x;
+};
+X
+printf 'refines class T {\npublic:\n  int f(int b) { return super::f(b) * 2; }\n};\n' > "$src/B/T.h"
+printf 'refines class T {\npublic:\n  int g(int c) { return super::g(c) + c; }\n};\n' > "$src/C/T.h"
+# A source that names PlCreate gets the layer creation code.
+printf 'class Use {\npublic:\n  Feature* line() { delete PlCreate("base"); return PlCreateAll(); }\n};\n' > "$src/A/Use.h"
+cat > "$src/A/main.cpp" <<'X'
+#include <cstdio>
+#include "PlCreate.h"
+#include "T.h"
+#include "Use.h"
+int main() {
+  Use use;
+  Feature* line = use.line();
+  p& spl = static_cast<p*>(line)->GetFinal();
+  T* t = spl.New_T();
+  const T& c = *t;
+  std::printf("%d %d %d\n", c.get(), t->f(2), t->g(5));
+  delete t;
+  delete line;
+}
+X
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\nC bindingunit cu\n' > "$src/p.equation"
+(cd "$src" && timeout 20 "$vexa" -gpp "-o=$root/out" p > "$root/log.txt" 2>&1)
+check "exit code" 0 "$?"
+check "one decorator method each" "1 1 1" \
+  "$(for m in 'int get()' 'int f(' 'int g('; do grep -c "virtual $m" "$root/out/T.h"; done | tr '\n' ' ' | sed 's/ $//')"
+if g++ -std=c++17 -Wall -Wextra -Werror -I"$root/out" -o "$root/prog" "$root/out"/*.cpp 2> "$root/gcc.txt"; then
+  # get: A's x; f(2): B's (2 + 1) * 2; g(5): C's 10 + 5.
+  check "program output" "1 6 15" "$("$root/prog")"
+else
+  echo "FAIL: the product does not compile"; head -20 "$root/gcc.txt"; fail=1
+fi
+exit $fail
