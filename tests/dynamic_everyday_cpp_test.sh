@@ -4,7 +4,9 @@
 # a const method is called through the delegation interface, and a
 # refinement that names a parameter differently from the introduction
 # (or leaves it unnamed) shares one decorator method with it. The product
-# builds with -Wall -Wextra -Werror and prints what the C++ means.
+# builds with -Wall -Wextra -Werror and prints what the C++ means. A member
+# template cannot be virtual, so no layer could be reached through it: it
+# is an error at its declaration, not a method that calls itself.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -51,4 +53,14 @@ if g++ -std=c++17 -Wall -Wextra -Werror -I"$root/out" -o "$root/prog" "$root/out
 else
   echo "FAIL: the product does not compile"; head -20 "$root/gcc.txt"; fail=1
 fi
+
+mkdir -p "$root/tsrc/A" "$root/tsrc/B"
+printf 'class T {\npublic:\n  template <class U> U same(U u) { return u; }\n};\n' > "$root/tsrc/A/T.h"
+printf 'refines class T {\npublic:\n  int h() { return 1; }\n};\n' > "$root/tsrc/B/T.h"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/tsrc/p.equation"
+(cd "$root/tsrc" && timeout 20 "$vexa" -gpp "-o=$root/tout" p > "$root/tlog.txt" 2>&1)
+check "member template: exit code" 1 "$?"
+check "member template: error" \
+  "$(echo "$root/tsrc/A/T.h" | tr / '\\')(3) : error: member template 'same' of class 'T' cannot be called through the layers of a class split over binding units" \
+  "$(grep error "$root/tlog.txt")"
 exit $fail

@@ -11,6 +11,8 @@
 #include "frontend/declaration_printer.h"
 #include "frontend/function_declaration.h"
 #include "frontend/parameter_list.h"
+#include "frontend/token_kind.h"
+#include "frontend/token_id.h"
 
 namespace vexa {
 
@@ -193,8 +195,36 @@ String decoratorKey(const String& name, const FunctionRecord& f, const String& d
   return key;
 }
 
+namespace {
+
+// A member template: its declaration follows a template head, whose ">"
+// is then the last significant token before it.
+bool isMemberTemplate(const FunctionDeclaration& d) {
+  for (const Token* t = d.first() ? d.first()->prevToken() : nullptr; t; t = t->prevToken()) {
+    if (t->kind == TokenKind::whitespace || t->isComment()) continue;
+    return t->id == kTokGreater;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DecoratorSupport::forwardable(const FunctionRecord& f) {
+  if (!isMemberTemplate(*f.declaration)) return true;
+  // A member template cannot be virtual, so the delegation interface has
+  // no way to pass a call on to the layers: refused rather than written
+  // as a method that calls itself.
+  String text;
+  text.Format("member template '%s' of class '%s' cannot be called through the layers of a class split over "
+              "binding units",
+              f.name->text, className_.Text());
+  LogWriter::reportErrorAt(text.Text(), f.declaration->first()->location.Get());
+  return false;
+}
+
 void DecoratorSupport::addForLastDefinition(const FunctionRecord& f) {
   if (f.isConstructor || f.isDestructor || isPrivateMember(f) || !f.declaration || !f.name) return;
+  if (!forwardable(f)) return;
   String arguments;
   String declaration = decoratorDeclaration(*f.declaration, arguments);
   String name(f.name->text);
@@ -203,6 +233,7 @@ void DecoratorSupport::addForLastDefinition(const FunctionRecord& f) {
 
 void DecoratorSupport::addUnderName(const FunctionRecord& f, const String& earlierName) {
   if (f.isConstructor || f.isDestructor || !f.declaration || !f.name) return;
+  if (!forwardable(f)) return;
   String arguments;
   String own(f.name->text);
   String declaration = renamedDeclaration(decoratorDeclaration(*f.declaration, arguments), own, earlierName);

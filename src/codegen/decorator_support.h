@@ -81,6 +81,10 @@ public:
   void setLayerClass(const String& layerClass) { layerClass_ = layerClass; }
 
 private:
+  // False, with an error at its declaration, for a member template: the
+  // layers cannot be reached through it.
+  bool forwardable(const FunctionRecord& f);
+
   String className_;
   String layerClass_;
   DelegationInterfaceWriter* writer_;
