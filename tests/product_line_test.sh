@@ -147,6 +147,16 @@ N/Tool (4 LOC)" "$(sed -n '/^parsing/,/^transforming/p' "$root/log.txt" | grep L
 check "layered edit: only Shape's base layer rewritten" "$(printf '%s\n' "$before" | grep -v Shape__base)" \
   "$(times | grep -v Shape__base)"
 
+# With -linkdir the dynamically linked unit's files go to a folder of
+# their own, and PlCreate.h includes them from there.
+out="$root/out-linkdir"
+compose -linkdir
+check "linkdir: exit code" 0 "$?"
+check "linkdir: unit files" "lib_remote.cpp lib_remote.h" "$(cd "$out/lib.remote" && echo lib_remote.*)"
+check "linkdir: include" '#include "lib.remote/lib_remote.h"' "$(grep lib_remote "$out/PlCreate.h")"
+g++ -std=c++17 -fsyntax-only -I"$root/inc" -I"$out" "$out/PlCreate.cpp" ||
+  { echo "FAIL: linkdir: PlCreate.cpp does not compile"; fail=1; }
+
 # No source uses PlCreate: no layer creation files.
 printf 'class Main {\npublic:\n  int run() { return 0; }\n};\n' > "$src/A/Main.h"
 out="$root/out-noplc"

@@ -14,6 +14,22 @@ namespace vexa {
 
 namespace {
 
+// The include name of a unit's header as PlCreate.h in the output
+// directory sees it: the identifier, behind the folder of the unit's first
+// feature where that lies below the output directory.
+String unitIncludeName(const Project& project, const BindingUnit& unit) {
+  String name;
+  const Feature* first = unit.firstFeature;
+  String base(project.outputDir);
+  base += "/";
+  if (first && first->outputFolder.StartsWith(base.Text()) && first->outputFolder.Length() > base.Length()) {
+    name = first->outputFolder.Mid(base.Length());
+    name += "/";
+  }
+  name += unit.identifier;
+  return name;
+}
+
 const char kLayerCreationName[] = "PlCreate";
 
 void removeTrailingLineFeeds(String& text) {
@@ -304,8 +320,10 @@ void ProductLineCode::writeLayerCreation(Project& project) {
     body += text;
     allNames += unit->identifier;
     allNames += "\\n\\\n";
-    // The unit's files are written under its identifier.
-    pair.addInclude(unit->identifier.Text());
+    // The unit's files are written under its identifier, in the output
+    // folder of its first feature: a folder of its own below the output
+    // directory with -linkdir.
+    pair.addInclude(unitIncludeName(project, *unit).Text());
   }
   if (anyDynamicLink) pair.addInclude("DynamicLinkFeature");
   body += "return 0;\n";
