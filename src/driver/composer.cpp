@@ -26,7 +26,7 @@ Composer& Composer::instance() {
 Composer::Composer() : project_(new Project()) {}
 
 Composer::~Composer() {
-  ownGeneration_.reset();
+  ownGeneration_.reset();  // its compositions point into the project's modules
   delete project_;
 }
 
@@ -39,9 +39,9 @@ bool Composer::init(int argc, char** argv, bool threaded) {
     fflush(Console::out());
     options().gpp = true;
   }
-  templatesFolder_ = folderOf(programPath_.Text());
-  templatesFolder_ += "/codetemplates";
-  templates_.load(templatesFolder_, options().noline);
+  String folder = folderOf(programPath_.Text());
+  folder += "/codetemplates";
+  templates_.load(folder, options().noline);
   return true;
 }
 

@@ -52,7 +52,7 @@ public:
   // run makes the static class generation with the run's writer options.
   void setGeneration(ClassGeneration* generation) { generation_ = generation; }
   // "<folder of the executable>/codetemplates"
-  const String& templatesFolder() const { return templatesFolder_; }
+  const String& templatesFolder() const { return templates_.folder(); }
   TemplateStore& templates() { return templates_; }
 
 protected:
@@ -62,7 +62,6 @@ protected:
   ClassGeneration* generation_ = nullptr;
   std::unique_ptr<ClassGeneration> ownGeneration_;  // made by the run when none was set
   bool rebuildAll_ = true;
-  String templatesFolder_;
   TemplateStore templates_;
 
 private:

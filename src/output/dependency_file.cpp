@@ -1,15 +1,6 @@
 // Reading and writing ".dep" files.
 #include "output/dependency_file.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/files.h"
 #include "project/composed_class.h"
 
@@ -42,17 +33,6 @@ void appendLines(String& text, const HashMap<bool>& names, const char* prefix, c
     text += entry.key;
     text += "\n";
   }
-}
-
-bool writeAll(int fd, const char* p, uint32_t n) {
-  while (n > 0) {
-    ssize_t written = ::write(fd, p, n);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    p += written;
-    n -= static_cast<uint32_t>(written);
-  }
-  return true;
 }
 
 }  // namespace
@@ -90,15 +70,7 @@ void writeDependencies(const ComposedClass& composedClass) {
     removeFile(path.Text());
     return;
   }
-  char temporary[PATH_MAX];
-  int length = snprintf(temporary, sizeof temporary, "%s.XXXXXX", path.Text());
-  if (length <= 0 || length >= PATH_MAX) return;
-  int fd = mkstemp(temporary);  // owner read and write
-  if (fd < 0) return;
-  bool ok = writeAll(fd, text.Text(), text.Length());
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary, path.Text()) == 0;
-  if (!ok) ::unlink(temporary);
+  replaceWholeFile(path.Text(), text.Text(), text.Length(), 0600);  // owner read and write
 }
 
 }  // namespace vexa

@@ -37,6 +37,22 @@ bool setTimes(const char* path, const timespec times[2]) {
   return utimensat(AT_FDCWD, hostPath.Text(), times, flags) == 0;
 }
 
+// A new file beside target, "<target>.vexa-<what>-XXXXXX" (its name in
+// temporary), for the whole new contents; -1 when it cannot be made.
+int openBeside(const String& target, const char* what, char (&temporary)[PATH_MAX]) {
+  int length = snprintf(temporary, sizeof temporary, "%s.vexa-%s-XXXXXX", target.Text(), what);
+  return length > 0 && length < PATH_MAX ? mkstemp(temporary) : -1;
+}
+
+// Closes the file made by openBeside and, when everything went well, moves
+// it over target; otherwise removes it and target stays as it was.
+bool moveOver(int fd, const char* temporary, const String& target, bool ok) {
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary, target.Text()) == 0;
+  if (!ok) unlink(temporary);
+  return ok;
+}
+
 }  // namespace
 
 bool readWholeFile(const char* path, String& contents) {
@@ -75,23 +91,19 @@ bool writeWholeFile(const char* path, const char* data, uint32_t n) {
   return close(fd) == 0 && ok;
 }
 
-bool replaceWholeFile(const char* path, const char* data, uint32_t n) {
+bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t mode) {
   String target = withSlashes(path);
   if (target.IsEmpty()) return false;
   char temporary[PATH_MAX];
-  int length = snprintf(temporary, sizeof temporary, "%s.vexa-write-XXXXXX", target.Text());
-  int out = length > 0 && length < PATH_MAX ? mkstemp(temporary) : -1;
+  int out = openBeside(target, "write", temporary);
   if (out < 0) return false;
-  // mkstemp makes the file for the owner only; a generated file is as
-  // readable as one the user's build would write.
+  // mkstemp makes the file for the owner only; the file gets the mode a
+  // file created with open() would have.
   mode_t mask = umask(0);
   umask(mask);
   bool ok = writeAll(out, data, n);
-  ok = fchmod(out, 0666 & ~mask) == 0 && ok;
-  ok = close(out) == 0 && ok;
-  ok = ok && rename(temporary, target.Text()) == 0;
-  if (!ok) unlink(temporary);
-  return ok;
+  ok = fchmod(out, static_cast<mode_t>(mode) & ~mask) == 0 && ok;
+  return moveOver(out, temporary, target, ok);
 }
 
 bool copyFile(const char* from, const char* to) {
@@ -106,8 +118,7 @@ bool copyFile(const char* from, const char* to) {
     return false;
   }
   char temporary[PATH_MAX];
-  int length = snprintf(temporary, sizeof temporary, "%s.vexa-copy-XXXXXX", target.Text());
-  int out = length > 0 && length < PATH_MAX ? mkstemp(temporary) : -1;
+  int out = openBeside(target, "copy", temporary);
   if (out < 0) {
     close(in);
     return false;
@@ -128,10 +139,7 @@ bool copyFile(const char* from, const char* to) {
   ok = fchmod(out, st.st_mode & 07777) == 0 && ok;
   timespec times[2] = {st.st_atim, st.st_mtim};
   ok = futimens(out, times) == 0 && ok;
-  ok = close(out) == 0 && ok;
-  ok = ok && rename(temporary, target.Text()) == 0;
-  if (!ok) unlink(temporary);
-  return ok;
+  return moveOver(out, temporary, target, ok);
 }
 
 bool removeFile(const char* path) {

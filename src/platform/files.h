@@ -17,9 +17,9 @@ bool readWholeFile(const char* path, String& contents);
 // less the umask, or emptied); false on failure.
 bool writeWholeFile(const char* path, const char* data, uint32_t n);
 // Writes `n` bytes as the whole new content of a file, atomically: they go
-// to a file beside it, which is then moved over it (mode 0666 less the
-// umask). A failed write leaves the file as it was; false on failure.
-bool replaceWholeFile(const char* path, const char* data, uint32_t n);
+// to a file beside it, which is then moved over it, with `mode` less the
+// umask. A failed write leaves the file as it was; false on failure.
+bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t mode = 0666);
 
 // Copies a file to `to`, replacing a file there, with the source's
 // permission bits and write time. The new content is written beside `to`

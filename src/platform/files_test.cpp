@@ -1,7 +1,6 @@
 // Tests of whole-file reads and writes, copies, removal and file times.
 #include "platform/files.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/directory_reader.h"
 #include "platform/file_info.h"
 #include "platform/folders.h"
 #include "platform/temp_folder.h"
@@ -25,11 +25,8 @@ FileInfo infoOf(const String& path) {
 // The names in a folder, sorted, separated by blanks.
 std::string listedNames(const String& folder) {
   std::set<std::string> names;
-  if (DIR* d = opendir(folder.Text())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') names.insert(e->d_name);
-    closedir(d);
-  }
+  for (DirectoryReader reader(folder.Text()); !reader.atEnd(); reader.next())
+    if (reader.name()[0] != '.') names.insert(reader.name().Text());
   std::string text;
   for (const std::string& n : names) text += (text.empty() ? "" : " ") + n;
   return text;
