@@ -6,6 +6,7 @@
 #include "core/string.h"
 #include "output/change_detection.h"
 #include "output/class_generation.h"
+#include "output/module_set.h"
 #include "output/non_source_files.h"
 #include "platform/console.h"
 #include "platform/folders.h"
@@ -43,6 +44,7 @@ bool CompilerRun::parseAll() {
   project_.usedNames.Clear();  // filled again by the modules parsed now
   project_.generatedCount = 0;
   project_.dependentCount = 0;
+  project_.featureFoldersTime = newestFeatureFolderTime(project_);
   status("parsing..\n");
   for (auto& entry : project_.classes)
     if (!needsComposing(project_, *entry.value, generation_)) return false;

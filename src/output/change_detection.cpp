@@ -70,9 +70,11 @@ bool needsComposing(Project& project, ComposedClass& composedClass, ClassGenerat
   if (composedClass.marks.marked) return true;
   FileTime outputTime = classOutputTime(generation, composedClass);
   // A module file deleted, renamed or added leaves every remaining source
-  // older than the output: the header's record of its modules tells.
+  // older than the output, but not its folder: then the header's record
+  // of its modules tells. Read only when some feature folder is newer.
   if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll &&
-      !moduleSetChanged(generation.headerPath(composedClass), composedClass))
+      !(project.featureFoldersTime >= outputTime &&
+        moduleSetChanged(generation.headerPath(composedClass), composedClass)))
     return true;
   return markForComposing(composedClass, generation);
 }

@@ -61,6 +61,15 @@ Array<String> layerFeatures(const String& text) {
   return features;
 }
 
+FileTime newestFeatureFolderTime(const Project& project) {
+  FileTime newest;
+  for (const Feature* feature : project) {
+    FileInfo info;
+    if (info.fill(feature->folder.Text()) && info.modificationTime > newest) newest = info.modificationTime;
+  }
+  return newest;
+}
+
 bool moduleSetChanged(const String& headerPath, const ComposedClass& composedClass) {
   if (headerPath.IsEmpty()) return false;
   String text;

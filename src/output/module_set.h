@@ -9,6 +9,7 @@
 
 #include "core/array.h"
 #include "core/string.h"
+#include "platform/file_time.h"
 
 namespace vexa {
 
@@ -18,6 +19,11 @@ struct ComposedClass;
 // The feature names of the "//Layer " lines of a generated header text,
 // in order (a feature once).
 Array<String> layerFeatures(const String& headerText);
+
+// The newest modification time of the project's feature folders (zero
+// when none can be read): only a folder newer than a class's output can
+// have gained or lost one of its module files.
+FileTime newestFeatureFolderTime(const Project& project);
 
 // Whether the header at headerPath was composed from another set of
 // features than the class's modules now come from. A header that cannot

@@ -9,6 +9,7 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "platform/file_time.h"
 #include "project/equation.h"
 #include "project/feature.h"
 #include "project/output_directory_check.h"
@@ -45,6 +46,10 @@ public:
   HashMap<bool> usedNames;
   // This run rebuilds everything (set by the driver before it parses).
   bool rebuildAll = false;
+  // The newest modification time of the feature folders, read when the
+  // run starts parsing: a module file added, deleted or renamed since a
+  // class was written makes its folder newer than the class's output.
+  FileTime featureFoldersTime;
 
   // Reads the equation with its imports and resolves the features. False
   // when the equation cannot be read or no usable directories exist.
