@@ -34,7 +34,7 @@ void writeIncludes(GeneratedFile& file, const Array<String>& names, const Includ
 // The first token after the module's text before its class: the
 // outermost namespace's word, or the class declaration.
 const Token* preClassEnd(const LayoutModule& module) {
-  if (module.framed && module.frame.namespaceKey) return module.frame.namespaceKey;
+  if (module.framed() && module.frame.namespaceKey) return module.frame.namespaceKey;
   return module.classFirst;
 }
 
@@ -82,7 +82,7 @@ void closeConditionals(GeneratedFile& file, const Array<TokenRange>& open) {
 // conditionals open at the class and its namespaces opened again around
 // it, then what follows the namespaces.
 void printCodeAfterClass(GeneratedFile& file, const LayoutModule& module) {
-  if (!module.framed) {
+  if (!module.framed()) {
     file.printTokens(module.bodyClose, nullptr, ";", nullptr);
     return;
   }
@@ -100,7 +100,7 @@ void printCodeAfterClass(GeneratedFile& file, const LayoutModule& module) {
 }  // namespace
 
 bool LayoutModule::hasCodeAfterClass() const {
-  if (framed) return frame.hasCodeAfter();
+  if (framed()) return frame.hasCodeAfter();
   if (!bodyClose) return false;
   const Token* semicolon = classEndSemicolon(bodyClose);
   if (!semicolon) return false;
@@ -164,7 +164,7 @@ void writeHeads(ClassFileLayout& layout) {
     if (!names->IsEmpty()) {
       openNamespaces(header, *names);
       for (const LayoutModule& module : layout.modules) {
-        if (!module.framed || module.frame.insideBefore.IsEmpty()) continue;
+        if (!module.framed() || module.frame.insideBefore.IsEmpty()) continue;
         printRanges(header, module.frame.insideBefore);
         header.write("\n");
       }
@@ -219,10 +219,10 @@ void writeTails(ClassFileLayout& layout) {
     // What was opened around the class closes after it, in reverse: the
     // conditionals inside the namespaces, the namespaces, those outside.
     for (int32_t i = layout.modules.Count() - 1; i >= 0; --i)
-      if (layout.modules[i].framed) closeConditionals(*header, layout.modules[i].frame.innerConditionals);
+      if (layout.modules[i].framed()) closeConditionals(*header, layout.modules[i].frame.innerConditionals);
     if (const Array<String>* names = layout.namespaces()) closeNamespaces(*header, *names);
     for (int32_t i = layout.modules.Count() - 1; i >= 0; --i)
-      if (layout.modules[i].framed) closeConditionals(*header, layout.modules[i].frame.outerConditionals);
+      if (layout.modules[i].framed()) closeConditionals(*header, layout.modules[i].frame.outerConditionals);
     // A template's members defined after the class must be seen where it
     // is used: they follow the class in the header.
     if (layout.isTemplate())

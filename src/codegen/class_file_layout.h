@@ -37,8 +37,8 @@ struct LayoutModule {
   bool refinement = false;  // the class declaration is written with `refines`
   // What surrounds the class (set with classFirst): template head,
   // namespaces, open conditionals. Without one the class stands alone.
-  bool framed = false;
   ClassFrame frame;
+  bool framed() const { return frame.classFirst != nullptr; }
 
   bool hasClass() const { return classFirst != nullptr; }
   // Tokens other than whitespace and comments after the ";" that ends the
@@ -69,10 +69,10 @@ struct ClassFileLayout {
 
   bool isCpp() const { return !modules.IsEmpty() && modules[0].languageKind == 1; }
   // A class template: the code after the class goes into the header.
-  bool isTemplate() const { return !modules.IsEmpty() && modules[0].framed && modules[0].frame.isTemplate; }
+  bool isTemplate() const { return !modules.IsEmpty() && modules[0].framed() && modules[0].frame.isTemplate; }
   // The namespaces the class is written in (its first module's).
   const Array<String>* namespaces() const {
-    return !modules.IsEmpty() && modules[0].framed ? &modules[0].frame.namespaces : nullptr;
+    return !modules.IsEmpty() && modules[0].framed() ? &modules[0].frame.namespaces : nullptr;
   }
   // C++ only, and only when some module has code after its class.
   bool needsSource() const;

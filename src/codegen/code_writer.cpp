@@ -11,7 +11,6 @@ String guardText(const char* name) {
 }
 
 void CodeWriter::guardBegin(const char* name) {
-  if (!ready()) return;
   String guard = guardText(name);
   String text("#ifndef ");
   text += guard;
@@ -22,7 +21,6 @@ void CodeWriter::guardBegin(const char* name) {
 }
 
 void CodeWriter::guardEnd(const char* name) {
-  if (!ready()) return;
   closeNamespace();
   String text("\n#endif //");
   text += guardText(name);
@@ -30,7 +28,6 @@ void CodeWriter::guardEnd(const char* name) {
 }
 
 void CodeWriter::includeLine(const char* name) {
-  if (!ready()) return;
   String text("#include \"");
   text += name;
   String given(name);
@@ -40,7 +37,6 @@ void CodeWriter::includeLine(const char* name) {
 }
 
 void CodeWriter::forwardDeclaration(const char* name) {
-  if (!ready()) return;
   String text("class ");
   text += name;
   text += ";\n";
@@ -48,12 +44,12 @@ void CodeWriter::forwardDeclaration(const char* name) {
 }
 
 void CodeWriter::newline() {
-  if (!ready()) return;
   file_.write("\n");
 }
 
 bool CodeWriter::writeAroundNamespace(const char* before, const char* after) {
-  if (!ready() || file_.namespaceName.IsEmpty()) return false;
+  file_.stream();  // started even when there is no namespace to write
+  if (file_.namespaceName.IsEmpty()) return false;
   String text(before);
   text += file_.namespaceName;
   text += after;

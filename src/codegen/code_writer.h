@@ -31,7 +31,6 @@ public:
   void usingNamespace();
 
 private:
-  bool ready() { return file_.stream() != nullptr; }
   // Writes before, the namespace name and after when a namespace is set;
   // false when nothing was written.
   bool writeAroundNamespace(const char* before, const char* after);

@@ -41,9 +41,14 @@ void collectNameUses(const Token* first, const Token* classLast, const String& o
   int32_t depth = 0;
   for (const Token* t = first; t; t = t->nextToken()) {
     if (bodyOpen && inDeclaration && t->kind != TokenKind::preprocessor) {
-      if (t == bodyOpen) depth = 1;
-      else if (depth > 0 && t->id == kTokLeftBrace) uses.inlineCode = ++depth > 1 || uses.inlineCode;
-      else if (depth > 0 && t->id == kTokRightBrace) --depth;
+      if (t == bodyOpen) {
+        depth = 1;
+      } else if (depth > 0 && t->id == kTokLeftBrace) {
+        ++depth;
+        uses.inlineCode = true;
+      } else if (depth > 0 && t->id == kTokRightBrace) {
+        --depth;
+      }
     }
     if (t->kind == TokenKind::preprocessor) {
       // The line is passed over up to its line break.

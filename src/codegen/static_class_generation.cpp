@@ -316,7 +316,6 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
     if (const ClassNode* c = m->mainClass) {
       lm.classFirst = classFirst(*c);
       if (lm.languageKind == 1) {
-        lm.framed = true;
         lm.frame = frameOf(*c, lm.classFirst);
         lm.classFirst = lm.frame.classFirst;
       }

@@ -1,4 +1,4 @@
-// headersChanged and sourcesChanged over a class's class files.
+// headersChanged over a class's class files and its interface.
 #include "output/class_generation.h"
 
 namespace vexa {
@@ -10,15 +10,6 @@ bool headersChanged(ClassGeneration& generation, ComposedClass& composedClass) {
   int32_t count = generation.classFileCount(composedClass);
   for (int32_t i = 0; i < count; ++i) {
     GeneratedOutput* file = generation.headerFile(composedClass, i);
-    if (file && file->changed()) return true;
-  }
-  return false;
-}
-
-bool sourcesChanged(ClassGeneration& generation, ComposedClass& composedClass) {
-  int32_t count = generation.classFileCount(composedClass);
-  for (int32_t i = 0; i < count; ++i) {
-    GeneratedOutput* file = generation.sourceFile(composedClass, i);
     if (file && file->changed()) return true;
   }
   return false;

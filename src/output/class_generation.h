@@ -71,9 +71,8 @@ public:
   virtual void composeDynamic(Project&) {}
 };
 
-// Whether the header (or the source) of any of the class's class files
-// changed in this run.
+// Whether the header of any of the class's class files, or its
+// delegation interface, changed in this run.
 bool headersChanged(ClassGeneration& generation, ComposedClass& composedClass);
-bool sourcesChanged(ClassGeneration& generation, ComposedClass& composedClass);
 
 }  // namespace vexa
