@@ -5,6 +5,7 @@
 #include "codegen/code_writer.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
+#include "output/module_set.h"
 
 namespace vexa {
 
@@ -145,7 +146,7 @@ void writeHeads(ClassFileLayout& layout) {
   CodeWriter writer(header);
   if (cpp) writer.guardBegin(layout.baseName.Text());
   for (const LayoutModule& module : layout.modules) {
-    String line("//Layer ");
+    String line(kLayerLinePrefix);
     line += module.featureName;
     line += "\n";
     header.write(line);

@@ -1,12 +1,13 @@
 // CodeWriter: guards, includes, namespaces and forward declarations.
 #include "codegen/code_writer.h"
 
+#include "output/module_set.h"
+
 namespace vexa {
 
 String guardText(const char* name) {
-  String guard(name);
-  guard.ReplaceChar('.', '_');
-  guard += "_h__included\n";
+  String guard = headerGuard(name);
+  guard += "\n";
   return guard;
 }
 

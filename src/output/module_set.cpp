@@ -16,16 +16,16 @@
 
 namespace vexa {
 
-namespace {
+const char kLayerLinePrefix[] = "//Layer ";
 
-const char kLayerLine[] = "//Layer ";
-
-String guardOf(const String& className) {
-  String guard(className);
+String headerGuard(const char* name) {
+  String guard(name);
   guard.ReplaceChar('.', '_');
   guard += "_h__included";
   return guard;
 }
+
+namespace {
 
 bool fileText(const String& path, String& text) { return readWholeFile(path.Text(), text); }
 
@@ -48,8 +48,8 @@ Array<String> layerFeatures(const String& text) {
   for (uint32_t i = 0; i <= n; ++i) {
     if (i < n && s[i] != '\n') continue;
     uint32_t length = i - lineStart;
-    const uint32_t prefix = sizeof(kLayerLine) - 1;
-    if (length > prefix && String(s + lineStart, prefix) == kLayerLine) {
+    const uint32_t prefix = sizeof(kLayerLinePrefix) - 1;
+    if (length > prefix && strncmp(s + lineStart, kLayerLinePrefix, prefix) == 0) {
       String feature(s + lineStart + prefix, length - prefix);
       if (!seen.Contains(feature)) {
         seen.Slot(feature) = true;
@@ -93,7 +93,7 @@ bool moduleSetChanged(const String& headerPath, const ComposedClass& composedCla
 }
 
 bool isGeneratedHeader(const String& text, const String& className) {
-  String guard = guardOf(className);
+  String guard = headerGuard(className.Text());
   String begin("#ifndef ");
   begin += guard;
   begin += "\n#define ";
@@ -103,7 +103,9 @@ bool isGeneratedHeader(const String& text, const String& className) {
   end += guard;
   end += "\n";
   if (!text.StartsWith(begin.Text()) || !text.EndsWith(end.Text())) return false;
-  return strstr(text.Text(), "\n//Layer ") != nullptr;
+  String layerLine("\n");
+  layerLine += kLayerLinePrefix;
+  return strstr(text.Text(), layerLine.Text()) != nullptr;
 }
 
 void removeOutputsOfVanishedClasses(Project& project) {

@@ -16,6 +16,13 @@ namespace vexa {
 class Project;
 struct ComposedClass;
 
+// What the writer puts into every header it composes for a class and this
+// file reads back: the line in front of each layer ("//Layer " and the
+// feature's name) and the include guard of a file name ("." as "_", then
+// "_h__included").
+extern const char kLayerLinePrefix[];
+String headerGuard(const char* name);
+
 // The feature names of the "//Layer " lines of a generated header text,
 // in order (a feature once).
 Array<String> layerFeatures(const String& headerText);
