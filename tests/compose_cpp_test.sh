@@ -166,6 +166,35 @@ check "tpl: head before class" "template <typename T>
 class Box {" "$(grep -B1 '^class Box {' "$root/tpl/out/Box.h")"
 [ -e "$root/tpl/out/Box.cpp" ] && { echo "FAIL: tpl: a template got a source file"; fail=1; }
 
+# A template head that ends in ">>" (one token) is a head all the same;
+# the function template after the class stays in the header.
+files tpl2/src/A tpl2/src/B
+cat > "$root/tpl2/src/A/Bag.h" <<'X'
+#include <vector>
+template <typename T, typename C = std::vector<T>>
+class Bag {
+public:
+  C items;
+  int count() const { return static_cast<int>(items.size()); }
+};
+template <typename T>
+int sizeOf(const Bag<T>& b) { return b.count(); }
+X
+printf 'refines class Bag {\npublic:\n  int count() const { return super::count() + 10; }\n};\n' > "$root/tpl2/src/B/Bag.h"
+cat > "$root/tpl2/src/main.cpp" <<'X'
+#include <cstdio>
+#include "Bag.h"
+int main() {
+  Bag<int> b;
+  b.items.push_back(1);
+  std::printf("%d %d\n", b.count(), sizeOf(b));
+}
+X
+product tpl2 "A B" "11 11"
+check "tpl2: head before class" "template <typename T, typename C = std::vector<T>>
+class Bag {" "$(grep -B1 '^class Bag {' "$root/tpl2/out/Bag.h")"
+[ -e "$root/tpl2/out/Bag.cpp" ] && { echo "FAIL: tpl2: a template got a source file"; fail=1; }
+
 # 4 and 5. A class in a namespace, with a classic include guard in both
 # modules, a conditional around the class and code after the class inside
 # and outside the namespace (into the source).

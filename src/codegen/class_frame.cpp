@@ -52,7 +52,8 @@ const Token* directiveName(Token* t) {
 // over "template < ... >" with balanced angle brackets.
 Token* templateHeadBefore(Token* first) {
   Token* t = previousSignificant(first);
-  if (!t || t->id != kTokGreater) return nullptr;
+  // "<...>>" closes two angle brackets in one token.
+  if (!t || (t->id != kTokGreater && t->id != kTokShiftRight)) return nullptr;
   int32_t depth = 0;
   for (; t; t = previousSignificant(t)) {
     if (t->id == kTokGreater) ++depth;

@@ -202,7 +202,7 @@ namespace {
 bool isMemberTemplate(const FunctionDeclaration& d) {
   for (const Token* t = d.first() ? d.first()->prevToken() : nullptr; t; t = t->prevToken()) {
     if (t->kind == TokenKind::whitespace || t->isComment()) continue;
-    return t->id == kTokGreater;
+    return t->id == kTokGreater || t->id == kTokShiftRight;  // "<...>>" closes two in one token
   }
   return false;
 }
