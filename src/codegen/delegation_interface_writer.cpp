@@ -20,7 +20,6 @@ const char* baseAccessWord(int32_t access) {
 
 void DelegationInterfaceWriter::reset() {
   interfaceMethods.Clear();
-  decoratorMethods.Clear();
   baseSpecifiers.Clear();
   baseNames.Clear();
   generatedMethods_.Clear();
@@ -100,7 +99,7 @@ DelegationInterfaceText DelegationInterfaceWriter::instantiate(const DelegationI
                                     {"<LAYER_INTERFACE_NAME>", facts.productLineType},
                                     {"<DECORATOR_NAME>", decoratorName},
                                     {"<INTERFACE_NAME>", className},
-                                    {"<DECORATOR_METHODS>", decoratorMethods}});
+                                    {"<DECORATOR_METHODS>", String()}});
   return result;
 }
 

@@ -73,7 +73,6 @@ public:
 
   String className;
   String interfaceMethods;
-  String decoratorMethods;  // stays empty
   Array<String> baseSpecifiers;  // "access name"
   Array<String> baseNames;       // the names of baseSpecifiers, in order
 

@@ -2,6 +2,7 @@
 #include "codegen/factory_constructor.h"
 
 #include "codegen/class_composition.h"
+#include "codegen/parameter_names.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/class_node.h"
 #include "frontend/function_declaration.h"
@@ -16,13 +17,6 @@
 namespace vexa {
 
 namespace {
-
-bool sameParameters(const Signature& a, const Signature& b) {
-  if (a.parameters.Count() != b.parameters.Count()) return false;
-  for (int32_t i = 0; i < a.parameters.Count(); ++i)
-    if (!(a.parameters[i] == b.parameters[i])) return false;
-  return true;
-}
 
 // "Circle(int r)": the constructor as the error names it.
 String constructorText(const FunctionRecord& f, const String& className) {
@@ -74,7 +68,7 @@ FactoryConstructor factoryConstructor(const ClassComposition& composition) {
           chosenModule = m;
           continue;
         }
-        if (sameParameters(f->signature, chosen->signature)) continue;
+        if (f->signature == chosen->signature) continue;  // a constructor is no const member
         const String& className = composition.composedClass->name;
         String text;
         text.Format("class %s: the constructor %s of feature %s takes other parameters than %s of feature %s; "
@@ -98,8 +92,7 @@ FactoryConstructor factoryConstructor(const ClassComposition& composition) {
     if (p->nameToken) {
       name = p->nameToken->text.Text();
     } else {
-      name = "_arg";
-      name.AppendNumber(position);
+      name = generatedParameterName(*chosen->declaration, position - 1);
       declaration += " ";
       declaration += name;
     }

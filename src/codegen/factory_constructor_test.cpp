@@ -39,6 +39,10 @@ TEST(FactoryConstructorTest, OneParameterListForAllLayers) {
       // Names do not count, types do; an unnamed parameter gets a name.
       {"class Circle {\n  Circle(int, double d);\n};\n", "class Circle {\n  Circle(int k, double e) {}\n};\n",
        "int _arg1, double d", "int _arg1, double d", "_arg1, d", "[[maybe_unused]] int _arg1, [[maybe_unused]] double d", ""},
+      // The name given is none the list has already.
+      {"class Circle {\n  Circle(int, int _arg1);\n};\n", "class Circle {\n  int n;\n};\n",
+       "int _arg1001, int _arg1", "int _arg1001, int _arg1", "_arg1001, _arg1",
+       "[[maybe_unused]] int _arg1001, [[maybe_unused]] int _arg1", ""},
       {"class Circle {\n  Circle(int r) {}\n};\n", "class Circle {\n  Circle(double x) {}\n};\n", "", "", "", "",
        "vexa : error: class Circle: the constructor Circle(double x) of feature N takes other parameters than "
        "Circle(int r) of feature A; the factory method of the class cannot create all of its layers\n"},

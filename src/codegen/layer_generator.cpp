@@ -116,7 +116,6 @@ void LayerGenerator::rewriteNew(ClassComposition& target, Token* newToken, Token
   addUse(*composition, target);
   if (target.hasDynamicPart) {
     rewriteNewAsFactoryCall(newToken, classToken, target.composedClass->name);
-    productLineUsed = true;
     return;
   }
   Token* open = nextSignificant(classToken);
@@ -141,7 +140,6 @@ void LayerGenerator::rewriteNew(ClassComposition& target, Token* newToken, Token
   Token* tokens[] = {insertBefore(newToken, rawToken("(")), insertAfter(open, rawToken(inner)),
                      insertAfter(close, rawToken(after))};
   for (Token* t : tokens) t->setCondition(&target.takesPart);
-  productLineUsed = true;
 }
 
 void LayerGenerator::rewriteNewAsFactoryCall(Token* newToken, Token* classToken, const String& className) {

@@ -91,7 +91,6 @@ public:
   ClassFile* classFile;            // the module's; null without one
   Project* project;
   String layerName_ = "invalid";
-  bool productLineUsed = false;
 
   // The function being handled.
   FunctionRecord* function = nullptr;

@@ -19,11 +19,4 @@ bool OutputClaims::claim(const String& path, const String& producer) {
   return true;
 }
 
-String OutputClaims::claimant(const String& path) const {
-  String key(path);
-  key.ReplaceChar('\\', '/');
-  const String* found = byPath_.Find(key.Text());
-  return found ? *found : String();
-}
-
 }  // namespace vexa

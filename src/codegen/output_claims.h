@@ -16,8 +16,6 @@ public:
   // reports "generated file <path> would be written for <first> and for
   // <producer>" and answers false.
   bool claim(const String& path, const String& producer);
-  // The producer that claimed the path; empty when none did.
-  String claimant(const String& path) const;
   void clear() { byPath_.Clear(); }
 
 private:

@@ -17,6 +17,7 @@
 #include "frontend/source_file_record.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
+#include "output/find_composed_class.h"
 #include "frontend/file_unit.h"
 #include "platform/folders.h"
 #include "project/composed_class.h"
@@ -365,19 +366,6 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   composition.written = true;
 }
 
-namespace {
-
-// The composed class an include name stands for: the class of that name,
-// or of the name without a leading "C"; null for other names.
-ComposedClass* includedClass(const Project& project, const String& name) {
-  if (ComposedClass* const* found = project.classes.Find(name.Text())) return *found;
-  if (name.Length() > 1 && name[0] == 'C')
-    if (ComposedClass* const* found = project.classes.Find(name.Text() + 1)) return *found;
-  return nullptr;
-}
-
-}  // namespace
-
 bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,
                                           AddressMap<bool>& seen) {
   if (&from == &to) return true;
@@ -390,12 +378,12 @@ bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass&
   if (from.marks.composed && !composition.written) {
     for (ClassFile* file : composition.classFiles)
       for (const String& name : file->headerIncludes)
-        if (ComposedClass* next = includedClass(project, name))
+        if (ComposedClass* next = findComposedClass(project, name))
           if (headerReaches(project, *next, to, seen)) return true;
     return false;
   }
   for (const auto& entry : from.record.declNames)
-    if (ComposedClass* next = includedClass(project, entry.key))
+    if (ComposedClass* next = findComposedClass(project, entry.key))
       if (headerReaches(project, *next, to, seen)) return true;
   return false;
 }
@@ -405,7 +393,7 @@ void StaticClassGeneration::includeBodyUses(const Project& project, ClassComposi
   for (ClassFile* file : composition.classFiles) {
     if (!file->firstModule() || languageKindOf(file->firstModule()) != 1) continue;
     for (const String& name : file->bodyUses) {
-      ComposedClass* used = includedClass(project, name);
+      ComposedClass* used = findComposedClass(project, name);
       if (!used || used == &own) continue;
       // Including it would close a cycle of headers: the forward
       // declaration stays.

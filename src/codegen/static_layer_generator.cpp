@@ -38,7 +38,6 @@ void StaticLayerGenerator::prepare() {
 }
 
 bool StaticLayerGenerator::generate() {
-  productLineUsed = false;
   ClassNode* c = module.mainClass;
   if (c && c->refinesToken) {
     // The blank after it goes too, so nothing is left in front of the

@@ -689,7 +689,7 @@ void Lexer::matchZeroNumber(int32_t& id, uint32_t& end) {
         if (sign == '+' || sign == '-') {
           in.step();
           if (!isDigit(in.peek())) return;  // the number ends before the sign
-          in.run(kDigits.in);
+          runDigits(kDigits.in, false);
           id = kTokFloatValue;
           end = in.length();
           matchFloatSuffix(end);

@@ -154,17 +154,4 @@ void readParameters(GroupNode& group, FileModel& model, Signature& signature) {
   flush();
 }
 
-String parameterNames(const GroupNode* group, const char* separator) {
-  String names;
-  if (!group) return names;
-  for (SyntaxNode* child : group->children) {
-    if (!child || child->kind != kNodeParameter) continue;
-    auto* p = static_cast<ParameterNode*>(child);
-    if (!p->nameToken) continue;
-    if (!names.IsEmpty()) names += separator;
-    names += p->nameToken->text.Text();
-  }
-  return names;
-}
-
 }  // namespace vexa

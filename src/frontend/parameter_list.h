@@ -27,8 +27,4 @@ public:
 // group was never closed.
 void readParameters(GroupNode& group, FileModel& model, Signature& signature);
 
-// The names of the group's parameters joined by separator; unnamed ones
-// are left out. Empty without a group.
-String parameterNames(const GroupNode* group, const char* separator);
-
 }  // namespace vexa
