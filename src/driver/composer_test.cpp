@@ -155,7 +155,7 @@ TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
     EXPECT_EQ(Module::find(module->sources), module);
     ASSERT_EQ(project[i]->units.Count(), i == 1 ? 2 : 1);
   }
-  EXPECT_EQ(shape->modules.last, shape->modules[2]);
+  EXPECT_EQ(shape->modules.Last(), shape->modules[2]);
   ComposedClass* point = *project.classes.Find("Point");
   ASSERT_EQ(point->modules.Count(), 1);
   EXPECT_EQ(point->modules[0]->sources->languageKind(), 4);

@@ -6,11 +6,10 @@
 namespace vexa {
 
 void addModule(ComposedClass* composedClass, Module* module) {
+  Module* last = composedClass->modules.IsEmpty() ? nullptr : composedClass->modules.Last();
   composedClass->modules.Append(module);
   module->composedClass = composedClass;
-  if (composedClass->modules.last && composedClass->modules.last != module)
-    module->previous = composedClass->modules.last;
-  composedClass->modules.last = module;
+  if (last && last != module) module->previous = last;
 }
 
 }  // namespace vexa

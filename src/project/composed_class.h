@@ -14,12 +14,6 @@ namespace vexa {
 
 struct Module;
 
-// The modules of one class in the order added (the features' order),
-// and the one added last.
-struct ModuleChain : Array<Module*> {
-  Module* last = nullptr;
-};
-
 // Where a class's outputs go and which other classes its outputs include.
 struct DependencyRecord {
   String outputFolder;  // absolute output folder of the first module's feature, with "/"
@@ -46,7 +40,7 @@ struct ComposedClass {
   ComposedClass& operator=(const ComposedClass&) = delete;
 
   String name;
-  ModuleChain modules;
+  Array<Module*> modules;  // in the order added: the features' order
   DependencyRecord record;
   RunMarks marks;
 };

@@ -112,7 +112,6 @@ bool insertAfter(ComposedClass* cc, Module* after, Module* n) {
   n->composedClass = cc;
   n->previous = after;
   if (at + 2 < cc->modules.Count()) cc->modules[at + 2]->previous = n;
-  if (cc->modules.last == after) cc->modules.last = n;
   return true;
 }
 

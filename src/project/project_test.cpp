@@ -413,7 +413,7 @@ TEST(Project, ComposedClassesInEquationOrder) {
     EXPECT_EQ(shapes[i]->composedClass, shape);
     EXPECT_EQ(shapes[i]->previous, i > 0 ? shapes[i - 1] : nullptr);
   }
-  EXPECT_EQ(shape->modules.last, shapes[2]);
+  EXPECT_EQ(shape->modules.Last(), shapes[2]);
   EXPECT_EQ(point->previous, nullptr);
 }
 
