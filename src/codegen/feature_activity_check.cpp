@@ -42,10 +42,9 @@ String argumentList(const FunctionDefinition* d) {
 }  // namespace
 
 bool isConfigured(const Feature& feature) {
-  if (!feature.derivative) return !feature.configName.IsEmpty();
-  for (const Feature* parent : parentsInOrder(feature))
-    if (isConfigured(*parent)) return true;
-  return false;
+  Array<String> names;
+  featureConfigNames(feature, names);
+  return !names.IsEmpty();
 }
 
 void featureConfigNames(const Feature& feature, Array<String>& names) {
@@ -103,14 +102,14 @@ String LayerGenerator::featureFallbackText(int32_t kind, const String& arguments
 }
 
 bool LayerGenerator::checkFeatureActivity(FunctionDefinition* d) {
-  if (!feature || !isConfigured(*feature)) return true;
+  Array<String> names;
+  if (feature) featureConfigNames(*feature, names);
+  if (names.IsEmpty()) return true;  // not a configured feature
   Token* open = d->body ? d->body->open() : nullptr;
   if (!open) return false;
   GuardedKind kind = isConstructor ? kGuardedConstructor : isDestructor ? kGuardedDestructor : kGuardedFunction;
   String name = function && function->name ? String(function->name->text) : String();
   String fallback = featureFallbackText(kind, argumentList(d), name);
-  Array<String> names;
-  featureConfigNames(*feature, names);
   insertAfter(open, rawToken(featureActivityGuard(names, fallback)));
   if (classFile) classFile->headerIncludes.AppendUnique("Config");
   return true;
