@@ -112,32 +112,26 @@ void writeComposedClass(Project&, ComposedClass& composedClass, ClassGeneration&
 
 void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
   if (composedClass.marks.composed) {
-    GeneratedOutput* header = generation.classFileCount(composedClass) > 0 ? generation.headerFile(composedClass, 0) : nullptr;
     // Each class file on its own: of a class split over binding units, a
     // layer that did not change keeps its time although another one did.
     // A source keeps its time only with its header's.
     int32_t count = generation.classFileCount(composedClass);
-    bool anyUnchanged = false;
-    for (int32_t i = 0; i < count; ++i) {
-      GeneratedOutput* file = generation.headerFile(composedClass, i);
-      if (file && !file->changed()) anyUnchanged = true;
-    }
+    Array<GeneratedOutput*> unchanged;
     GeneratedOutput* interface = generation.interfaceFile(composedClass);
-    if (interface && !interface->changed()) anyUnchanged = true;
-    if (!header || !anyUnchanged || dependenciesChanged(project, composedClass, generation)) return;
-    if (interface && !interface->changed()) {
-      LogWriter::reportInfo("no changes found", interface->path().Text());
-      interface->restoreTime();
-    }
+    if (interface && !interface->changed()) unchanged.Append(interface);
     for (int32_t i = 0; i < count; ++i) {
-      GeneratedOutput* file = generation.headerFile(composedClass, i);
-      if (!file || file->changed()) continue;
+      GeneratedOutput* header = generation.headerFile(composedClass, i);
+      if (!header || header->changed()) continue;
+      unchanged.Append(header);
+      GeneratedOutput* source = generation.sourceFile(composedClass, i);
+      if (source && !source->changed()) unchanged.Append(source);
+    }
+    if (count == 0 || !generation.headerFile(composedClass, 0) || unchanged.IsEmpty() ||
+        dependenciesChanged(project, composedClass, generation))
+      return;
+    for (GeneratedOutput* file : unchanged) {
       LogWriter::reportInfo("no changes found", file->path().Text());
       file->restoreTime();
-      GeneratedOutput* source = generation.sourceFile(composedClass, i);
-      if (!source || source->changed()) continue;
-      LogWriter::reportInfo("no changes found", source->path().Text());
-      source->restoreTime();
     }
     return;
   }
