@@ -1,7 +1,6 @@
 // Decorator methods for the delegation interface.
 #include "codegen/decorator_support.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "codegen/delegation_interface_writer.h"
@@ -17,8 +16,6 @@
 namespace vexa {
 
 namespace {
-
-bool isNameChar(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 const char* const kCleanedWords[] = {"__inline", "__forceinline", "inline", "virtual", "override", nullptr};
 const char* const kStaticWord[] = {"static", nullptr};
@@ -72,29 +69,6 @@ bool isPrivateMember(const FunctionRecord& f) {
 }
 
 }  // namespace
-
-String removeWords(const String& text, const char* const* words) {
-  String s;
-  const char* p = text.Text();
-  uint32_t n = text.Length();
-  for (uint32_t i = 0; i < n;) {
-    bool removed = false;
-    if (i == 0 || !isNameChar(p[i - 1])) {
-      for (const char* const* w = words; *w; ++w) {
-        uint32_t k = static_cast<uint32_t>(strlen(*w));
-        if (i + k <= n && strncmp(p + i, *w, k) == 0 && (i + k == n || !isNameChar(p[i + k]))) {
-          i += k;
-          removed = true;
-          break;
-        }
-      }
-    }
-    if (removed) continue;
-    s += p[i];
-    ++i;
-  }
-  return s;
-}
 
 String cleanedDeclaration(const String& declaration, bool isStatic) {
   String s = removeWords(declaration, kCleanedWords);

@@ -18,10 +18,6 @@ class FunctionDeclaration;
 class FunctionRecord;
 class DelegationInterfaceWriter;
 
-// The text with every whole-word occurrence of the words taken out (a
-// word inside a longer name stays: "inlineSize" keeps its "inline").
-String removeWords(const String& text, const char* const* words);
-
 // A declaration cleaned for a decorator method: without "__inline",
 // "__forceinline", "inline", "virtual" and "override" (whole words),
 // "virtual " in front unless the method is static, runs of blanks made

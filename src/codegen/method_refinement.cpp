@@ -174,9 +174,6 @@ bool mentions(const Token* t, const DString& name) {
   if (t->location || t->id != kTokStringValue) return false;
   const char* text = t->text.Text();
   uint32_t n = name.Length();
-  auto isNameChar = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  };
   for (const char* at = strstr(text, name.Text()); at; at = strstr(at + 1, name.Text())) {
     bool startsWord = at == text || !isNameChar(at[-1]);
     if (startsWord && !isNameChar(at[n])) return true;

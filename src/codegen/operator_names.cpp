@@ -32,10 +32,6 @@ const OperatorWord kOperatorWords[] = {
     {"delete[]", "delete_array"}, {"co_await", "co_await"},
 };
 
-bool isNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 }  // namespace
 
 bool isOperatorName(const char* name) {

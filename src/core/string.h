@@ -89,6 +89,11 @@ inline bool SpanEquals(const char* a, uint32_t an, const char* b, uint32_t bn) {
   return true;
 }
 
+// A letter, digit or "_" (ASCII): a character of a C++ name.
+inline bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // a, then middle, then b, as one new text.
 inline String joined(const String& a, const char* middle, const String& b) {
   String s(a);

@@ -1,7 +1,6 @@
 // DeclarationPrinter: printing model nodes as C++ text.
 #include "frontend/declaration_printer.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "frontend/token_text.h"
@@ -19,7 +18,6 @@ const char* accessWord(int32_t access) {
   }
 }
 
-bool isNameChar(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // The simple name of a declaration ("f" of "X::f").
 const char* simpleName(const FunctionDeclaration& d) {
@@ -243,19 +241,31 @@ void BaseDeclarationPrinter::printMember(const FunctionDeclaration& d, String& o
 
 String tidyDeclarationText(const String& text) {
   // The word virtual goes (not inside longer names such as "isvirtual").
+  static const char* const kVirtual[] = {"virtual", nullptr};
+  return tidiedBlanks(removeWords(text, kVirtual));
+}
+
+String removeWords(const String& text, const char* const* words) {
   String s;
   const char* p = text.Text();
   uint32_t n = text.Length();
   for (uint32_t i = 0; i < n;) {
-    if (strncmp(p + i, "virtual", 7) == 0 && (i == 0 || !isNameChar(p[i - 1])) &&
-        (i + 7 >= n || !isNameChar(p[i + 7]))) {
-      i += 7;
-      continue;
+    bool removed = false;
+    if (i == 0 || !isNameChar(p[i - 1])) {
+      for (const char* const* w = words; *w; ++w) {
+        uint32_t k = static_cast<uint32_t>(strlen(*w));
+        if (i + k <= n && strncmp(p + i, *w, k) == 0 && (i + k == n || !isNameChar(p[i + k]))) {
+          i += k;
+          removed = true;
+          break;
+        }
+      }
     }
+    if (removed) continue;
     s += p[i];
     ++i;
   }
-  return tidiedBlanks(s);
+  return s;
 }
 
 String tidiedBlanks(const String& text) {

@@ -77,6 +77,11 @@ String declarationText(const FunctionDeclaration& declaration, bool raw);
 String nodeText(const SyntaxNode* node);
 // What post-processing does to a declaration text.
 String tidyDeclarationText(const String& text);
+// The text with every whole-word occurrence of the words (a list ended by
+// null) taken out; a word inside a longer name stays ("inlineSize" keeps
+// its "inline").
+String removeWords(const String& text, const char* const* words);
+
 // Runs of blanks made one blank, and blanks, tabs and line breaks at both
 // ends removed.
 String tidiedBlanks(const String& text);
