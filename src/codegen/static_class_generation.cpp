@@ -108,6 +108,13 @@ String classFileBaseName(const ClassComposition& composition, const ClassFile& f
 
 String moduleHeaderExtension(const ClassFile& file) { return ownHeaderExtension(file.firstModule()); }
 
+String interfaceHeaderPath(const ComposedClass& c) {
+  String path(c.record.outputFolder);
+  path += c.name;
+  path += ".h";
+  return path;
+}
+
 String classFileFolder(const ClassComposition& composition, const ClassFile& file) {
   const ComposedClass& c = *composition.composedClass;
   if (composition.classFiles.Count() == 1 || file.modules.IsEmpty()) return c.record.outputFolder;
@@ -436,11 +443,8 @@ void StaticClassGeneration::writeDelegationInterface(ClassComposition& compositi
   for (const ClassFile* file : composition.classFiles)
     for (const String& name : file->forwardDeclarations)
       if (!own(name) && includes.IndexOf(name) < 0) addOnce(declarations, name);
-  String path(c.record.outputFolder);
-  path += c.name;
-  path += ".h";
   composition.interfaceHeader =
-      composition.delegationInterface().write(path, facts, includes, declarations, options_, &names);
+      composition.delegationInterface().write(interfaceHeaderPath(c), facts, includes, declarations, options_, &names);
 }
 
 void StaticClassGeneration::decideProductLine(ComposedClass& c) { vexa::decideProductLine(compositions_.of(c), 0); }
@@ -481,10 +485,7 @@ void StaticClassGeneration::claimClassOutputs(Project& project, OutputClaims& cl
     // A split class: its delegation interface, and one layer per unit
     // (named as the preparation of its class files names them).
     if (composition.classFiles.Count() > 1) {
-      String interfacePath = c.record.outputFolder;
-      interfacePath += c.name;
-      interfacePath += ".h";
-      claims.claim(interfacePath, producer);
+      claims.claim(interfaceHeaderPath(c), producer);
     }
     for (ClassFile* file : composition.classFiles) {
       if (file->modules.IsEmpty()) continue;
@@ -497,8 +498,6 @@ void StaticClassGeneration::claimClassOutputs(Project& project, OutputClaims& cl
 }
 
 void StaticClassGeneration::composeDynamic(Project& project) {
-  productLine_.claims().clear();
-  claimClassOutputs(project, productLine_.claims());
   // The interface and the units' files hold what the classes with a
   // dynamic part gave while they were composed: without one composed in
   // this run nothing of theirs changed. The layer creation changes only
@@ -512,7 +511,11 @@ void StaticClassGeneration::composeDynamic(Project& project) {
     anyDynamic = true;
     if (entry.value->marks.composed) anyComposed = true;
   }
-  productLine_.runDynamicComposition(project, anyDynamic ? anyComposed : anyParsed, anyParsed);
+  bool classCodeComplete = anyDynamic ? anyComposed : anyParsed;
+  // The files of the classes are claimed only when product-line files are
+  // written that could collide with them.
+  if (classCodeComplete || anyParsed) claimClassOutputs(project, productLine_.claims());
+  productLine_.runDynamicComposition(project, classCodeComplete, anyParsed);
   GeneratedFile::closeAll();
   // The next run collects anew.
   productLine_.clear();

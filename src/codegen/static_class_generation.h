@@ -103,5 +103,8 @@ String classFileFolder(const ClassComposition& composition, const ClassFile& fil
 String classFileBaseName(const ClassComposition& composition, const ClassFile& file);
 // The extension of the header-like file of the class file's first module.
 String moduleHeaderExtension(const ClassFile& file);
+// The delegation-interface header of a class split over binding units:
+// "<output folder><class>.h".
+String interfaceHeaderPath(const ComposedClass& composedClass);
 
 }  // namespace vexa
