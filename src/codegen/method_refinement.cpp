@@ -29,6 +29,15 @@ namespace {
 Token* bodyOpen(const FunctionDefinition* d) { return d->body ? d->body->open() : nullptr; }
 Token* bodyClose(const FunctionDefinition* d) { return d->body ? d->body->close : nullptr; }
 
+// Blanks the symbol of an operator's name (the tokens after `operator`
+// through op.last), so that the word given to `operator` stands alone.
+void blankOperatorSymbol(Token* operatorToken, const OperatorName& op) {
+  for (Token* t = operatorToken->nextToken(); t && op.last; t = t->nextToken()) {
+    blank(t);
+    if (t == op.last) break;
+  }
+}
+
 // The token that ends a declaration's head: its body's "{", the ":" of an
 // initializer list, or its ";".
 Token* headEnd(const FunctionDeclaration* d) {
@@ -111,10 +120,7 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
         const String& part = parts[next++];
         u->text = DString(part.Text(), part.Length());
         u->id = kTokIdentifier;
-        for (Token* symbol = u->nextToken(); symbol; symbol = symbol->nextToken()) {
-          blank(symbol);
-          if (symbol == op.last) break;
-        }
+        blankOperatorSymbol(u, op);
         d->name->last = u;
         // A qualifier before it takes the other components.
         t = u == d->name->token ? nullptr : u->prevToken();
@@ -163,10 +169,6 @@ Token* finalWord(const FunctionDeclaration* d) {
   return nullptr;
 }
 
-// A constructor made a helper hands its initializers to the final one, so
-// a parameter only they used is unused now: its name is printed as a
-// comment ("int /*w*/"), which keeps the text readable and the compiler
-// quiet.
 // Whether t names `name`: as an identifier, or as a word of inserted text
 // (the call of the constructor before it in the chain).
 bool mentions(const Token* t, const DString& name) {
@@ -181,6 +183,10 @@ bool mentions(const Token* t, const DString& name) {
   return false;
 }
 
+// A constructor made a helper hands its initializers to the final one, so
+// a parameter only they used is unused now: its name is printed as a
+// comment ("int /*w*/"), which keeps the text readable and the compiler
+// quiet.
 void unnameUnusedParameters(FunctionDeclaration* d) {
   FunctionDefinition* definition = d->definition;
   if (!d->signature || !definition || !definition->body || !definition->body->close) return;
@@ -486,11 +492,7 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
     detach(separatorToken);
     if (nameToken->id == kTokOperator && !isOperatorName(name.Text())) {
       // super::operator()(x) calls the helper: the symbol goes.
-      OperatorName op = readOperatorName(nameToken);
-      for (Token* t = nameToken->nextToken(); t && op.last; t = t->nextToken()) {
-        blank(t);
-        if (t == op.last) break;
-      }
+      blankOperatorSymbol(nameToken, readOperatorName(nameToken));
     }
     nameToken->text = DString(name.Text(), name.Length());
     return;
