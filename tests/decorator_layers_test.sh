@@ -25,34 +25,8 @@
 #     of a class that takes part in the product line gets "spl".
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
-bin="$root/bin"
-mkdir -p "$bin/codetemplates/general"
-cp "$vexa" "$bin/vexa"
-# The product-line code's templates (tests/templates); the delegation
-# interface's is this test's own.
-cp "$(dirname "$0")/templates/general/"*.templ "$bin/codetemplates/general/"
-cat > "$bin/codetemplates/general/DelegationInterface.templ" <<'X'
-//<META /> a delegation interface holding every mark of its row
-// interface <INTERFACE_NAME> of <CLASS_NAME>
-<INCLUDES>
-//<IF_BASE>// layered base <BASE_NAME>
-//<IF_!BASE>// no layered base
-class <LAYER_INTERFACE_NAME>;
-class <INTERFACE_NAME> <BASE_CLASSES> {
-public:
-  virtual ~<INTERFACE_NAME>() {}
-  virtual <INTERFACE_NAME>* GetSuper_<CLASS_NAME>() = 0;
-<INTERFACE_METHODS>};
-class <DECORATOR_NAME> : public <INTERFACE_NAME> {
-public:
-  <INTERFACE_NAME>* final = nullptr;
-  <INTERFACE_NAME>* super = nullptr;
-  <LAYER_INTERFACE_NAME>* splObject = nullptr;
-  <INTERFACE_NAME>* GetSuper_<CLASS_NAME>() override { return super; }
-  <LAYER_INTERFACE_NAME>& GetSPL() { return *splObject; }
-<IF_STORE_OBJECTS>  static int stored;
-<DECORATOR_METHODS>};
-X
+# The test's templates (tests/templates), each with every mark of its row.
+bin=$(dirname "$(with_templates bin)")
 # What the product line and the library would give: the product-line
 # type of each equation, and Class.
 stubs="$root/stubs"
