@@ -98,7 +98,6 @@ build_and_run namespace "$root/out-ns" -DNS=Geo
 
 # Reruns.
 plfiles="p.h base.h base.cpp N.h N.cpp PlCreate.h PlCreate.cpp"
-times() { (cd "$out" && for f in $(ls | grep -v vexa.log.xml); do printf '%s %s\n' "$f" "$(stat -c %y "$f")"; done); }
 contents() { (cd "$1" && cat $plfiles); }
 before=$(times)
 sleep 1

@@ -96,7 +96,6 @@ for f in p.h base.cpp net.cpp lib_remote.cpp PlCreate.cpp; do
 done
 
 # Reruns. Times at full precision, of every file.
-times() { (cd "$out" && for f in $(ls | grep -v vexa.log.xml); do printf '%s %s\n' "$f" "$(stat -c %y "$f")"; done); }
 plfiles="p.h base.h base.cpp net.h net.cpp lib_remote.h lib_remote.cpp PlCreate.h PlCreate.cpp"
 contents() { (cd "$out" && cat $plfiles); }
 before=$(times)

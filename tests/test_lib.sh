@@ -21,3 +21,6 @@ with_templates() {
     cp -r "$(dirname "${BASH_SOURCE[0]}")/templates/general" "$root/$1/codetemplates/" &&
     echo "$root/$1/vexa"
 }
+# times: each file of the folder $out but the log, with its modification
+# time, one a line; a rewritten file shows as a changed line.
+times() { (cd "$out" && for f in $(ls | grep -v vexa.log.xml); do printf '%s %s\n' "$f" "$(stat -c %y "$f")"; done); }
