@@ -31,12 +31,8 @@ Token* lineEnd(Token* t) {
   return nullptr;
 }
 
-// The next token that is no whitespace or comment, from t on.
-Token* significantFrom(Token* t) {
-  for (; t; t = t->nextToken())
-    if (!isBlankOrComment(t)) return t;
-  return nullptr;
-}
+// The first token that is no whitespace or comment, from t itself on.
+Token* significantFrom(Token* t) { return t && isBlankOrComment(t) ? nextSignificant(t) : t; }
 
 // The identifier on the directive line of t, or null.
 const Token* directiveName(Token* t) {
@@ -85,9 +81,13 @@ struct NamespaceBlock {
   BlockNode* body;
 };
 
-}  // namespace
+// Whether the token starts a conditional directive line (#if, #ifdef,
+// #ifndef, #elif, #else, #endif).
+bool isConditionalDirective(const Token* t) {
+  return startsConditional(t) || continuesConditional(t) || isPreprocessor(t, kPreEndif);
+}
 
-bool isConditionalDirective(const Token* t) { return startsConditional(t) || continuesConditional(t) || isPreprocessor(t, kPreEndif); }
+}  // namespace
 
 String ClassFrame::namespaceName() const {
   String name;
@@ -148,7 +148,7 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
   // The class's ";" (or its closing brace).
   Token* classEnd = c.body ? c.body->close : nullptr;
   if (classEnd) {
-    Token* semicolon = significantFrom(classEnd->nextToken());
+    Token* semicolon = nextSignificant(classEnd);
     if (semicolon && semicolon->id == kTokSemicolon) classEnd = semicolon;
   }
 
@@ -211,7 +211,7 @@ bool removeIncludeGuard(Token* first) {
   if (!isPreprocessor(ifndef, kPreIfndef)) return false;
   const Token* name = directiveName(ifndef);
   Token* ifndefEnd = lineEnd(ifndef);
-  Token* define = ifndefEnd ? significantFrom(ifndefEnd->nextToken()) : nullptr;
+  Token* define = ifndefEnd ? nextSignificant(ifndefEnd) : nullptr;
   if (!name || !isPreprocessor(define, kPreDefine)) return false;
   const Token* defined = directiveName(define);
   if (!defined || defined->text != name->text) return false;
@@ -231,7 +231,7 @@ bool removeIncludeGuard(Token* first) {
   }
   if (!endif) return false;
   Token* endifEnd = lineEnd(endif);
-  if (endifEnd && significantFrom(endifEnd->nextToken())) return false;
+  if (endifEnd && nextSignificant(endifEnd)) return false;
   detachRange(endif, endifEnd);
   detachRange(define, defineEnd);
   detachRange(ifndef, ifndefEnd);

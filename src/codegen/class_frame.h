@@ -63,8 +63,4 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart);
 // file has no such guard.
 bool removeIncludeGuard(Token* first);
 
-// Whether the token starts a conditional directive line (#if, #ifdef,
-// #ifndef, #elif, #else, #endif).
-bool isConditionalDirective(const Token* t);
-
 }  // namespace vexa
