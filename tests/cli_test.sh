@@ -33,9 +33,28 @@ for arg in -GPP - -x=1; do
   check "$arg: usage" "$usage_tail" "$(echo "$out" | tail -n +3)"
 done
 
-out=$("$vexa" --help); rc=$?
-check "--help: exit code" 1 "$rc"
+# Asked for, the usage is no failure.
+out=$("$vexa" --help 2>/dev/null); rc=$?
+check "--help: exit code" 0 "$rc"
+echo "$out" | head -1 | grep -Eq "$banner_re" || { echo "FAIL: --help banner: $(echo "$out" | head -1)"; fail=1; }
 check "--help: usage" "$usage_tail" "$(echo "$out" | tail -n +2)"
+
+out=$("$vexa" --version 2>/dev/null); rc=$?
+check "--version: exit code" 0 "$rc"
+echo "$out" | grep -Eq '^vexa [0-9]+\.[0-9]+\.[0-9]+$' || { echo "FAIL: --version: $out"; fail=1; }
+
+# Other options with two dashes stay unknown.
+out=$("$vexa" --verbose a); rc=$?
+check "--verbose: exit code" 1 "$rc"
+check "--verbose: first line" "unknown option: --verbose" "$(echo "$out" | head -1)"
+
+# "-o dir": dir becomes the equation; the hint names the "=" form.
+case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+out=$(cd "$tmp" && "$vexa" -o out p.equation); rc=$?
+check "-o out: exit code" 1 "$rc"
+check "-o out: hint" 'hint: -o takes its value after "=": write -o=out, not -o out' "$(echo "$out" | head -1)"
 
 # A flag switched on before a failing option shows "+" in the listing.
 out=$("$vexa" -noline -bad)

@@ -2,6 +2,7 @@
 #include "driver/application.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "driver/composer.h"
 #include "driver/option_registry.h"
@@ -23,10 +24,16 @@ int Application::run(int argc, char** argv) {
   int32_t slash = path.FindLast("/");
   programName_ = slash >= 0 ? path.Mid(static_cast<uint32_t>(slash) + 1) : path;
 
+  // "--version" and "--help" as the first argument ask for exactly that.
+  if (argc > 1 && strcmp(argv[1], "--version") == 0) {
+    printf("vexa %s\n", VEXA_VERSION);
+    fflush(stdout);
+    return 0;
+  }
   Composer& composer = Composer::instance();
   if (!OptionRegistry::instance().parse(argc, argv, composer.options())) {
     printUsage();
-    return 1;
+    return argc > 1 && strcmp(argv[1], "--help") == 0 ? 0 : 1;
   }
   composer.init(argc, argv, false);
   // The declaration parser lives for the process, as the composer does.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/option_hints.h"
 
 namespace vexa {
 
@@ -46,6 +47,7 @@ bool OptionRegistry::parse(int argc, char** argv, RunOptions& options) {
     if (!apply(argv[i] + 1)) return false;
     lastOption = i;
   }
+  hintSeparatedValues(argc, argv);
   int slot = 0;
   for (int i = lastOption + 1; i < argc && slot < positionals_.Count(); ++i, ++slot)
     positionals_[slot]->assign(argv[i]);
