@@ -7,6 +7,7 @@
 #include "diagnostics/log_writer.h"
 #include "driver/compiler_run.h"
 #include "driver/old_outputs.h"
+#include "driver/templates_folder.h"
 #include "output/dependency_file.h"
 #include "output/module_set.h"
 #include "platform/console.h"
@@ -39,9 +40,7 @@ bool Composer::init(int argc, char** argv, bool threaded) {
     fflush(Console::out());
     options().gpp = true;
   }
-  String folder = folderOf(programPath_.Text());
-  folder += "/codetemplates";
-  templates_.load(folder, options().noline);
+  templates_.load(templatesFolderFor(programPath_.Text()), options().noline);
   return true;
 }
 
