@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "diagnostics/gnu_format.h"
 #include "platform/console.h"
 
 namespace vexa {
@@ -60,6 +61,7 @@ void appendXmlEscaped(String& out, const char* text, bool attribute) {
 }
 
 String LogWriter::consoleLine(const char* kind, const char* text, const char* file, int32_t line) {
+  if (gnuDiagnostics()) return gnuMessageLine(file, line, kind ? kind : "info", text);
   String result;
   if (hasFile(file)) {
     String origin(file);

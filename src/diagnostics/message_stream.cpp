@@ -1,9 +1,22 @@
 // MessageStream: building, printing and resetting front-end messages.
 #include "diagnostics/message_stream.h"
 
+#include "diagnostics/gnu_format.h"
 #include "platform/console.h"
 
 namespace vexa {
+
+namespace {
+
+// The kind of a located message in the GNU form: the names that editors
+// know ("note" for a message without a severity of its own).
+const char* gnuKind(const Severity& severity) {
+  if (severity.level == Severity::none.level || severity.level == Severity::message.level) return "note";
+  if (severity.level == Severity::fatal.level) return "fatal error";
+  return severity.name;
+}
+
+}  // namespace
 
 MessageStream::MessageStream(FILE* out) : out_(out) {}
 
@@ -102,6 +115,12 @@ void MessageStream::setSeverity(const Severity& severity) {
 void MessageStream::print() {
   if (muted_) return;
   FILE* out = output();
+  if (hasLocation_ && gnuDiagnostics()) {
+    String line = gnuMessageLine(file_.Text(), line_, gnuKind(severity_), text_.Text());
+    fwrite(line.Text(), 1, line.Length(), out);
+    fflush(out);
+    return;
+  }
   if (hasLocation_) fprintf(out, "%s:%d: ", file_.Text(), static_cast<int>(line_));
   if (severity_.level != Severity::none.level) fprintf(out, "%s: ", severity_.name);
   fwrite(text_.Text(), 1, text_.Length(), out);

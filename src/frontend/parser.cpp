@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "diagnostics/gnu_format.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_text.h"
@@ -274,6 +275,12 @@ void Parser::reportUnhandled(Token* t) {
   s += t->kind == TokenKind::keyword ? "unhandled keyword" : "unhandled token";
   s += ": ";
   s += t->text.Text();
+  if (gnuDiagnostics()) {
+    String text(t->kind == TokenKind::keyword ? "unhandled keyword: " : "unhandled token: ");
+    text += t->text.Text();
+    s = "\n";
+    s += gnuMessageLine(file.Text(), line, "warning", text.Text());
+  }
   fputs(s.Text(), Console::out());
 }
 
@@ -296,6 +303,10 @@ void Parser::reportErrorAt(const Token* at, const char* text) {
   s += ": ";
   s += text;
   s += "\n";
+  if (gnuDiagnostics()) {
+    s = "\n";
+    s += gnuMessageLine(state_.fileName ? state_.fileName->text : "", at ? at->line() : 0, "error", text);
+  }
   fputs(s.Text(), Console::out());
   state_.failed = true;
 }

@@ -3,6 +3,7 @@
 // definitions, data members and namespaces.
 #include <cstring>
 
+#include "diagnostics/gnu_format.h"
 #include "frontend/parameter_list.h"
 #include "frontend/parser.h"
 #include "frontend/token_id.h"
@@ -577,6 +578,11 @@ void Parser::makeDefinition(Token* brace, FunctionDefinition* def) {
       String s(": warning: definition of ");
       s += decl->nameText();
       s += " without declaration";
+      if (gnuDiagnostics()) {
+        String text(s.Text() + 11);  // the text after ": warning: "
+        s = "\n";
+        s += gnuMessageLine(state_.fileName ? state_.fileName->text : "", brace->line(), "warning", text.Text());
+      }
       fputs(s.Text(), Console::out());
     }
   }
