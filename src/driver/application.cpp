@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/composer.h"
+#include "driver/dependency_report.h"
 #include "driver/option_registry.h"
 #include "frontend/model_parser.h"
 
@@ -40,12 +41,14 @@ int Application::run(int argc, char** argv) {
   static ModelParser* parser = new ModelParser();
   composer.setParser(parser);
   if (!composer.loadEquation(composer.options().equationPath)) {
+    writeDependencyReport(composer.project(), composer.templatesFolder());
     printf("encountered errors\n");
     fflush(stdout);
     return 1;
   }
   composer.start();
-  return composer.hasErrors() ? 1 : 0;
+  bool reported = writeDependencyReport(composer.project(), composer.templatesFolder());
+  return composer.hasErrors() || !reported ? 1 : 0;
 }
 
 String Application::optionsText() { return OptionRegistry::instance().optionsText(); }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# End-to-end checks of what vexa offers build tools and editors: the GNU
+# message form (VEXA_DIAGNOSTICS=gnu) on a parser warning, a parser error
+# and the reports, the usual form without it, and the make rule of what a
+# run read (VEXA_DEPENDENCIES_OUTPUT).
+set -u
+. "$(dirname "$0")/test_lib.sh" "$1"
+
+src="$root/src"
+mkdir -p "$src/A" "$src/B"
+printf 'A\nB\n' > "$src/p.equation"
+printf 'class Foo {\npublic:\n  void f() { }\n};\n' > "$src/A/Foo.h"
+# A function defined at file level without a declaration: a warning at
+# line 5 that the parser writes without a line end of its own.
+printf 'refines class Foo {\npublic:\n  void f() { super::f(); }\n};\nvoid g() { }\n' > "$src/B/Foo.h"
+printf 'x\n' > "$src/B/notes.txt"
+run() { (cd "$root" && "$vexa" -gpp -o=out src/p.equation 2>&1); }
+fresh() { rm -rf "$root/out"; run; }
+win() { printf '%s' "$1" | tr / '\\'; }
+
+out=$(VEXA_DIAGNOSTICS=gnu fresh)
+printf '%s\n' "$out" | grep -qx "$src/B/Foo.h:5: warning: definition of g without declaration" ||
+  { echo "FAIL: gnu warning on a line of its own"; printf '%s\n' "$out"; fail=1; }
+plain=$(fresh)
+check "usual form unchanged by another value" "$plain" "$(VEXA_DIAGNOSTICS=msvc fresh)"
+# The usual form: the warning follows the file's progress line.
+printf '%s\n' "$plain" | grep -qx "B/Foo: warning: definition of g without declaration (5 LOC)" ||
+  { echo "FAIL: usual warning form"; printf '%s\n' "$plain"; fail=1; }
+
+# Unchanged outputs: "no changes found" reports at the output file.
+touch "$src/A/Foo.h"
+out=$(VEXA_DIAGNOSTICS=gnu run)
+printf '%s\n' "$out" | grep -qx "$root/out/Foo.h: info: no changes found" ||
+  { echo "FAIL: gnu report"; printf '%s\n' "$out"; fail=1; }
+touch "$src/A/Foo.h"
+out=$(run)
+printf '%s\n' "$out" | grep -qxF "$(win "$root/out/Foo.h") : info: no changes found" ||
+  { echo "FAIL: usual report"; printf '%s\n' "$out"; fail=1; }
+
+# A parse error: the parser's line and the report.
+printf 'class Foo {\npublic:\n}}\n};\n' > "$src/A/Foo.h"
+out=$(VEXA_DIAGNOSTICS=gnu run); rc=$?
+check "parse error: exit code" 1 "$rc"
+check "gnu parse error" "$src/A/Foo.h:3: error: missing semicolon
+$src/A/Foo.h: error: failed to parse file" "$(printf '%s\n' "$out" | grep ': error: ')"
+out=$(run)
+check "usual parse error" "$src/A/Foo.h(3): missing semicolon
+$(win "$src/A/Foo.h") : error: failed to parse file" "$(printf '%s\n' "$out" | grep -e 'missing' -e 'failed')"
+
+# The make rule of what a run read: equation, folders and their files,
+# the templates beside the binary; target given after a blank.
+printf 'class Foo {\npublic:\n  void f() { }\n};\n' > "$src/A/Foo.h"
+mkdir -p "$root/bin/codetemplates/general"
+cp "$vexa" "$root/bin/vexa"
+printf 'x\n' > "$root/bin/codetemplates/general/b.templ"
+printf 'x\n' > "$root/bin/codetemplates/general/a.templ"
+printf 'x\n' > "$root/bin/codetemplates/general/README"
+(cd "$root" && VEXA_DEPENDENCIES_OUTPUT="$root/p.d stamp" bin/vexa -gpp -o=out src/p.equation > /dev/null 2>&1)
+check "dependency rule" "stamp: \\
+ $src/p.equation \\
+ $src/A \\
+ $src/A/Foo.h \\
+ $src/B \\
+ $src/B/Foo.h \\
+ $src/B/notes.txt \\
+ $root/bin/codetemplates/general \\
+ $root/bin/codetemplates/general/a.templ \\
+ $root/bin/codetemplates/general/b.templ
+
+$src/p.equation:
+
+$src/A:
+
+$src/A/Foo.h:
+
+$src/B:
+
+$src/B/Foo.h:
+
+$src/B/notes.txt:
+
+$root/bin/codetemplates/general:
+
+$root/bin/codetemplates/general/a.templ:
+
+$root/bin/codetemplates/general/b.templ:" "$(cat "$root/p.d")"
+# Without a target: the output folder. An unwritable report is an error.
+(cd "$root" && VEXA_DEPENDENCIES_OUTPUT="$root/q.d" "$vexa" -gpp -o=out src/p.equation > /dev/null 2>&1)
+check "default target" "$root/out: \\" "$(head -1 "$root/q.d")"
+out=$(cd "$root" && VEXA_DEPENDENCIES_OUTPUT="$root/no/such/q.d" "$vexa" -gpp -o=out src/p.equation 2>&1); rc=$?
+check "unwritable report: exit code" 1 "$rc"
+printf '%s\n' "$out" | grep -qx "vexa : error: cannot write the dependency report $root/no/such/q.d" ||
+  { echo "FAIL: unwritable report message"; printf '%s\n' "$out"; fail=1; }
+exit $fail
