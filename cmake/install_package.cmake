@@ -1,0 +1,68 @@
+# The installed layout and the CMake package, included by the top-level
+# CMakeLists.txt after the vexa target exists:
+#   bin/vexa
+#   share/vexa/codetemplates/   the code templates (found by the binary:
+#                               beside it first, then ../share/vexa)
+#   share/vexa/library/         the library of ready-made features (VEXA_HOME)
+#   lib/cmake/vexa/             vexaConfig.cmake, its version file, the
+#                               imported target vexa::vexa and the module
+#                               with vexa_add_product
+# A build tree is a package too (-Dvexa_DIR=<build>), and a checkout added
+# with add_subdirectory offers vexa_add_product with the vexa it builds.
+include(CMakePackageConfigHelpers)
+
+set(VEXA_INSTALL_DATADIR share/vexa)
+set(VEXA_INSTALL_CMAKEDIR lib/cmake/vexa)
+
+# A checkout inside another project installs nothing of its own unless
+# asked (-DVEXA_INSTALL=ON): it is a tool of that project's build.
+option(VEXA_INSTALL "Install vexa with cmake --install" ${PROJECT_IS_TOP_LEVEL})
+if(VEXA_INSTALL)
+  install(TARGETS vexa EXPORT vexaTargets RUNTIME DESTINATION bin)
+  install(DIRECTORY codetemplates library DESTINATION ${VEXA_INSTALL_DATADIR})
+  install(EXPORT vexaTargets NAMESPACE vexa:: DESTINATION ${VEXA_INSTALL_CMAKEDIR})
+else()
+  install(TARGETS vexa EXPORT vexaTargets RUNTIME DESTINATION bin EXCLUDE_FROM_ALL COMPONENT vexa)
+endif()
+
+configure_package_config_file(cmake/vexaConfig.cmake.in ${PROJECT_BINARY_DIR}/package/vexaConfig.cmake
+  INSTALL_DESTINATION ${VEXA_INSTALL_CMAKEDIR}
+  PATH_VARS VEXA_INSTALL_DATADIR VEXA_INSTALL_CMAKEDIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/vexaConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+if(VEXA_INSTALL)
+  install(FILES ${PROJECT_BINARY_DIR}/package/vexaConfig.cmake ${PROJECT_BINARY_DIR}/vexaConfigVersion.cmake
+                cmake/VexaAddProduct.cmake cmake/vexa_compose.cmake
+          DESTINATION ${VEXA_INSTALL_CMAKEDIR})
+endif()
+
+# The build tree as a package: the binary built here, the module from the
+# tree, the library of the tree.
+export(EXPORT vexaTargets NAMESPACE vexa:: FILE ${PROJECT_BINARY_DIR}/vexaTargets.cmake)
+file(WRITE ${PROJECT_BINARY_DIR}/vexaConfig.cmake
+"# vexa's build tree as a CMake package (written by the configuration).
+include(\"\${CMAKE_CURRENT_LIST_DIR}/vexaTargets.cmake\")
+set(vexa_LIBRARY_DIR \"${PROJECT_SOURCE_DIR}/library\")
+set_property(GLOBAL PROPERTY VEXA_LIBRARY_DIR \"\${vexa_LIBRARY_DIR}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/VexaAddProduct.cmake\")
+")
+
+# A checkout added with add_subdirectory.
+set_property(GLOBAL PROPERTY VEXA_LIBRARY_DIR ${PROJECT_SOURCE_DIR}/library)
+include(${PROJECT_SOURCE_DIR}/cmake/VexaAddProduct.cmake)
+
+# cpack -G DEB: the same layout under /usr (binary stripped).
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_NAME vexa)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "vexa")
+set(CPACK_PACKAGE_CONTACT "vexa developers <vexa@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Compiler for feature-oriented C++ product lines")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)
