@@ -1,0 +1,268 @@
+# vexa_add_product: composes a feature-oriented C++ product with vexa at
+# build time and makes a library target of the composed sources.
+#
+#   vexa_add_product(<target> EQUATION <file>
+#                    [SOURCE_DIR <dir>] [OUTPUT_DIR <dir>]
+#                    [OPTIONS <vexa options>...] [VEXA_HOME <dir>] [NO_GPP])
+#
+#   EQUATION    the product's equation file (relative to the current
+#               source folder); ".equation" may be left out.
+#   SOURCE_DIR  the folder of the feature folders (default: the equation's
+#               folder).
+#   OUTPUT_DIR  where the product is composed (default:
+#               <current binary folder>/vexa/<target>); on the target's
+#               include path.
+#   OPTIONS     further vexa options, such as -namespace=Shapes or -noline
+#               (not -o or -s: those are OUTPUT_DIR and SOURCE_DIR).
+#   VEXA_HOME   the library of ready-made features (default: the one that
+#               ships with vexa, ${vexa_LIBRARY_DIR}; empty for none).
+#   NO_GPP      do not pass -gpp (which the function passes otherwise, so
+#               that refined methods are "inline" for g++ and clang
+#               instead of "__forceinline").
+#
+# How the build stays exact: when CMake configures, vexa composes the
+# product once into a scratch folder, which tells the composed files (the
+# library's sources, and the headers, which the build then knows as
+# outputs of the composition, so that Ninja looks at their times again
+# after it) and, through VEXA_DEPENDENCIES_OUTPUT, everything vexa read.
+# The composition reruns when one of those files or the vexa binary
+# changes; a file added to or removed from a feature folder, or an edited
+# equation, makes CMake configure again by itself. vexa gives a composed
+# file that came out unchanged its old time, so nothing that includes it is
+# compiled again. Should a rerun write a source that the configuration did
+# not know (a class that now has code after it), the build stops, says so,
+# and CMake configures again on the next build.
+#
+# vexa::vexa is the vexa executable: the imported target of the installed
+# package (find_package(vexa CONFIG)), or the target of a checkout added
+# with add_subdirectory.
+
+include_guard(GLOBAL)
+
+# The vexa binary CMake can run while it configures: the imported one, or
+# that of the checkout's build (built once beside the build when it does
+# not exist yet, since the checkout's own build runs only later).
+function(_vexa_configure_binary out)
+  get_target_property(imported vexa::vexa IMPORTED)
+  if(imported)
+    get_target_property(location vexa::vexa LOCATION)
+    set(${out} "${location}" PARENT_SCOPE)
+    return()
+  endif()
+  get_target_property(aliased vexa::vexa ALIASED_TARGET)
+  get_target_property(binary_dir ${aliased} BINARY_DIR)
+  get_target_property(source_dir ${aliased} SOURCE_DIR)
+  if(EXISTS "${binary_dir}/vexa")
+    set(${out} "${binary_dir}/vexa" PARENT_SCOPE)
+    return()
+  endif()
+  set(bootstrap "${CMAKE_BINARY_DIR}/vexa-bootstrap")
+  if(NOT EXISTS "${bootstrap}/vexa")
+    message(STATUS "vexa: building vexa once for configuring (${bootstrap})")
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -S "${source_dir}" -B "${bootstrap}" -G "${CMAKE_GENERATOR}"
+              -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_TESTS=OFF -DVEXA_BENCHMARKS=OFF
+              -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+      RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    if(rc EQUAL 0)
+      execute_process(COMMAND ${CMAKE_COMMAND} --build "${bootstrap}" --target vexa
+                      RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    endif()
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "vexa: building vexa in ${bootstrap} failed:\n${log}")
+    endif()
+  endif()
+  set(${out} "${bootstrap}/vexa" PARENT_SCOPE)
+endfunction()
+
+# The prerequisites of a make rule written by vexa (VEXA_DEPENDENCIES_OUTPUT).
+function(_vexa_read_rule file out)
+  file(READ "${file}" text)
+  string(ASCII 1 blank)  # stands for an escaped blank while splitting
+  # The first rule only: up to the first empty line.
+  string(FIND "${text}" "\n\n" end)
+  if(end GREATER -1)
+    string(SUBSTRING "${text}" 0 ${end} text)
+  endif()
+  string(REPLACE "\\\n" " " text "${text}")
+  string(REPLACE ";" "\\;" text "${text}")
+  string(REPLACE "$$" "$" text "${text}")
+  string(REPLACE "\\#" "#" text "${text}")
+  string(REPLACE "\\ " "${blank}" text "${text}")
+  string(REGEX REPLACE "^[^:]*: *" "" text "${text}")
+  string(REGEX REPLACE "[ \n]+" ";" text "${text}")
+  set(paths "")
+  foreach(path IN LISTS text)
+    if(NOT path STREQUAL "")
+      string(REPLACE "${blank}" " " path "${path}")
+      list(APPEND paths "${path}")
+    endif()
+  endforeach()
+  set(${out} "${paths}" PARENT_SCOPE)
+endfunction()
+
+function(vexa_add_product target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_GPP" "EQUATION;SOURCE_DIR;OUTPUT_DIR;VEXA_HOME" "OPTIONS")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vexa_add_product(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_EQUATION)
+    message(FATAL_ERROR "vexa_add_product(${target}): EQUATION <file> is required")
+  endif()
+  if(NOT TARGET vexa::vexa)
+    message(FATAL_ERROR "vexa_add_product(${target}): no target vexa::vexa; use find_package(vexa CONFIG REQUIRED) "
+                        "or add vexa's checkout with add_subdirectory first")
+  endif()
+
+  get_filename_component(equation "${ARG_EQUATION}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(NOT EXISTS "${equation}" AND EXISTS "${equation}.equation")
+    set(equation "${equation}.equation")
+  endif()
+  if(NOT EXISTS "${equation}")
+    message(FATAL_ERROR "vexa_add_product(${target}): no equation file ${equation}")
+  endif()
+  if(ARG_SOURCE_DIR)
+    get_filename_component(source_dir "${ARG_SOURCE_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  else()
+    get_filename_component(source_dir "${equation}" DIRECTORY)
+  endif()
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/vexa/${target}.work")
+  file(MAKE_DIRECTORY "${work}")
+  if(ARG_OUTPUT_DIR)
+    get_filename_component(output_dir "${ARG_OUTPUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  else()
+    set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/vexa/${target}")
+  endif()
+  if(DEFINED ARG_VEXA_HOME)
+    get_filename_component(vexa_home "${ARG_VEXA_HOME}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  else()
+    get_property(vexa_home GLOBAL PROPERTY VEXA_LIBRARY_DIR)
+  endif()
+
+  set(options "")
+  set(has_gpp FALSE)
+  foreach(option IN LISTS ARG_OPTIONS)
+    if(option MATCHES "^-(o|s)(=|$)")
+      message(FATAL_ERROR "vexa_add_product(${target}): give ${option} as OUTPUT_DIR or SOURCE_DIR, not in OPTIONS")
+    endif()
+    if(option MATCHES "^-(gpp|GPP)(=|$)")
+      set(has_gpp TRUE)
+    endif()
+    list(APPEND options "${option}")
+  endforeach()
+  if(NOT has_gpp AND NOT ARG_NO_GPP)
+    list(PREPEND options "-gpp")
+  endif()
+  list(APPEND options "-s=${source_dir}")
+
+  # The scratch composition: which files the product has, what vexa reads.
+  _vexa_configure_binary(probe_vexa)
+  set(probe "${work}/probe")
+  file(REMOVE_RECURSE "${probe}")
+  file(MAKE_DIRECTORY "${probe}")
+  set(saved_home "$ENV{VEXA_HOME}")
+  if(vexa_home)
+    set(ENV{VEXA_HOME} "${vexa_home}")
+  else()
+    unset(ENV{VEXA_HOME})
+  endif()
+  set(ENV{VEXA_DEPENDENCIES_OUTPUT} "${probe}/inputs.d")
+  execute_process(COMMAND "${probe_vexa}" ${options} "-o=${probe}/out" "${equation}"
+                  WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
+  set(ENV{VEXA_HOME} "${saved_home}")
+  set(outputs_file "${work}/outputs.txt")
+  if(rc EQUAL 0)
+    file(GLOB_RECURSE outputs RELATIVE "${probe}/out" "${probe}/out/*")
+    list(SORT outputs)
+    file(WRITE "${outputs_file}" "${outputs}")
+  elseif(EXISTS "${outputs_file}")
+    # The features do not compose right now (the build will show why);
+    # the files of the last configuration that composed stand meanwhile.
+    message(WARNING "vexa_add_product(${target}): the product does not compose now; keeping the files "
+                    "known before:\n${log}")
+    file(READ "${outputs_file}" outputs)
+  else()
+    message(FATAL_ERROR "vexa_add_product(${target}): composing ${equation} failed:\n${log}")
+  endif()
+  set(inputs "")
+  if(EXISTS "${probe}/inputs.d")
+    _vexa_read_rule("${probe}/inputs.d" inputs)
+  endif()
+
+  # Reconfigure when an equation changes or a feature folder gains or loses
+  # a file; rerun the composition when any file read changes.
+  set(reconfigure "${work}/reconfigure.stamp")
+  if(NOT EXISTS "${reconfigure}")
+    file(TOUCH "${reconfigure}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${equation}" "${reconfigure}")
+  set(depends "${equation}")
+  foreach(path IN LISTS inputs)
+    if(IS_DIRECTORY "${path}")
+      file(GLOB _listing CONFIGURE_DEPENDS "${path}/*")
+    else()
+      list(APPEND depends "${path}")
+      if(path MATCHES "\\.equation$")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+      endif()
+    endif()
+  endforeach()
+  # The source folder's top level too: a feature folder that did not
+  # exist yet may be made.
+  file(GLOB _listing CONFIGURE_DEPENDS "${source_dir}/*")
+
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  set(byproducts "")
+  set(sources "")
+  set(headers "")
+  foreach(name IN LISTS outputs)
+    set(path "${output_dir}/${name}")
+    list(APPEND byproducts "${path}")
+    get_filename_component(extension "${name}" LAST_EXT)
+    string(SUBSTRING "${extension}" 1 -1 extension)
+    set(compiled FALSE)
+    foreach(language IN LISTS languages)
+      if(NOT language STREQUAL "NONE" AND extension IN_LIST CMAKE_${language}_SOURCE_FILE_EXTENSIONS)
+        set(compiled TRUE)
+      endif()
+    endforeach()
+    if(compiled)
+      list(APPEND sources "${path}")
+    elseif(extension MATCHES "^(h|hh|hpp|hxx|H)$")
+      list(APPEND headers "${path}")
+    endif()
+  endforeach()
+  file(WRITE "${work}/sources.txt" "${sources}")
+  file(WRITE "${work}/options.txt" "${options}")
+
+  get_target_property(imported vexa::vexa IMPORTED)
+  set(stamp "${work}/compose.stamp")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    BYPRODUCTS ${byproducts}
+    COMMAND ${CMAKE_COMMAND} "-DVEXA=$<TARGET_FILE:vexa::vexa>" "-DEQUATION=${equation}"
+            "-DOUTPUT_DIR=${output_dir}" "-DVEXA_HOME=${vexa_home}" "-DSTAMP=${stamp}"
+            "-DSOURCES_FILE=${work}/sources.txt" "-DOUTPUTS_FILE=${outputs_file}"
+            "-DRECONFIGURE=${reconfigure}" "-DTARGET=${target}" "-DOPTIONS_FILE=${work}/options.txt"
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
+    DEPENDS ${depends} "$<TARGET_FILE:vexa::vexa>" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
+    WORKING_DIRECTORY "${work}"
+    COMMENT "Composing ${target} with vexa"
+    VERBATIM)
+  add_custom_target(${target}_compose DEPENDS "${stamp}")
+  if(NOT imported)
+    get_target_property(aliased vexa::vexa ALIASED_TARGET)
+    add_dependencies(${target}_compose ${aliased})
+  endif()
+
+  if(sources)
+    add_library(${target} STATIC ${sources} ${headers})
+    target_include_directories(${target} PUBLIC "${output_dir}")
+  else()
+    add_library(${target} INTERFACE ${headers})
+    target_include_directories(${target} INTERFACE "${output_dir}")
+  endif()
+  add_dependencies(${target} ${target}_compose)
+  set_target_properties(${target} PROPERTIES VEXA_OUTPUT_DIR "${output_dir}")
+endfunction()

@@ -1,0 +1,59 @@
+# The composition step of vexa_add_product, run by the build:
+#   cmake -DVEXA=<binary> -DEQUATION=<file> -DOUTPUT_DIR=<dir> -DVEXA_HOME=<dir>
+#         -DOPTIONS_FILE=<file> -DSOURCES_FILE=<file> -DOUTPUTS_FILE=<file>
+#         -DRECONFIGURE=<file> -DSTAMP=<file> -DTARGET=<name> -P vexa_compose.cmake
+# Runs vexa; on failure prints what vexa said and fails. Otherwise shows
+# vexa's warnings and errors, checks that the composed files are the ones
+# the configuration knows (a new one makes CMake configure again on the
+# next build, and a new or vanished source also stops this build, whose
+# library would lack it) and touches the stamp.
+cmake_minimum_required(VERSION 3.25)
+file(READ "${OPTIONS_FILE}" options)
+if(VEXA_HOME)
+  set(ENV{VEXA_HOME} "${VEXA_HOME}")
+else()
+  unset(ENV{VEXA_HOME})
+endif()
+unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
+execute_process(COMMAND "${VEXA}" ${options} "-o=${OUTPUT_DIR}" "${EQUATION}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT rc EQUAL 0)
+  message("${log}")
+  message(FATAL_ERROR "vexa_add_product(${TARGET}): composing ${EQUATION} failed")
+endif()
+string(REGEX MATCHALL "[^\n]*(warning|error)[^\n]*" notes "${log}")
+foreach(note IN LISTS notes)
+  message("${note}")
+endforeach()
+
+file(READ "${OUTPUTS_FILE}" known)
+file(READ "${SOURCES_FILE}" sources)
+file(GLOB_RECURSE present RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/*")
+set(added "")
+foreach(name IN LISTS present)
+  # A file of an earlier composition that vexa no longer writes is older
+  # than the last stamp; only files written now count.
+  if(NOT name IN_LIST known AND (NOT EXISTS "${STAMP}" OR "${OUTPUT_DIR}/${name}" IS_NEWER_THAN "${STAMP}"))
+    list(APPEND added "${name}")
+  endif()
+endforeach()
+set(missing "")
+foreach(path IN LISTS sources)
+  if(NOT EXISTS "${path}")
+    list(APPEND missing "${path}")
+  endif()
+endforeach()
+if(added OR missing)
+  file(TOUCH "${RECONFIGURE}")
+  set(new_sources "")
+  foreach(name IN LISTS added)
+    if(name MATCHES "\\.(c|cc|cpp|cxx|c\\+\\+|C)$")
+      list(APPEND new_sources "${name}")
+    endif()
+  endforeach()
+  if(new_sources OR missing)
+    message(FATAL_ERROR "vexa_add_product(${TARGET}): the composed product's sources changed "
+                        "(new: ${new_sources}; gone: ${missing}); CMake configures again on the next build: build again")
+  endif()
+endif()
+file(TOUCH "${STAMP}")

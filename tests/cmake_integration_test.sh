@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# End-to-end check of vexa in a CMake build: the example project
+# examples/cmake (a program linking the shapes of examples/shapes, composed
+# by vexa_add_product) is copied with the shapes' features into a temporary
+# folder, configured, built, run, edited and built again, with Ninja and
+# with Unix Makefiles, once against this build tree (-Dvexa_DIR=<build>)
+# and once against a fresh `cmake --install` of it. After each build the
+# objects compiled are read from the build's log ("Building CXX object
+# ..."), so the test shows what a change recompiles:
+#   - nothing changed: the composition does not run;
+#   - a feature file touched but not changed: the composition runs, nothing
+#     is compiled;
+#   - one method of Circle changed: only the two sources that include
+#     Circle.h are compiled, and the program prints the new drawing;
+#   - a class in a new feature file, used by the program: picked up
+#     without running cmake by hand;
+#   - a syntax error in a feature: the build fails with vexa's message
+#     naming the file and line; with the error fixed the next build passes.
+# Also: vexa --version and the installed layout. Under the sanitizer build
+# only the Ninja build against the build tree runs (the sanitized vexa is
+# slow to install and run four times over).
+set -u
+. "$(dirname "$0")/test_lib.sh" "$1"
+
+tree=$(cd "$(dirname "$0")/.." && pwd)
+build=$(dirname "$vexa")
+prefix="$root/prefix"
+
+check "--version" "vexa 1.0.0" "$("$vexa" --version)"
+
+cmake --install "$build" --prefix "$prefix" > "$root/install.log" 2>&1 ||
+  { echo "FAIL: install"; cat "$root/install.log"; exit 1; }
+for f in bin/vexa share/vexa/codetemplates/general/DelegationInterface.templ \
+  share/vexa/library/src/DynamicLayers lib/cmake/vexa/vexaConfig.cmake \
+  lib/cmake/vexa/vexaConfigVersion.cmake lib/cmake/vexa/VexaAddProduct.cmake; do
+  [ -e "$prefix/$f" ] || { echo "FAIL: installed tree lacks $f"; fail=1; }
+done
+
+# What the program prints with the shipped features (Base, Color, Border):
+# each shape is made by Base's constructor and then Color's, drawn through
+# Border's draw around Color's around Base's, and dropped in the reverse
+# order. $1 is Circle's drawing of itself around the Shape's.
+expected() {  # open, close, [triangle]
+  printf '%s\n' "make shape" "color shape" "[red shape]" \
+    "make shape" "color shape" "make circle 1" "paint circle 10" "$1[red shape]$2"
+  if [ -n "${3:-}" ]; then
+    printf '%s\n' "make shape" "color shape" "triangle [red shape]" "3 shapes made" \
+      "wash shape" "drop shape"
+  else
+    printf '%s\n' "2 shapes made"
+  fi
+  printf '%s\n' "wash shape" "drop shape" "wash shape" "drop shape"
+}
+
+# build NAME: builds $bld, log in $log, the objects compiled (sorted, by
+# source name) in $compiled, exit code in $rc.
+build() {
+  log=$(cmake --build "$bld" -j4 2>&1); rc=$?
+  compiled=$(printf '%s\n' "$log" | sed -n 's|.*Building CXX object .*/\([^/]*\)\.o$|\1|p' | LC_ALL=C sort | tr '\n' ' ')
+  if [ "$rc" -ne 0 ] && [ "${2:-pass}" = pass ]; then
+    echo "FAIL: $1: build failed"; printf '%s\n' "$log"
+    fail=1
+  fi
+}
+composed() { printf '%s\n' "$log" | grep -q 'Composing shapes with vexa' && echo yes || echo no; }
+
+scenario() {  # generator, how vexa is found (-D...)
+  local generator=$1 found=$2 name="$1 with $3"
+  local ex="$root/ex-${generator// /_}-$3"
+  mkdir -p "$ex"
+  cp -r "$tree/examples/cmake" "$tree/examples/shapes" "$ex/"
+  bld="$ex/build"
+  local conf
+  conf=$(cmake -S "$ex/cmake" -B "$bld" -G "$generator" "$found" 2>&1) ||
+    { echo "FAIL: $name: configure"; printf '%s\n' "$conf"; fail=1; return; }
+  build "$name: first build"
+  check "$name: first build compiles everything" "Counter.cpp app.cpp main.cpp " "$compiled"
+  check "$name: program" "$(expected '(' ')')" "$("$bld/shapes_app")"
+
+  build "$name: no change"
+  check "$name: no change: no composition" no "$(composed)"
+  check "$name: no change: nothing compiled" "" "$compiled"
+
+  touch "$ex/shapes/Color/Shape.h"
+  build "$name: touched feature"
+  check "$name: touched feature: composed" yes "$(composed)"
+  check "$name: touched feature: nothing compiled" "" "$compiled"
+
+  sed -i 's|std::printf("(");|std::printf("<");|; s|std::printf(")");|std::printf(">");|' "$ex/shapes/Color/Circle.h"
+  build "$name: changed method"
+  check "$name: changed method: its users compiled" "app.cpp main.cpp " "$compiled"
+  check "$name: changed method: program" "$(expected '<' '>')" "$("$bld/shapes_app")"
+
+  cat > "$ex/shapes/Border/Triangle.h" <<'EOF'
+// Triangle: a shape added to the product by a new file.
+#include <cstdio>
+
+class Triangle : public Shape {
+public:
+  virtual void draw() {
+    std::printf("triangle ");
+    super::draw();
+  }
+};
+EOF
+  sed -i 's|#include "Shape.h"|#include "Shape.h"\n#include "Triangle.h"|; s|  std::printf("%d shapes made\\n"|  Triangle triangle;\n  triangle.show();\n&|' "$ex/cmake/app.cpp"
+  build "$name: new class"
+  check "$name: new class: compiled" "app.cpp " "$compiled"
+  check "$name: new class: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
+
+  cp "$ex/shapes/Color/Shape.h" "$root/Shape.h.good"
+  # A stray "}}" in the class: the class ends there and a ";" is missing.
+  sed -i 's|^public:$|public:\n}}|' "$ex/shapes/Color/Shape.h"
+  local line
+  line=$(grep -n '^}}$' "$ex/shapes/Color/Shape.h" | cut -d: -f1)
+  build "$name: syntax error" fail
+  check "$name: syntax error fails the build" 1 "$([ "$rc" -ne 0 ] && echo 1 || echo 0)"
+  printf '%s\n' "$log" | grep -q "Color/Shape.h($line): missing semicolon" ||
+    { echo "FAIL: $name: syntax error: no message at Color/Shape.h($line)"; printf '%s\n' "$log"; fail=1; }
+  cp "$root/Shape.h.good" "$ex/shapes/Color/Shape.h"
+  build "$name: error fixed"
+  check "$name: error fixed: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
+}
+
+if grep -q '^VEXA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  scenario Ninja "-Dvexa_DIR=$build" build-tree
+else
+  for generator in Ninja "Unix Makefiles"; do
+    scenario "$generator" "-Dvexa_DIR=$build" build-tree
+    scenario "$generator" "-DCMAKE_PREFIX_PATH=$prefix" install
+  done
+fi
+exit $fail
