@@ -128,6 +128,7 @@ function(vexa_add_product target)
   endif()
   set(work "${CMAKE_CURRENT_BINARY_DIR}/vexa/${target}.work")
   file(MAKE_DIRECTORY "${work}")
+  set(stamp "${work}/compose.stamp")
   if(ARG_OUTPUT_DIR)
     get_filename_component(output_dir "${ARG_OUTPUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   else()
@@ -172,6 +173,10 @@ function(vexa_add_product target)
   unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
   set(ENV{VEXA_HOME} "${saved_home}")
   set(outputs_file "${work}/outputs.txt")
+  set(previous_outputs "")
+  if(EXISTS "${outputs_file}")
+    file(READ "${outputs_file}" previous_outputs)
+  endif()
   if(rc EQUAL 0)
     file(GLOB_RECURSE outputs RELATIVE "${probe}/out" "${probe}/out/*")
     list(SORT outputs)
@@ -234,10 +239,25 @@ function(vexa_add_product target)
     endif()
   endforeach()
   file(WRITE "${work}/sources.txt" "${sources}")
-  file(WRITE "${work}/options.txt" "${options}")
+  # Changed options change the composed text, which vexa's own rebuild
+  # decision (by the times of the equation, the binary and the sources)
+  # does not see: the files of the last composition go, so the next one
+  # writes everything anew. Only files vexa wrote are removed.
+  set(options_text "${options}\nVEXA_HOME=${vexa_home}\n")
+  if(EXISTS "${work}/options.txt")
+    file(READ "${work}/options.txt" previous_options)
+    if(NOT previous_options STREQUAL options_text)
+      foreach(name IN LISTS previous_outputs)
+        file(REMOVE "${output_dir}/${name}")
+      endforeach()
+      file(REMOVE "${stamp}")
+    endif()
+  endif()
+  if(NOT EXISTS "${work}/options.txt" OR NOT previous_options STREQUAL options_text)
+    file(WRITE "${work}/options.txt" "${options_text}")
+  endif()
 
   get_target_property(imported vexa::vexa IMPORTED)
-  set(stamp "${work}/compose.stamp")
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS ${byproducts}
@@ -247,6 +267,7 @@ function(vexa_add_product target)
             "-DRECONFIGURE=${reconfigure}" "-DTARGET=${target}" "-DOPTIONS_FILE=${work}/options.txt"
             -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
     DEPENDS ${depends} "$<TARGET_FILE:vexa::vexa>" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
+            "${work}/options.txt"
     WORKING_DIRECTORY "${work}"
     COMMENT "Composing ${target} with vexa"
     VERBATIM)

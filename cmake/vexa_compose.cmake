@@ -7,8 +7,10 @@
 # the configuration knows (a new one makes CMake configure again on the
 # next build, and a new or vanished source also stops this build, whose
 # library would lack it) and touches the stamp.
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.17)
+# The options are the file's first line, a CMake list.
 file(READ "${OPTIONS_FILE}" options)
+string(REGEX REPLACE "\n.*" "" options "${options}")
 if(VEXA_HOME)
   set(ENV{VEXA_HOME} "${VEXA_HOME}")
 else()

@@ -4,7 +4,8 @@
 # by vexa_add_product) is copied with the shapes' features into a temporary
 # folder, configured, built, run, edited and built again, with Ninja and
 # with Unix Makefiles, once against this build tree (-Dvexa_DIR=<build>)
-# and once against a fresh `cmake --install` of it. After each build the
+# and once against a fresh `cmake --install` of it, and with Ninja against
+# this checkout added with add_subdirectory. After each build the
 # objects compiled are read from the build's log ("Building CXX object
 # ..."), so the test shows what a change recompiles:
 #   - nothing changed: the composition does not run;
@@ -18,7 +19,8 @@
 #     naming the file and line; with the error fixed the next build passes.
 # Also: vexa --version and the installed layout. Under the sanitizer build
 # only the Ninja build against the build tree runs (the sanitized vexa is
-# slow to install and run four times over).
+# slow to install and run five times over, and the checkout's build
+# would be an unsanitized vexa anyway).
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
@@ -56,9 +58,10 @@ expected() {  # open, close, [triangle]
 # source name) in $compiled, exit code in $rc.
 build() {
   log=$(cmake --build "$bld" -j4 2>&1); rc=$?
-  compiled=$(printf '%s\n' "$log" | sed -n 's|.*Building CXX object .*/\([^/]*\)\.o$|\1|p' | LC_ALL=C sort | tr '\n' ' ')
+  compiled=$(printf '%s\n' "$log" | grep -o 'Building CXX object CMakeFiles/shapes[a-z_]*\.dir/[^ ]*\.o' |
+    sed 's|.*/||; s|\.o$||' | LC_ALL=C sort | tr '\n' ' ')
   if [ "$rc" -ne 0 ] && [ "${2:-pass}" = pass ]; then
-    echo "FAIL: $1: build failed"; printf '%s\n' "$log"
+    echo "FAIL: $1: build failed"; printf '%s\n' "$log" | head -40
     fail=1
   fi
 }
@@ -129,5 +132,8 @@ else
     scenario "$generator" "-Dvexa_DIR=$build" build-tree
     scenario "$generator" "-DCMAKE_PREFIX_PATH=$prefix" install
   done
+  # The checkout added with add_subdirectory: vexa is built with the
+  # program (and once beside the build while CMake first configures).
+  scenario Ninja "-DVEXA_CHECKOUT=$tree" checkout
 fi
 exit $fail
