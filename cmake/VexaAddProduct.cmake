@@ -15,7 +15,7 @@
 #   OPTIONS     further vexa options, such as -namespace=Shapes or -noline
 #               (not -o or -s: those are OUTPUT_DIR and SOURCE_DIR).
 #   VEXA_HOME   the library of ready-made features (default: the one that
-#               ships with vexa, ${vexa_LIBRARY_DIR}; empty for none).
+#               ships with vexa, ${vexa_LIBRARY_DIR}).
 #   NO_GPP      do not pass -gpp (which the function passes otherwise, so
 #               that refined methods are "inline" for g++ and clang
 #               instead of "__forceinline").
@@ -161,7 +161,11 @@ function(vexa_add_product target)
   set(probe "${work}/probe")
   file(REMOVE_RECURSE "${probe}")
   file(MAKE_DIRECTORY "${probe}")
-  set(saved_home "$ENV{VEXA_HOME}")
+  set(home_was_set FALSE)
+  if(DEFINED ENV{VEXA_HOME})
+    set(home_was_set TRUE)
+    set(saved_home "$ENV{VEXA_HOME}")
+  endif()
   if(vexa_home)
     set(ENV{VEXA_HOME} "${vexa_home}")
   else()
@@ -171,7 +175,11 @@ function(vexa_add_product target)
   execute_process(COMMAND "${probe_vexa}" ${options} "-o=${probe}/out" "${equation}"
                   WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
   unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
-  set(ENV{VEXA_HOME} "${saved_home}")
+  if(home_was_set)
+    set(ENV{VEXA_HOME} "${saved_home}")
+  else()
+    unset(ENV{VEXA_HOME})
+  endif()
   set(outputs_file "${work}/outputs.txt")
   set(previous_outputs "")
   if(EXISTS "${outputs_file}")
