@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "diagnostics/log_writer.h"
 #include "driver/composer.h"
 #include "driver/option_registry.h"
 #include "frontend/model_parser.h"
@@ -25,6 +26,13 @@ int Application::run(int argc, char** argv) {
 
   Composer& composer = Composer::instance();
   if (!OptionRegistry::instance().parse(argc, argv, composer.options())) {
+    printUsage();
+    return 1;
+  }
+  // Options alone name no equation: say so rather than look for a file
+  // named after nothing.
+  if (composer.options().equationPath.IsEmpty()) {
+    LogWriter::reportError("no equation given");
     printUsage();
     return 1;
   }
