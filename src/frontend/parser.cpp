@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "frontend/text_growth.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_text.h"
@@ -358,12 +359,8 @@ SyntaxNode* Parser::leaf(int32_t kind, Token* t) {
 
 void Parser::appendToName(PendingName& name, Token* t) {
   if (name.isEmpty()) name.first = t;
-  else if (name.last && name.last->isWord() && t->isWord()) name.text += ' ';
-  // Grown by doubling: a name of a great many tokens costs time in
-  // proportion to its length.
-  uint32_t needed = name.text.Length() + t->text.Length() + 1;
-  if (needed > name.text.Capacity()) name.text.Reserve(needed > 2 * name.text.Capacity() ? needed : 2 * name.text.Capacity());
-  name.text.Append(t->text.Text(), t->text.Length());
+  else if (name.last && name.last->isWord() && t->isWord()) appendGrowing(name.text, ' ');
+  appendGrowing(name.text, t->text.Text(), t->text.Length());
   name.last = t;
 }
 
