@@ -181,9 +181,9 @@ bool Equation::checkRepeatedFeatures() const {
 
 bool Equation::readText(const String& text, const String& fromPath) {
   // Kept lines: trimmed of blanks, tabs and carriage returns at both ends;
-  // empty lines and comment lines are dropped.
-  // A line ends at "\n", "\r\n" or a lone "\r"; a UTF-8 byte-order mark
-  // in front of the first line is skipped.
+  // empty lines and comment lines are dropped. A line ends at "\n", "\r\n"
+  // or a lone "\r"; a UTF-8 byte-order mark in front of the first line is
+  // skipped.
   const char* p = text.Text();
   const char* end = p + text.Length();
   if (end - p >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
