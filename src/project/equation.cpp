@@ -9,6 +9,7 @@
 #include "diagnostics/log_writer.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/folders.h"
 
 namespace vexa {
@@ -119,6 +120,16 @@ bool Equation::load(const String& given, const LoadChain* outer) {
     return false;
   }
 
+  // A FIFO or a device would block the read or never end it.
+  EntryKind kind = entryKindOf(path.Text(), nullptr);
+  if (kind != EntryKind::regular && kind != EntryKind::noStatus) {
+    String text("cannot read equation file ");
+    text += path;
+    text += ": not a regular file but ";
+    text += entryKindText(kind);
+    LogWriter::reportError(text.Text(), nullptr, 0);
+    return false;
+  }
   String contents;
   if (folder.IsEmpty() || !readWholeFile(path.Text(), contents)) {
     String text("cannot read equation file ");

@@ -2,6 +2,8 @@
 #include "project/equation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -260,6 +262,31 @@ TEST(Equation, ImportCyclesFailNamingTheChain) {
     std::string chain = "equation import cycle: " + tree.path("a.equation") + " -> " + tree.path("b.equation") +
                         " -> " + tree.path("sub/c.equation") + " -> " + tree.path("a.equation");
     EXPECT_NE(std::string(capture.out().Text()).find(chain), std::string::npos) << capture.out().Text();
+  }
+}
+
+// Equation files that are no regular files (a FIFO would block the read)
+// fail the load with their kind named, whether loaded or imported.
+TEST(Equation, EquationsThatAreNoRegularFilesFailTheLoad) {
+  TestTree tree;
+  tree.file("main.equation", "A\nimport pipe\n");
+  ASSERT_EQ(mkfifo(tree.path("pipe.equation").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", tree.path("zero.equation").c_str()), 0);
+  tree.folder("dir.equation");
+  const struct {
+    const char* loaded;
+    const char* named;
+    const char* kind;
+  } cases[] = {{"main", "pipe.equation", "a FIFO"}, {"pipe", "pipe.equation", "a FIFO"},
+               {"zero", "zero.equation", "a character device"}, {"dir", "dir.equation", "a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loaded);
+    ConsoleCapture capture;
+    Equation eq;
+    EXPECT_FALSE(eq.load(String(tree.path(c.loaded).c_str())));
+    EXPECT_EQ(std::string("vexa : error: cannot read equation file ") + tree.path(c.named) +
+                  ": not a regular file but " + c.kind + "\n",
+              capture.out().Text());
   }
 }
 
