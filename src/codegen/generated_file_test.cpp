@@ -228,9 +228,11 @@ TEST_F(GeneratedFileTest, IncludeOutsideANamespaceIsPrintedInPlace) {
   EXPECT_EQ("\n#line 1 \"A/x.h\"\n#include <cstdio>\nint b;\n", printed(unit->tokens.first(), nullptr));
 }
 
+// "\r\n" prints as "\n"; a lone "\r" is a line end of its own, as the C++
+// compiler reads it, even inside a comment or a literal.
 TEST_F(GeneratedFileTest, CarriageReturnsLeaveLineBreaksAndComments) {
   auto unit = scanUnit("A/x.h", "a\r\n// note\r\r\n/* x\r\n*/ \"s\r\"");
-  EXPECT_EQ("\n#line 1 \"A/x.h\"\na\n// note\n/* x\n*/ \"s\r\"", printed(unit->tokens.first(), nullptr));
+  EXPECT_EQ("\n#line 1 \"A/x.h\"\na\n// note\n\n/* x\n*/ \"s\n\"", printed(unit->tokens.first(), nullptr));
 }
 
 TEST_F(GeneratedFileTest, JavaPrintsThrowsClausesAndCommentsOutLayer) {

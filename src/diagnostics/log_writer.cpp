@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,25 +40,88 @@ void writeAll(int fd, const char* p, size_t n) {
 
 }  // namespace
 
+namespace {
+
+// The length of the valid UTF-8 sequence at p (up to end) of a character
+// that XML may hold, or 0: no overlong forms, no surrogates, nothing above
+// U+10FFFF, not U+FFFE or U+FFFF.
+uint32_t xmlCharacterLength(const unsigned char* p, const unsigned char* end) {
+  unsigned char c = p[0];
+  if (c < 0x80) return 1;
+  uint32_t n;
+  uint32_t code;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    code = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    code = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    code = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (end - p < static_cast<ptrdiff_t>(n)) return 0;
+  for (uint32_t k = 1; k < n; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (p[k] & 0x3F);
+  }
+  static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[n] || code > 0x10FFFF) return 0;
+  if ((code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF) return 0;
+  return n;
+}
+
+void appendHexByte(String& out, unsigned char byte) {
+  static const char kHex[] = "0123456789ABCDEF";
+  char text[4] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+  out.Append(text, 4);
+}
+
+}  // namespace
+
 void appendXmlEscaped(String& out, const char* text, bool attribute) {
   if (!text) return;
-  const char* run = text;
-  const char* p = text;
-  for (; *p; ++p) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* end = p + strlen(text);
+  const unsigned char* run = p;  // bytes taken as they are
+  auto flush = [&](const unsigned char* upTo) {
+    out.Append(reinterpret_cast<const char*>(run), static_cast<uint32_t>(upTo - run));
+  };
+  while (p < end) {
+    unsigned char c = *p;
     const char* reference = nullptr;
-    switch (*p) {
+    switch (c) {
       case '&': reference = "&amp;"; break;
       case '<': reference = "&lt;"; break;
       case '>': reference = "&gt;"; break;
       case '"': reference = attribute ? "&quot;" : nullptr; break;
+      // A reader turns a raw "\r" into "\n", and in attribute values tabs
+      // and line feeds into blanks: references keep them.
+      case '\r': reference = "&#13;"; break;
+      case '\t': reference = attribute ? "&#9;" : nullptr; break;
+      case '\n': reference = attribute ? "&#10;" : nullptr; break;
       default: break;
     }
-    if (!reference) continue;
-    out.Append(run, static_cast<uint32_t>(p - run));
-    out.Append(reference);
-    run = p + 1;
+    if (reference) {
+      flush(p);
+      out.Append(reference);
+      run = ++p;
+      continue;
+    }
+    uint32_t n = c < 0x20 && c != '\t' && c != '\n' ? 0 : xmlCharacterLength(p, end);
+    if (n == 0) {
+      // A control character or a byte of no valid character: shown, not
+      // written, since XML cannot hold it.
+      flush(p);
+      appendHexByte(out, c);
+      run = ++p;
+      continue;
+    }
+    p += n;
   }
-  out.Append(run, static_cast<uint32_t>(p - run));
+  flush(p);
 }
 
 String LogWriter::consoleLine(const char* kind, const char* text, const char* file, int32_t line) {

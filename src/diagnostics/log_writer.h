@@ -49,7 +49,11 @@ public:
 };
 
 // Appends `text` with "&", "<" and ">" (and, for attribute values, '"')
-// written as character references.
+// written as character references, so that it reads back as it was given.
+// "\r" (and in attribute values tab and line feed) become character
+// references too. A byte that starts no valid UTF-8 character XML may hold
+// (a control character, a byte of another encoding, a broken sequence) is
+// written as the text \xNN: the log stays well-formed whatever it is given.
 void appendXmlEscaped(String& out, const char* text, bool attribute);
 
 }  // namespace vexa

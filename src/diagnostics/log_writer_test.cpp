@@ -173,5 +173,56 @@ TEST_F(LogWriterTest, MarkupInTextAndFileIsEscaped) {
   EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
+
+// Messages carry what they were given: bytes of files in other encodings,
+// control characters. The log stays well-formed XML whatever they are:
+// valid UTF-8 passes as it is, a byte that is no part of valid UTF-8 or a
+// character XML cannot hold is written as \xNN, "\r" (and in attributes
+// tab and line feed) as character references, so that a reader gets them
+// back.
+TEST_F(LogWriterTest, AnyBytesInTextAndFileKeepTheLogWellFormed) {
+  struct Case {
+    const char* text;
+    const char* entryText;  // as the log holds it
+    const char* readBack;   // what an XML reader gives
+  } const cases[] = {
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"bad \xE9 byte", "bad \\xE9 byte", "bad \\xE9 byte"},
+      {"bell\x07 esc\x1B tab\t nl\n cr\r", "bell\\x07 esc\\x1B tab\t nl\n cr&#13;", "bell\\x07 esc\\x1B tab\t nl\n cr\r"},
+      {"cut \xE2\x82", "cut \\xE2\\x82", "cut \\xE2\\x82"},
+      {"overlong \xC0\xAF \xE0\x80\xAF", "overlong \\xC0\\xAF \\xE0\\x80\\xAF", "overlong \\xC0\\xAF \\xE0\\x80\\xAF"},
+      {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80", "surrogate \\xED\\xA0\\x80"},
+      {"nonchar \xEF\xBF\xBE \xEF\xBF\xBD", "nonchar \\xEF\\xBF\\xBE \xEF\xBF\xBD", "nonchar \\xEF\\xBF\\xBE \xEF\xBF\xBD"},
+      {"beyond \xF4\x90\x80\x80 \xFF<", "beyond \\xF4\\x90\\x80\\x80 \\xFF&lt;", "beyond \\xF4\\x90\\x80\\x80 \\xFF<"},
+  };
+  const char* file = "a\tb\xFF\r\n\x01.h";
+  ConsoleCapture capture;
+  LogWriter::openLog(logPath_.c_str());
+  std::string expected = "<log>\n";
+  std::string readBack;
+  for (const Case& c : cases) {
+    LogWriter::reportWarning(c.text, file, 1);
+    expected += std::string("<MSG type=\"warning\" file=\"a&#9;b\\xFF&#13;&#10;\\x01.h\" line=\"1\" >") + c.entryText +
+                "</MSG>\n";
+    readBack += c.readBack;
+    readBack += '\0';
+  }
+  LogWriter::closeLog();
+  expected += "</log>\n";
+  EXPECT_EQ(readFile(logPath_), expected);
+
+  if (std::system("python3 -c 'pass' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+  std::string expectedPath = dir_ + "/expected.txt";
+  std::ofstream(expectedPath, std::ios::binary) << readBack;
+  std::string check =
+      "python3 -c 'import sys, xml.etree.ElementTree as E\n"
+      "ms = E.parse(sys.argv[1]).getroot().findall(\"MSG\")\n"
+      "want = open(sys.argv[2], \"rb\").read().decode(\"utf-8\").split(\"\\0\")[:-1]\n"
+      "ok = [m.text for m in ms] == want and all(m.get(\"file\") == \"a\\tb\\\\xFF\\r\\n\\\\x01.h\" for m in ms)\n"
+      "sys.exit(0 if ok else 1)' '" +
+      logPath_ + "' '" + expectedPath + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
 }  // namespace
 }  // namespace vexa

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "diagnostics/log_writer.h"
 #include "driver/composer.h"
 #include "driver/dependency_report.h"
 #include "driver/option_registry.h"
@@ -35,6 +36,13 @@ int Application::run(int argc, char** argv) {
   if (!OptionRegistry::instance().parse(argc, argv, composer.options())) {
     printUsage();
     return argc > 1 && strcmp(argv[1], "--help") == 0 ? 0 : 1;
+  }
+  // Options alone name no equation: say so rather than look for a file
+  // named after nothing.
+  if (composer.options().equationPath.IsEmpty()) {
+    LogWriter::reportError("no equation given");
+    printUsage();
+    return 1;
   }
   composer.init(argc, argv, false);
   // The declaration parser lives for the process, as the composer does.

@@ -6,7 +6,62 @@
 
 namespace vexa {
 
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool startsWithByteOrderMark(const char* data, uint32_t size) {
+  return size >= 3 && memcmp(data, kByteOrderMark, 3) == 0;
+}
+
+// The first "\r" that no "\n" follows, or null.
+const char* findLoneReturn(const char* data, uint32_t size) {
+  const char* end = data + size;
+  for (const char* p = data; p < end; ++p) {
+    p = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(end - p)));
+    if (!p) return nullptr;
+    if (p + 1 == end || p[1] != '\n') return p;
+  }
+  return nullptr;
+}
+
+void replaceLoneReturns(char* data, uint32_t size) {
+  char* end = data + size;
+  for (char* p = const_cast<char*>(findLoneReturn(data, size)); p; ) {
+    *p = '\n';
+    ++p;
+    p = const_cast<char*>(findLoneReturn(p, static_cast<uint32_t>(end - p)));
+  }
+}
+
+}  // namespace
+
+BufferSource::BufferSource(const char* data, uint32_t size) : data_(data), size_(size) {
+  if (startsWithByteOrderMark(data_, size_)) {
+    data_ += 3;
+    size_ -= 3;
+  }
+  if (!findLoneReturn(data_, size_)) return;
+  owned_ = static_cast<char*>(malloc(size_));
+  if (!owned_) {
+    failed_ = true;  // reported as an input error by the scan
+    return;
+  }
+  capacity_ = size_;
+  memcpy(owned_, data_, size_);
+  replaceLoneReturns(owned_, size_);
+  data_ = owned_;
+}
+
 BufferSource::~BufferSource() { free(owned_); }
+
+void BufferSource::prepareOwned() {
+  replaceLoneReturns(owned_, size_);
+  if (startsWithByteOrderMark(data_, size_)) {
+    data_ += 3;
+    size_ -= 3;
+  }
+}
 
 BufferSource::LoadResult BufferSource::load(InputFile& file, int64_t size) {
   data_ = "";
@@ -34,6 +89,7 @@ BufferSource::LoadResult BufferSource::load(InputFile& file, int64_t size) {
   data_ = owned_;
   size_ = static_cast<uint32_t>(size);
   failed_ = false;
+  prepareOwned();
   return kLoaded;
 }
 
@@ -50,14 +106,31 @@ int BufferSource::status() {
 void StreamSource::reset() {
   filled_ = 0;
   last_ = kMore;
-  extend(1);
+  extend(3);
+  if (startsWithByteOrderMark(window_, filled_)) accept(3);
+  if (filled_ == 0) extend(1);
+}
+
+int64_t StreamSource::readByte(char* out) {
+  int64_t r;
+  if (aheadResult_ != 2) {
+    r = aheadResult_;
+    *out = ahead_;
+    aheadResult_ = 2;
+  } else {
+    r = file_.read(out, 1);
+  }
+  if (r != 1 || *out != '\r') return r;
+  aheadResult_ = file_.read(&ahead_, 1);
+  if (aheadResult_ != 1 || ahead_ != '\n') *out = '\n';
+  return 1;
 }
 
 int StreamSource::extend(uint32_t need) {
   while (filled_ < need) {
     if (last_ != kMore) return last_;
     if (filled_ == kWindowSize) return kError;  // the token fills the window
-    int64_t r = file_.read(window_ + filled_, 1);
+    int64_t r = readByte(window_ + filled_);
     if (r == 1) {
       ++filled_;
     } else {

@@ -7,6 +7,10 @@
 // owns). StreamSource is for files of unknown size: it reads one byte at a
 // time into a window of 1024 bytes, so one token may not be longer than
 // the window.
+//
+// Both give the layers above the text as editors mean it: a UTF-8
+// byte-order mark at the very start is skipped, and a lone "\r" (a line
+// end of old Mac files) is delivered as "\n"; "\r\n" stays as it is.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +45,8 @@ public:
 class BufferSource : public CharSource {
 public:
   BufferSource() = default;
-  // Bytes owned by the caller.
-  BufferSource(const char* data, uint32_t size) : data_(data), size_(size) {}
+  // Bytes owned by the caller (copied only when they hold a lone "\r").
+  BufferSource(const char* data, uint32_t size);
   ~BufferSource() override;
   BufferSource(const BufferSource&) = delete;
   BufferSource& operator=(const BufferSource&) = delete;
@@ -64,6 +68,9 @@ public:
   bool canExtend() const override { return false; }
 
 private:
+  // Skips a byte-order mark and turns lone "\r" into "\n" in owned_.
+  void prepareOwned();
+
   const char* data_ = "";
   char* owned_ = nullptr;
   uint32_t capacity_ = 0;  // of owned_
@@ -87,10 +94,18 @@ public:
   bool canExtend() const override { return true; }
 
 private:
+  // The next byte of the file, a lone "\r" given as "\n": 1, or 0 at the
+  // end, -1 on failure.
+  int64_t readByte(char* out);
+
   InputFile& file_;
   char window_[kWindowSize];
   uint32_t filled_ = 0;
   int last_ = kMore;  // result of the last read
+  // The byte read after a "\r" to see whether "\n" follows, with the
+  // result of that read; none when aheadResult_ is 2.
+  char ahead_ = 0;
+  int64_t aheadResult_ = 2;
 };
 
 }  // namespace vexa

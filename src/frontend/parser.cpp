@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "diagnostics/gnu_format.h"
+#include "frontend/text_growth.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_text.h"
@@ -109,6 +110,7 @@ FileModel* Parser::parse(Unit& unit, const FileModel* context) {
       if (!handlerFor(state_.scopeKind())->handleToken(t) && t->id != kTokLayer) reportUnhandled(t);
     }
     if (t->id != kTokTemplate) state_.declaration.templateExpected = false;
+    if (nestedTooDeep()) reportErrorAt(t, "nested deeper than 1000 levels");
   }
   model_->lastToken = lastRead;
   model_->fileNode->close = lastRead;
@@ -174,10 +176,16 @@ void Parser::skipToId(int32_t id, bool stopAtSignificant) {
 
 void Parser::skipBalanced(int32_t open, int32_t close) {
   int32_t depth = 0;
+  // The levels around count too: a body's blocks are as deep as they
+  // stand in the file. Its own "{" is counted here, not as a container.
+  int32_t outer = nestingLevels() - 1;
   for (Token* t = state_.current; t;) {
     if (t->kind != TokenKind::directive && !t->isComment()) {
-      if (t->id == open) ++depth;
-      else if (t->id == close && --depth <= 0) break;
+      if (t->id == open && ++depth + outer > kMaxNesting) {
+        reportErrorAt(t, "nested deeper than 1000 levels");
+        break;
+      }
+      if (t->id == close && --depth <= 0) break;
     }
     stepStream();
     t = streamToken();
@@ -256,6 +264,20 @@ bool Parser::absorb(Token* t) {
   if (state_.head.state != kHeadNone) return headToken(t);
   return false;
 }
+
+// The levels of nesting at the current token: braces of every kind
+// (namespaces, classes, bodies, blocks), parentheses, brackets and template
+// arguments, each inside the others. Against one limit that no real code
+// reaches: deeper input is refused before it can cost time or stack
+// without bound here or in the composition.
+int32_t Parser::nestingLevels() const {
+  const ParseState& s = state_;
+  // The file's own container does not count.
+  return s.containers.Count() - 1 + s.groupDepth + s.bracketDepth + s.templateDepth + s.head.angle +
+         s.head.parens + s.head.brackets;
+}
+
+bool Parser::nestedTooDeep() const { return nestingLevels() > kMaxNesting; }
 
 // ---- messages ------------------------------------------------------------
 
@@ -348,8 +370,8 @@ SyntaxNode* Parser::leaf(int32_t kind, Token* t) {
 
 void Parser::appendToName(PendingName& name, Token* t) {
   if (name.isEmpty()) name.first = t;
-  else if (name.last && name.last->isWord() && t->isWord()) name.text += ' ';
-  name.text.Append(t->text.Text(), t->text.Length());
+  else if (name.last && name.last->isWord() && t->isWord()) appendGrowing(name.text, ' ');
+  appendGrowing(name.text, t->text.Text(), t->text.Length());
   name.last = t;
 }
 

@@ -41,6 +41,10 @@ public:
 
 class Parser {
 public:
+  // How deep scopes, blocks, groups, brackets and template arguments may
+  // nest before the parse fails.
+  static constexpr int32_t kMaxNesting = 1000;
+
   Parser();
   virtual ~Parser();
   Parser(const Parser&) = delete;
@@ -105,6 +109,8 @@ private:
   bool isInitializerBrace() const;
   void skipInitializerBrace();
   void checkBodiesClosed();
+  int32_t nestingLevels() const;
+  bool nestedTooDeep() const;
 
   // Names and leaves.
   SyntaxNode* leaf(int32_t kind, Token* t);

@@ -503,5 +503,62 @@ TEST(ParserTest, FileEndingInsideABodyIsAnError) {
   EXPECT_STREQ(r.out.Text(), "");
 }
 
+
+std::string repeated(const char* text, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += text;
+  return s;
+}
+
+// Nesting of every kind is followed up to 1000 levels, which no real code
+// reaches; one level more is an error at the line of the token that opens
+// it, and the parse stops there: generated or damaged input cannot make
+// the parse, nor the composition after it, take time or stack without
+// bound (a million nested template arguments took minutes).
+TEST(ParserTest, NestingDeeperThanAThousandLevelsIsAnError) {
+  struct Shape {
+    const char* start;
+    int opened;          // levels the start opens
+    const char* before;  // repeated to make up the levels
+    const char* middle;
+    const char* after;   // repeated as often as before
+    const char* end;
+  } const shapes[] = {
+      {"class X {\n", 1, "A<", "int", ">", " m; };"},         // template arguments
+      {"\n", 0, "namespace a { ", "", "}", ""},                // namespaces
+      {"\n", 0, "struct Y { ", "", "};", ""},                  // classes
+      {"class X { void f() {\n", 2, "{", "", "}", "} };"},     // blocks in a body
+      {"void f(); void f() {\n", 1, "{", "", "}", "}"},         // the same at file level
+      {"class X {\n", 1, "{", "", "}", " };"},                 // blocks in a class
+      {"class X {\n int m = ", 1, "(", "1", ")", "; };"},      // parentheses
+      {"class X {\n int m", 1, "[", "1", "]", "; };"},         // brackets
+      {"class X : public\n", 0, "B<", "int", ">", " { };"},    // a class head's arguments
+  };
+  for (const Shape& shape : shapes) {
+    for (int levels : {1000, 1001}) {
+      int n = levels - shape.opened;
+      std::string text = std::string(shape.start) + repeated(shape.before, n) + shape.middle +
+                         repeated(shape.after, n) + shape.end;
+      SCOPED_TRACE(std::to_string(levels) + ": " + text.substr(0, 40));
+      ParsedText r = parseText("d/a.h", text.c_str());
+      if (levels == 1000) {
+        EXPECT_EQ(std::string(r.out.Text()).find("nested deeper"), std::string::npos) << r.out.Text();
+      } else {
+        EXPECT_TRUE(r.model == nullptr);
+        EXPECT_STREQ(r.out.Text(), "\nd/a.h(2): nested deeper than 1000 levels\n");
+      }
+    }
+  }
+}
+
+// A name is put together token by token; a very long one (a generated
+// template argument list) must cost time in proportion to its length.
+TEST(ParserTest, LongNamesAreReadWhole) {
+  std::string text = "class X {\n A<" + repeated("int, ", 200000) + "int> m; };";
+  ParsedText r = parseText("d/a.h", text.c_str());
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+}
+
 }  // namespace
 }  // namespace vexa

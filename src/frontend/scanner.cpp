@@ -66,6 +66,24 @@ Scanner::Scanner(MessageStream* messages)
 
 Scanner::~Scanner() = default;
 
+// The byte in hexadecimal, and as itself when it is a printable one: the
+// text of an unknown token is empty, and a stray byte such as part of a
+// UTF-8 character cannot be seen otherwise.
+String unknownTokenText(unsigned char byte) {
+  static const char kHex[] = "0123456789ABCDEF";
+  String text("Unknown token ");
+  if (byte > 0x20 && byte < 0x7F) {
+    text += "'";
+    text.Append(reinterpret_cast<const char*>(&byte), 1);
+    text += "' ";
+  }
+  text += "(byte 0x";
+  text.Append(&kHex[byte >> 4], 1);
+  text.Append(&kHex[byte & 15], 1);
+  text += ")";
+  return text;
+}
+
 void Scanner::report(const char* text, const Location* location) {
   if (!messages_) return;
   *messages_ << Severity::error << location << text << endm;
@@ -103,7 +121,10 @@ Token* Scanner::nextToken() {
 
   if (lexer_.next(&type, &id, &length) < 0)
     return placed(new Token(kTokScanError, nullptr, nullptr));
-  if (type == kLexUnknown) id = kTokUnknown;
+  if (type == kLexUnknown) {
+    id = kTokUnknown;
+    unknownByte_ = static_cast<unsigned char>(*in.tokenStart());
+  }
   const Array<uint32_t>& offsets = in.continuationOffsets();
   if (offsets.IsEmpty() || offsets[0] > length) return withoutContinuations(type, id, length);
 
@@ -206,7 +227,7 @@ void Scanner::run(Unit& unit) {
       t->destroy();
       break;
     }
-    if (t->id == kTokUnknown) report("Unknown token", t->location.Get());
+    if (t->id == kTokUnknown) report(unknownTokenText(unknownByte_).Text(), t->location.Get());
     unit.tokens.append(t);
   }
   location_ = LocationRef();

@@ -70,6 +70,11 @@ private:
   InternCache interned_;
   StrItem* const* canonicalKeys_;  // by id, below kCanonicalIdCount
   StrItem* emptyText_;
+  unsigned char unknownByte_ = 0;  // the byte of the last unknown token
 };
+
+// The message about an unknown byte: "Unknown token '$' (byte 0x24)", or
+// without the character for a byte that is not printable.
+String unknownTokenText(unsigned char byte);
 
 }  // namespace vexa

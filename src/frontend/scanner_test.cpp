@@ -247,9 +247,62 @@ TEST_F(ScannerTest, NulAndFfBytesOutsideCommentsAreUnknown) {
                                       {-2, nullptr, ""}}));
 }
 
+// The message shows the byte: as a character when it is a printable one,
+// always in hexadecimal.
 TEST_F(ScannerTest, UnknownCharactersAreReportedAtTheirLine) {
   tokensOf("a\n$ `", "src/x.h");
-  EXPECT_EQ(printed(), "src/x.h:2: error: Unknown token\nsrc/x.h:2: error: Unknown token\n");
+  EXPECT_EQ(printed(),
+            "src/x.h:2: error: Unknown token '$' (byte 0x24)\nsrc/x.h:2: error: Unknown token '`' (byte 0x60)\n");
+  size_t before = printed().size();
+  tokensOf(std::string("\x01 \xC3\xA9\n\\", 6), "src/y.h");
+  EXPECT_EQ(printed().substr(before),
+            "src/y.h:1: error: Unknown token (byte 0x01)\nsrc/y.h:1: error: Unknown token (byte 0xC3)\n"
+            "src/y.h:1: error: Unknown token (byte 0xA9)\nsrc/y.h:2: error: Unknown token '\\' (byte 0x5C)\n");
+}
+
+// Line ends as editors write them. A lone "\r" (old Mac files) ends a line
+// as "\n" does, also for a line comment, a continuation and the line
+// count; "\r\n" stays as it is. A UTF-8 byte-order mark at the start of
+// the file is skipped; anywhere else its bytes are unknown. Buffers, open
+// files and streams all read so.
+TEST_F(ScannerTest, LoneCarriageReturnsEndLinesAndAByteOrderMarkIsSkipped) {
+  struct Case {
+    std::string input;
+    std::vector<Tok> tokens;
+    int lastLine;  // of the last token
+  } const cases[] = {
+      {"// c\rint a;\r",
+       {{256, kCom, "//"}, {259, kCom, " c"}, {200, kWs, "\n"}, {54, kKey, "int"}, {200, kWs, " "},
+        {50, kIde, "a"}, {92, kCpp, ";"}, {200, kWs, "\n"}},
+       3},
+      {"a\r\rb\r\nc\\\rd",
+       {{50, kIde, "a"}, {200, kWs, "\n\n"}, {50, kIde, "b"}, {200, kWs, "\r\n"}, {50, kIde, "cd"}},
+       5},
+      {"\xEF\xBB\xBF#define X\r",
+       {{3, kPre, "#define"}, {200, kWs, " "}, {50, kIde, "X"}, {200, kWs, "\n"}},
+       2},
+      {"\xEF\xBB\xBF", {}, 0},
+      {"a\xEF\xBB\xBF", {{50, kIde, "a"}, {-2, nullptr, ""}, {-2, nullptr, ""}, {-2, nullptr, ""}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    for (int how = 0; how < 3; ++how) {
+      SCOPED_TRACE(how);
+      unit_.tokens.clear();
+      if (how == 0) {
+        tokensOf(c.input);
+      } else {
+        MemoryInput file(c.input.data(), c.input.size(), how == 1);
+        scanner_.scan(file, unit_);
+      }
+      EXPECT_EQ(tokensOf(unit_), c.tokens);
+      EXPECT_EQ(unit_.tokens.last() ? unit_.tokens.last()->line() : 0, c.lastLine);
+    }
+  }
+  // Only the mark after "a" is unknown, each time: three bytes.
+  std::string mark = "t.h:1: error: Unknown token (byte 0xEF)\nt.h:1: error: Unknown token (byte 0xBB)\n"
+                     "t.h:1: error: Unknown token (byte 0xBF)\n";
+  EXPECT_EQ(printed(), mark + mark + mark);
 }
 
 TEST_F(ScannerTest, AContinuationSplitsAnIdentifierWithoutBreakingIt) {
@@ -288,12 +341,13 @@ TEST_F(ScannerTest, ContinuationsInsideKeywordsAndOperators) {
 }
 
 // Continuations far apart, after backslashes that start none (in a string),
-// and a backslash with "\r" alone at the very end: each is found where it is.
+// and a backslash with "\r" alone (a line end too) just before the end:
+// each is found where it is.
 TEST_F(ScannerTest, ContinuationsFarApartAreEachFound) {
   std::vector<Tok> tokens = tokensOf("\"\\t\" ab\\\ncd x ef\\\r\ngh \"\\\r\"");
   EXPECT_EQ(tokens, (std::vector<Tok>{{98, kCpp, "\"\\t\""}, {200, kWs, " "}, {50, kIde, "abcd"},
                                       {200, kWs, " "}, {50, kIde, "x"}, {200, kWs, " "},
-                                      {50, kIde, "efgh"}, {200, kWs, " "}, {98, kCpp, "\"\\\r\""}}));
+                                      {50, kIde, "efgh"}, {200, kWs, " "}, {98, kCpp, "\"\""}}));
   std::vector<Token*> t;
   for (Token* p = unit_.tokens.first(); p; p = p->nextToken()) t.push_back(p);
   ASSERT_EQ(t.size(), 9u);
@@ -304,6 +358,9 @@ TEST_F(ScannerTest, ContinuationsFarApartAreEachFound) {
   EXPECT_EQ(t[0]->continuations(), nullptr);
   ASSERT_NE(t[6]->continuations(), nullptr);
   EXPECT_EQ((*t[6]->continuations())[0], 2);
+  EXPECT_EQ(t[8]->line(), 4);
+  ASSERT_NE(t[8]->continuations(), nullptr);
+  EXPECT_EQ((*t[8]->continuations())[0], 1);
 }
 
 TEST_F(ScannerTest, TokensOfOneLineShareOneLocation) {
@@ -376,7 +433,7 @@ TEST_F(ScannerTest, AnAnonymousUnitIsNamedInItsPositions) {
   scanner_.scanText("$", 1, anonymous);
   ASSERT_NE(anonymous.tokens.first(), nullptr);
   EXPECT_STREQ(anonymous.tokens.first()->location->file.Text(), "<anonymous unit>");
-  EXPECT_EQ(printed(), "<anonymous unit>:1: error: Unknown token\n");
+  EXPECT_EQ(printed(), "<anonymous unit>:1: error: Unknown token '$' (byte 0x24)\n");
 }
 
 TEST_F(ScannerTest, AScanStartsAfresh) {

@@ -9,6 +9,7 @@
 #include "diagnostics/log_writer.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/folders.h"
 
 namespace vexa {
@@ -119,6 +120,16 @@ bool Equation::load(const String& given, const LoadChain* outer) {
     return false;
   }
 
+  // A FIFO or a device would block the read or never end it.
+  EntryKind kind = entryKindOf(path.Text(), nullptr);
+  if (kind != EntryKind::regular && kind != EntryKind::noStatus) {
+    String text("cannot read equation file ");
+    text += path;
+    text += ": not a regular file but ";
+    text += entryKindText(kind);
+    LogWriter::reportError(text.Text(), nullptr, 0);
+    return false;
+  }
   String contents;
   if (folder.IsEmpty() || !readWholeFile(path.Text(), contents)) {
     String text("cannot read equation file ");
@@ -126,7 +137,7 @@ bool Equation::load(const String& given, const LoadChain* outer) {
     LogWriter::reportError(text.Text(), nullptr, 0);
     return false;
   }
-  LoadChain here{&path, outer};
+  LoadChain here{&path, outer, outer ? outer->depth + 1 : 0};
   chain_ = &here;
   bool ok = readText(contents, given);
   chain_ = nullptr;
@@ -181,19 +192,23 @@ bool Equation::checkRepeatedFeatures() const {
 
 bool Equation::readText(const String& text, const String& fromPath) {
   // Kept lines: trimmed of blanks, tabs and carriage returns at both ends;
-  // empty lines and comment lines are dropped.
+  // empty lines and comment lines are dropped. A line ends at "\n", "\r\n"
+  // or a lone "\r"; a UTF-8 byte-order mark in front of the first line is
+  // skipped.
   const char* p = text.Text();
   const char* end = p + text.Length();
+  if (end - p >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
   uint32_t firstNew = static_cast<uint32_t>(lines.Count());
   Array<int32_t> lineNumbers;  // of the new kept lines, for reports
   for (int32_t lineNumber = 1; p <= end; ++lineNumber) {
-    const char* lineEnd = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-    if (!lineEnd) lineEnd = end;
+    const char* lineEnd = p;
+    while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
     const char* a = p;
     const char* b = lineEnd;
     while (b > a && isTrimmed(b[-1])) --b;
     while (a < b && isTrimmed(*a)) ++a;
     p = lineEnd + 1;
+    if (lineEnd + 1 < end && lineEnd[0] == '\r' && lineEnd[1] == '\n') ++p;
     if (a == b) continue;
     if (*a == '#' || *a == ';') continue;
     if (b - a >= 2 && a[0] == '/' && a[1] == '/') continue;
@@ -231,6 +246,10 @@ bool Equation::readText(const String& text, const String& fromPath) {
       delete entry;
       return false;
     }
+    if (!checkUnitName(*entry, at)) {
+      delete entry;
+      return false;
+    }
     if (composeStaticSection && !entry->dynamic) entry->composeStatic = true;
     entry->file = path;
     entry->line = at;
@@ -240,7 +259,34 @@ bool Equation::readText(const String& text, const String& fromPath) {
   return true;
 }
 
+// A binding unit's name is a folder of the output (with -linkdir) and part
+// of the names of its layer files: it must be one plain name, so that
+// nothing is written outside the output folder, nor in folders the user
+// never asked for inside it.
+bool Equation::checkUnitName(const EquationEntry& entry, int32_t line) const {
+  if (!entry.dynamic) return true;
+  String unit = entry.bindingUnitName();
+  if (!strchr(unit.Text(), '/') && !strchr(unit.Text(), '\\') && !strstr(unit.Text(), "..")) return true;
+  String text("binding unit '");
+  text += unit;
+  text += "' of feature ";
+  text += entry.name;
+  text += " holds a path separator or '..'";
+  LogWriter::reportError(text.Text(), path.Text(), line);
+  return false;
+}
+
 bool Equation::import(const String& fromPath, const String& text, bool atFront) {
+  if (chain_ && chain_->depth >= kMaxImportDepth) {
+    const LoadChain* start = chain_;
+    while (start->outer) start = start->outer;
+    String message("equation imports are nested deeper than ");
+    message.AppendNumber(kMaxImportDepth);
+    message += " levels, starting at ";
+    message += *start->path;
+    LogWriter::reportError(message.Text(), path.Text(), statementLine_);
+    return false;
+  }
   int32_t slash = lastSeparator(fromPath);
   String base = slash >= 0 ? fromPath.Left(static_cast<uint32_t>(slash)) : String(".");
 

@@ -67,13 +67,19 @@ public:
   struct LoadChain {
     const String* path;
     const LoadChain* outer;
+    int32_t depth;  // 0 for the file the chain starts from
   };
+
+  // How deep imports may nest. Each level is a nested load on the stack; no
+  // product line written by hand comes near it.
+  static constexpr int32_t kMaxImportDepth = 200;
 
 private:
   bool load(const String& path, const LoadChain* outer);
   void noteEntry(const EquationEntry& entry);
   void reset();
   bool checkRepeatedFeatures() const;
+  bool checkUnitName(const EquationEntry& entry, int32_t line) const;
 
   const LoadChain* chain_ = nullptr;  // set while this equation's file is read
   int32_t statementLine_ = 0;         // the line of the import being read

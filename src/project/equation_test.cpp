@@ -2,6 +2,8 @@
 #include "project/equation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -263,6 +265,31 @@ TEST(Equation, ImportCyclesFailNamingTheChain) {
   }
 }
 
+// Equation files that are no regular files (a FIFO would block the read)
+// fail the load with their kind named, whether loaded or imported.
+TEST(Equation, EquationsThatAreNoRegularFilesFailTheLoad) {
+  TestTree tree;
+  tree.file("main.equation", "A\nimport pipe\n");
+  ASSERT_EQ(mkfifo(tree.path("pipe.equation").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", tree.path("zero.equation").c_str()), 0);
+  tree.folder("dir.equation");
+  const struct {
+    const char* loaded;
+    const char* named;
+    const char* kind;
+  } cases[] = {{"main", "pipe.equation", "a FIFO"}, {"pipe", "pipe.equation", "a FIFO"},
+               {"zero", "zero.equation", "a character device"}, {"dir", "dir.equation", "a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loaded);
+    ConsoleCapture capture;
+    Equation eq;
+    EXPECT_FALSE(eq.load(String(tree.path(c.loaded).c_str())));
+    EXPECT_EQ(std::string("vexa : error: cannot read equation file ") + tree.path(c.named) +
+                  ": not a regular file but " + c.kind + "\n",
+              capture.out().Text());
+  }
+}
+
 TEST(Equation, RepeatedImportWithoutCycleIsAllowed) {
   TestTree tree;
   tree.file("main.equation", "import lib as a\nimport lib as b\n");
@@ -325,6 +352,87 @@ TEST(Equation, AFeatureListedTwiceFailsTheLoadNamingBothLines) {
     std::string expected = origin(tree.path(std::string(c.originFile) + ".equation"), c.originLine) +
                            " : error: " + text + "\n";
     EXPECT_EQ(std::string(capture.out().Text()), expected);
+  }
+}
+
+
+// A binding unit names a folder (with -linkdir) and is part of file names
+// of the output: a name that is a path, or climbs with "..", fails the load
+// at its line, whether given with bindingunit or as a dynamic feature's
+// own name.
+TEST(Equation, BindingUnitNamesMustNotBePaths) {
+  struct Case {
+    const char* line;
+    const char* unit;     // as the report shows it
+    const char* feature;
+  } const cases[] = {
+      {"Color dynamiclink bindingunit ..\\..\\escaped", "..\\..\\escaped", "Color"},
+      {"Color bindingunit ..", "..", "Color"},
+      {"Color dynamicload bindingunit net\\x", "net\\x", "Color"},
+      {"Color bindingunit ../up", "...up", "Color"},  // feature lines read "/" as "."
+      {"..\\x dynamicload", "..\\x", "..\\x"},
+      {"a/../b dynamiclink", "a....b", "a....b"},
+  };
+  TestTree tree;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string file = tree.file("p.equation", std::string("Base\n# units\n") + c.line + "\n");
+    Equation eq;
+    ConsoleCapture capture;
+    EXPECT_FALSE(eq.load(String(file.c_str())));
+    EXPECT_EQ(origin(file, 3) + " : error: binding unit '" + c.unit + "' of feature " + c.feature +
+                  " holds a path separator or '..'\n",
+              capture.out().Text());
+  }
+  // Dotted names, and a static feature whose name merely has "..", are
+  // no paths of the output.
+  Equation good;
+  EXPECT_TRUE(good.readText(String("A bindingunit x/y.z\nB.c dynamicload\nC..d\n"), String("x")));
+}
+
+// Imports nest at most 200 deep; a deeper chain (10 000 in a user's
+// generated set of equations would overflow the stack) fails the load at
+// the import that goes too far, naming the file the chain starts from.
+TEST(Equation, ImportsNestAtMostTwoHundredDeep) {
+  TestTree tree;
+  auto chain = [&](int files) {
+    for (int i = 0; i < files; ++i)
+      tree.file("e" + std::to_string(i) + ".equation",
+                "F" + std::to_string(i) + "\n" +
+                    (i + 1 < files ? "import e" + std::to_string(i + 1) + " as .\n" : std::string()));
+  };
+  chain(201);  // e0 imports e1 ... e200: 200 levels
+  {
+    Equation eq;
+    ASSERT_TRUE(eq.load(String(tree.path("e0").c_str())));
+    EXPECT_EQ(eq.entries.Count(), 201);
+  }
+  chain(10000);
+  ConsoleCapture capture;
+  Equation eq;
+  EXPECT_FALSE(eq.load(String(tree.path("e0").c_str())));
+  EXPECT_EQ(origin(tree.path("e200.equation"), 2) +
+                " : error: equation imports are nested deeper than 200 levels, starting at " +
+                tree.path("e0.equation") + "\n",
+            capture.out().Text());
+}
+
+// Line ends as editors write them: "\n", "\r\n" and a lone "\r" (old Mac
+// files); a UTF-8 byte-order mark before the first line is no part of it.
+TEST(Equation, LineEndsOfEveryKindAndAByteOrderMark) {
+  const char* texts[] = {"A\rB dynamicload\r# note\rC\r", "\xEF\xBB\xBF" "A\nB dynamicload\n# note\nC",
+                         "\xEF\xBB\xBF" "A\r\nB dynamicload\r# note\nC\r\n"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Equation eq;
+    ASSERT_TRUE(eq.readText(String(text), String("x")));
+    ASSERT_EQ(eq.entries.Count(), 3);
+    EXPECT_STREQ(eq.entries[0]->name.Text(), "A");
+    EXPECT_STREQ(eq.entries[1]->name.Text(), "B");
+    EXPECT_TRUE(eq.entries[1]->dynamic);
+    EXPECT_TRUE(eq.entries[1]->configName.IsEmpty());
+    EXPECT_STREQ(eq.entries[2]->name.Text(), "C");
+    EXPECT_EQ(eq.entries[2]->line, 4);
   }
 }
 

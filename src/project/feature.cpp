@@ -1,9 +1,13 @@
 // Feature: construction from an entry, the folder scan and module records.
 #include "project/feature.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "diagnostics/log_writer.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/folders.h"
 #include "platform/link_files.h"
 #include "platform/path_text.h"
@@ -39,10 +43,21 @@ Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet
       project(p),
       composeStatic(e->composeStatic),
       entry(e) {
-  if (!folderExists(folder.Text())) {
+  // A folder that is not there leaves the feature empty, as a warning; one
+  // that is there but cannot be used is an error that says why.
+  int why = folderAccessError(folder.Text());
+  if (why != 0) {
     String text;
-    text.Format("folder %s for feature %s does not exist", folder.Text(), plainName.Text());
-    LogWriter::reportWarning(text.Text());
+    if (why == ENOENT || why == ENOTDIR) {
+      text.Format("folder %s for feature %s does not exist", folder.Text(), plainName.Text());
+      LogWriter::reportWarning(text.Text());
+    } else if (why == ELOOP) {
+      text.Format("folder %s for feature %s is a loop of symbolic links", folder.Text(), plainName.Text());
+      LogWriter::reportError(text.Text());
+    } else {
+      text.Format("folder %s for feature %s cannot be entered: %s", folder.Text(), plainName.Text(), strerror(why));
+      LogWriter::reportError(text.Text());
+    }
   }
   noTransform = fileExists(joinPath(folder, ".notransform").Text());
 
@@ -85,12 +100,19 @@ String Feature::bindingUnitName() const { return entry->bindingUnitName(); }
 
 void Feature::scanFolder() {
   if (!folderExists(folder.Text())) return;
-  Array<bool> mayBeFolder;
-  Array<String> names = listFolder(folder.Text(), mayBeFolder);
+  Array<FolderEntry> entries;
+  int error = 0;
+  if (!listFolderEntries(folder.Text(), entries, &error)) {
+    // Part of a listing would compose part of the feature.
+    String text;
+    text.Format("cannot list folder %s of feature %s: %s", folder.Text(), plainName.Text(), strerror(error));
+    LogWriter::reportError(text.Text());
+    return;
+  }
   HashMap<bool> listing;
-  for (const String& fileName : names) listing.Slot(fileName) = true;
-  for (int32_t i = 0; i < names.Count(); ++i) {
-    const String& fileName = names[i];
+  for (const FolderEntry& entry : entries) listing.Slot(entry.name) = true;
+  for (const FolderEntry& entry : entries) {
+    const String& fileName = entry.name;
     String path = joinPath(folder, fileName.Text());
     // Only "*.lnk" files are shortcuts; other symbolic links are ordinary
     // files of the feature.
@@ -101,26 +123,51 @@ void Feature::scanFolder() {
         continue;
       }
       LogWriter::reportWarning("cannot resolve link", path.Text());
+      if (entry.kind != EntryKind::regular) continue;  // said already
     }
-    if (fileName.EndsWith(".link")) {
+    // Subfolders are not looked into.
+    if (entry.kind == EntryKind::folder) continue;
+
+    Array<String>* list = nullptr;
+    bool isLinkFile = fileName.EndsWith(".link");
+    if (!isLinkFile) {
+      String extension = lowerExtension(path);
+      if (isAppendFile(*this, path, &listing))
+        list = &appendFiles;
+      else if (isModuleSourceExtension(extension, noTransform))
+        list = &sourceFiles;
+      else if (isCopyFile(path))
+        list = &copyFiles;
+      else if (extension == "equation")
+        list = &equationFiles;
+      if (!list) continue;  // a file of no kind the composition uses
+    }
+    // Only regular files are read: a FIFO would block the run, a device
+    // might never end.
+    if (entry.kind != EntryKind::regular) {
+      String text;
+      if (entry.kind == EntryKind::noStatus)
+        text.Format("cannot read the status of the file: %s; skipped", strerror(entry.error));
+      else
+        text.Format("not a regular file but %s; skipped", entryKindText(entry.kind));
+      LogWriter::reportWarning(text.Text(), path.Text());
+      continue;
+    }
+    if (isLinkFile) {
       String target = readLinkFile(path.Text());
       if (!target.IsEmpty()) derivativeLink(fileName, target);
       continue;
     }
-    // Subfolders are not looked into. A plain file, as the listing shows
-    // it, needs no status call: a rerun lists every feature folder.
-    struct stat status;
-    if (mayBeFolder[i] && fileStatus(path.Text(), &status) && S_ISDIR(status.st_mode)) continue;
-
-    String extension = lowerExtension(path);
-    if (isAppendFile(*this, path, &listing))
-      appendFiles.Append(path);
-    else if (isModuleSourceExtension(extension, noTransform))
-      sourceFiles.Append(path);
-    else if (isCopyFile(path))
-      copyFiles.Append(path);
-    else if (extension == "equation")
-      equationFiles.Append(path);
+    // A module source that cannot be opened is reported where it is read;
+    // the other files are copied or appended without a reader of their own.
+    int why = list == &sourceFiles ? 0 : readAccessError(path.Text());
+    if (why != 0) {
+      String text("cannot read the file: ");
+      text += strerror(why);
+      LogWriter::reportError(text.Text(), path.Text());
+      continue;
+    }
+    list->Append(path);
   }
 }
 

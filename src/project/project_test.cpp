@@ -3,6 +3,7 @@
 #include "project/project.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -236,6 +237,104 @@ TEST(Project, FolderScanSortsFiles) {
   EXPECT_EQ(str(n.appendFiles[0]), tree.path("src/N/a.h"));
   ASSERT_EQ(n.sourceFiles.Count(), 1);
   EXPECT_EQ(str(n.sourceFiles[0]), tree.path("src/N/b.jak"));
+}
+
+// Console origin of a report about a file: the path with backslashes.
+std::string origin(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// Only regular files are read from a feature folder (links to them too):
+// a FIFO would block the run, a device might never end. Others that the
+// composition would use are skipped with a warning naming them; a file of
+// no kind the composition uses is passed over in silence, as ever.
+TEST(Project, FolderScanReadsOnlyRegularFiles) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\n");
+  tree.file("src/A/y.h", "");
+  ASSERT_EQ(mkfifo(tree.path("src/A/pipe.h").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(tree.path("src/A/p.link").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(tree.path("src/A/unused.sock").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", tree.path("src/A/zero.cpp").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", tree.path("src/A/dangling.txt").c_str()), 0);
+  ASSERT_EQ(symlink("y.h", tree.path("src/A/link.h").c_str()), 0);
+  Project project;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  const Feature& a = *project[0];
+  std::vector<std::string> sources;
+  for (const String& f : a.sourceFiles) sources.push_back(str(f));
+  std::vector<std::string> expected;
+  std::vector<std::string> warnings;
+  const std::string warned[][2] = {
+      {"pipe.h", "not a regular file but a FIFO; skipped"},
+      {"p.link", "not a regular file but a FIFO; skipped"},
+      {"zero.cpp", "not a regular file but a character device; skipped"},
+      {"dangling.txt", "cannot read the status of the file: No such file or directory; skipped"},
+  };
+  for (const String& name : listFolder(tree.path("src/A").c_str())) {
+    std::string n = str(name);
+    if (n == "y.h" || n == "link.h") expected.push_back(tree.path("src/A/" + n));
+    for (const auto& w : warned)
+      if (n == w[0]) warnings.push_back(origin(tree.path("src/A/" + n)) + " : warning: " + w[1] + "\n");
+  }
+  EXPECT_EQ(sources, expected);
+  EXPECT_TRUE(a.appendFiles.IsEmpty());
+  std::string all;
+  for (const std::string& w : warnings) all += w;
+  EXPECT_EQ(str(capture.out()), all);
+}
+
+// A feature folder that is there but cannot be used is an error saying
+// why, not "does not exist"; a missing one keeps its warning. A file to
+// append or copy that cannot be read is an error too, and is left out.
+TEST(Project, UnusableFeatureFoldersAndFilesAreErrors) {
+  TestTree tree;
+  tree.file("src/p.equation", "Loop\nMissing\nClosed\nUnlisted\nE\n");
+  ASSERT_EQ(symlink("Loop", tree.path("src/Loop").c_str()), 0);
+  tree.folder("src/Closed");
+  tree.folder("src/Unlisted");
+  tree.file("src/E/notes.txt", "text");
+  tree.file("src/E/logo.ico", "icon");
+  bool bound = geteuid() != 0;  // permissions do not bind the superuser
+  if (bound) {
+    ASSERT_EQ(chmod(tree.path("src/Closed").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.path("src/Unlisted").c_str(), 0300), 0);
+    ASSERT_EQ(chmod(tree.path("src/E/notes.txt").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.path("src/E/logo.ico").c_str(), 0), 0);
+  }
+  Project project;
+  ConsoleCapture capture;
+  project.loadEquation(String(tree.path("src/p").c_str()));
+  std::string out = str(capture.out());
+  EXPECT_TRUE(contains(capture.out(), "vexa : error: folder " + tree.path("src/Loop") +
+                                          " for feature Loop is a loop of symbolic links\n"))
+      << out;
+  EXPECT_TRUE(contains(capture.out(), "vexa : warning: folder " + tree.path("src/Missing") +
+                                          " for feature Missing does not exist\n"))
+      << out;
+  EXPECT_EQ(out.find("Loop does not exist"), std::string::npos) << out;
+  if (bound) {
+    EXPECT_TRUE(contains(capture.out(), "vexa : error: folder " + tree.path("src/Closed") +
+                                            " for feature Closed cannot be entered: Permission denied\n"))
+        << out;
+    EXPECT_TRUE(contains(capture.out(), "vexa : error: cannot list folder " + tree.path("src/Unlisted") +
+                                            " of feature Unlisted: Permission denied\n"))
+        << out;
+    for (const char* f : {"notes.txt", "logo.ico"})
+      EXPECT_TRUE(contains(capture.out(), origin(tree.path(std::string("src/E/") + f)) +
+                                              " : error: cannot read the file: Permission denied\n"))
+          << out;
+    EXPECT_TRUE(project[4]->appendFiles.IsEmpty());
+    EXPECT_TRUE(project[4]->copyFiles.IsEmpty());
+    chmod(tree.path("src/Closed").c_str(), 0700);
+    chmod(tree.path("src/Unlisted").c_str(), 0700);
+  } else {
+    EXPECT_EQ(project[4]->appendFiles.Count(), 1);
+    EXPECT_EQ(project[4]->copyFiles.Count(), 1);
+  }
 }
 
 TEST(Project, BindingUnits) {
