@@ -3,6 +3,7 @@
 #include "driver/old_outputs.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -74,6 +75,12 @@ void removeOldOutputs(const String& given, const Array<String>& recorded, const 
     String path = joined(folder, "/", relative);
     struct stat status;
     if (lstat(path.Text(), &status) != 0 || S_ISDIR(status.st_mode) || isKept(status, keep)) continue;
+    // A file its owner made read-only stays, as it would not be written
+    // over either (the run then reports that).
+    if (S_ISREG(status.st_mode) && access(path.Text(), W_OK) != 0) {
+      notRemoved.Append(relative);
+      continue;
+    }
     errno = 0;
     if (removeFile(path.Text()) || errno == ENOENT) continue;
     LogWriter::reportError(failureText("could not remove file", errno ? errno : EIO).Text(), path.Text());

@@ -13,9 +13,10 @@ namespace vexa {
 
 // Removes the files at the recorded paths (relative to folder, slashes),
 // except those at the paths in keep (the log of this run, the equations it
-// composed). A link is removed as itself, never followed; folders stay. A
-// file that cannot be removed is reported as an error with the system's
-// reason and its path goes to notRemoved; a file already gone is no error.
+// composed). A link is removed as itself, never followed; folders stay,
+// and so does a file made read-only. A file that cannot be removed is
+// reported as an error with the system's reason; its path, and that of a
+// read-only file, goes to notRemoved. A file already gone is no error.
 void removeOldOutputs(const String& folder, const Array<String>& recorded, const Array<String>& keep,
                       Array<String>& notRemoved);
 

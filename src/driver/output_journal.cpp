@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "diagnostics/log_writer.h"
 #include "platform/file_changes.h"
@@ -73,9 +75,15 @@ bool OutputJournal::finish(bool ok) {
   watchFileChanges(nullptr, nullptr);
   if (!ok || (!started_ && !unfinishedRunFound())) return true;
   if (manifestDue_) {
+    // Sorted: the same outputs give the same manifest, whatever runs
+    // wrote them first.
+    std::vector<const String*> sorted;
+    for (const String& relative : order_) sorted.push_back(&relative);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const String* a, const String* b) { return strcmp(a->Text(), b->Text()) < 0; });
     String text;
-    for (const String& relative : order_) {
-      text += relative;
+    for (const String* relative : sorted) {
+      text += *relative;
       text += "\n";
     }
     String manifest = inFolder(folder_, kManifestName);

@@ -2,8 +2,8 @@
 // there.
 // - ".vexa.outputs", the manifest: every file that earlier runs wrote in the
 //   folder or beneath it (paths relative to the folder, one a line). A full
-//   rebuild removes these and nothing else. It is replaced atomically at
-//   the end of a run that wrote a file not in it yet.
+//   rebuild removes these and nothing else. It is replaced atomically, in
+//   sorted order, at the end of a run that wrote a file not in it yet.
 // - ".vexa.unfinished", the journal of the run: made before the run's first
 //   change in the folder, and each file the run is about to write that the
 //   manifest does not hold yet is appended to it ("+path") before it is

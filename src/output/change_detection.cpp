@@ -63,8 +63,10 @@ const char* firstModulePath(const ComposedClass& composedClass) {
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
   String header = generation.headerPath(composedClass);
   if (header.IsEmpty()) return FileTime(1);
-  FileTime time;
-  return modificationTime(header.Text(), time) ? time : FileTime();
+  // Anything but a file in the header's place (a folder) is no output.
+  struct stat status;
+  if (!fileStatus(header.Text(), &status) || !S_ISREG(status.st_mode)) return FileTime();
+  return FileTime::fromTimespec(status.st_mtim);
 }
 
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {

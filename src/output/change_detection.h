@@ -15,7 +15,8 @@ class Project;
 struct ComposedClass;
 
 // The time of the class's output: its header's modification time; 1 when
-// the class names no header, zero when the header cannot be read.
+// the class names no header, zero when the header cannot be read or is no
+// file (a folder in its place).
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass);
 
 // Parses the modules of a class whose output is missing or older than one

@@ -56,7 +56,8 @@ void addDependencies(ComposedClass& composedClass, const String& text) {
 void readDependencies(ComposedClass& composedClass) {
   if (composedClass.record.basePath.IsEmpty()) return;
   String text;
-  if (readWholeFile(depPath(composedClass).Text(), text)) addDependencies(composedClass, text);
+  // Only a plain file: a link in its place is no record of vexa's.
+  if (readRegularFile(depPath(composedClass).Text(), text)) addDependencies(composedClass, text);
 }
 
 String dependencyText(const ComposedClass& composedClass) {

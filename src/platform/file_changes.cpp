@@ -19,8 +19,17 @@ struct FaultHook {
   long killAt = 0;
   int error = ENOSPC;
   int traceFd = -1;
+  const char* operation = nullptr;  // VEXA_FAULT_AT counts only these
+  const char* pathEnd = nullptr;
   long count = 0;
+  long matching = 0;
 };
+
+bool endsWith(const char* text, const char* end) {
+  size_t n = strlen(text);
+  size_t m = strlen(end);
+  return n >= m && strcmp(text + n - m, end) == 0;
+}
 
 long numberFrom(const char* name) {
   const char* text = getenv(name);
@@ -33,6 +42,8 @@ FaultHook& hook() {
     made->failAt = numberFrom("VEXA_FAULT_AT");
     made->killAt = numberFrom("VEXA_FAULT_KILL");
     if (long e = numberFrom("VEXA_FAULT_ERRNO")) made->error = static_cast<int>(e);
+    made->operation = getenv("VEXA_FAULT_OP");
+    made->pathEnd = getenv("VEXA_FAULT_PATH");
     if (const char* trace = getenv("VEXA_FAULT_TRACE"))
       made->traceFd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     return made;
@@ -61,7 +72,10 @@ bool hookAllows(const char* operation, const char* path, int fd, const char* dat
     raise(SIGKILL);
     _exit(137);
   }
-  if (h.count == h.failAt) {
+  bool matches = (!h.operation || strcmp(h.operation, operation) == 0) &&
+                 (!h.pathEnd || (path && endsWith(path, h.pathEnd)));
+  if (matches) ++h.matching;
+  if (matches && h.matching == h.failAt) {
     errno = h.error;
     return false;
   }
