@@ -9,8 +9,9 @@
 #    count claiming it, the old file whole; the next run reports the error
 #    again, and once the cause is gone a run ends as a clean one.
 # 2. A link in the place of an output (header, record, appended, copied
-#    file, the source a dependant's touch sets the time of): replaced or
-#    given the time itself, the file it points to never written or touched.
+#    file, the log, the source a dependant's touch sets the time of):
+#    replaced or given the time itself, the file it points to never written
+#    or touched.
 # 3. -o=. in a folder of the user's files: they stay, with one warning; a
 #    later full rebuild removes only what vexa wrote there.
 # 4. A class-name mismatch: the error again on a rerun with nothing
@@ -157,6 +158,8 @@ g" "$(cat "$out/notes.txt")"
 echo f > "$src/F/notes.txt"
 link_case copied logo.ico ':'
 check "link copied: outputs" "$clean" "$(snapshot "$out")"
+link_case log vexa.log.xml ':'
+[ -L "$out/vexa.log.xml" ] && { echo "FAIL: link log: still a link"; fail=1; }
 # B's header changes: A, whose source includes it, is touched.
 link_case touched A.cpp 'printf "refines class B {\npublic:\n  int value() { return super::value() + 2; }\n};\n" > "$src/G/B.h"; edit "$src/G/B.h"'
 printf '%s\n' "$text" | grep -q '^touch-dep: .*/A (A)$' || { echo "FAIL: link touched: A not touched: $text"; fail=1; }

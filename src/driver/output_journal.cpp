@@ -43,7 +43,7 @@ void OutputJournal::open(const String& folder) {
   folder_ = withSlashes(folder.Text());
   trimTrailing(folder_, "/");
   if (folder_.IsEmpty()) return;
-  physical_ = absoluteFolder(folder_.Text());
+  physical_.Clear();
   struct stat status;
   unfinishedFound_ = lstat(inFolder(folder_, kJournalName).Text(), &status) == 0;
   resume();
@@ -118,10 +118,14 @@ bool OutputJournal::beforeChange(const char* path) {
   return true;
 }
 
-String OutputJournal::relativePath(const char* given) const {
+String OutputJournal::relativePath(const char* given) {
   String path = withSlashes(given);
   String relative = beneath(path, folder_);
-  if (relative.IsEmpty()) relative = beneath(path, physical_);
+  if (relative.IsEmpty()) {
+    // The folder as the host resolves it, worked out once when needed.
+    if (physical_.IsEmpty()) physical_ = absoluteFolder(folder_.Text());
+    relative = beneath(path, physical_);
+  }
   if (relative == kManifestName || relative == kJournalName || relative == "vexa.log.xml") return String();
   // The temporaries beside a file being replaced are gone when the change
   // ends; a dead run's are found by their names.

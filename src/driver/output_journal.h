@@ -58,14 +58,14 @@ private:
   bool beforeChange(const char* path);
   // The path relative to the folder; empty for one outside it or for one
   // of the journal's own files.
-  String relativePath(const char* path) const;
+  String relativePath(const char* path);
   void load();
   void addLines(const String& text, bool journal);
   void record(const String& relative);
   static bool isSafeRelative(const String& relative);
 
   String folder_;    // as given, slashes, no final "/"
-  String physical_;  // the same with links resolved
+  String physical_;  // the same with links resolved; made when first needed
   HashMap<bool> known_;
   Array<String> order_;
   bool loaded_ = false;

@@ -27,8 +27,8 @@ bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t m
 // Appends `n` bytes to a file, created when missing (never through a
 // link); false on failure.
 bool appendToFile(const char* path, const char* data, uint32_t n);
-// As readWholeFile, for a regular file only: a link or anything else is
-// not read (EINVAL). With time, also its modification time.
+// As readWholeFile, for a regular file only: a link (ELOOP) or anything
+// else (EINVAL) is not read. With time, also its modification time.
 bool readRegularFile(const char* path, String& contents, FileTime* time = nullptr);
 
 // What the temporaries beside a file being replaced carry in their names:
