@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "core/hash_map.h"
 #include "diagnostics/log_writer.h"
@@ -64,6 +65,18 @@ void walkFiles(const String& folder, const String& relative, Visit& visit) {
   }
 }
 
+// Whether every folder on the way from folder to the file is a real
+// folder: through a link to a folder elsewhere the file would lie outside.
+bool liesInside(const String& folder, const String& relative) {
+  const char* text = relative.Text();
+  for (const char* slash = strchr(text, '/'); slash; slash = strchr(slash + 1, '/')) {
+    String parent = joined(folder, "/", String(text, static_cast<uint32_t>(slash - text)));
+    struct stat status;
+    if (lstat(parent.Text(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void removeOldOutputs(const String& given, const Array<String>& recorded, const Array<String>& keepPaths,
@@ -74,6 +87,7 @@ void removeOldOutputs(const String& given, const Array<String>& recorded, const 
   for (const String& relative : recorded) {
     String path = joined(folder, "/", relative);
     struct stat status;
+    if (!liesInside(folder, relative)) continue;
     if (lstat(path.Text(), &status) != 0 || S_ISDIR(status.st_mode) || isKept(status, keep)) continue;
     // A file its owner made read-only stays, as it would not be written
     // over either (the run then reports that).

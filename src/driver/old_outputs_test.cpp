@@ -32,17 +32,19 @@ TEST(OldOutputs, RemovesOnlyRecordedFilesAndNeverThroughLinks) {
   tree.shortcut("out/sub/to-folder", tree.path("outside"));
   tree.shortcut("out/to-file", tree.path("outside/single.txt"));
   tree.file("out/composed.equation", "A\n");
-  Array<String> recorded =
-      strings({"a.h", "sub/deeper/b.cpp", "sub/to-folder", "to-file", "composed.equation", "gone.h", "sub"});
+  // A recorded file beneath what is now a link to a folder elsewhere.
+  tree.shortcut("out/linked", tree.path("outside/deep"));
+  Array<String> recorded = strings({"a.h", "sub/deeper/b.cpp", "sub/to-folder", "to-file", "composed.equation",
+                                    "gone.h", "sub", "linked/keep.txt"});
   Array<String> keep;
   keep.Append(String(tree.path("out/vexa.log.xml").c_str()));
   keep.Append(String(tree.path("out/composed.equation").c_str()));
   keep.Append(String(tree.path("out/not-there").c_str()));
   String out(tree.path("out/").c_str());
 
-  // The user's two files; the bookkeeping files, the kept and the
-  // recorded ones are not counted.
-  EXPECT_EQ(countOtherFiles(out, recorded, keep), 2);
+  // The user's two files and the link "linked"; the bookkeeping files, the
+  // kept and the recorded ones are not counted.
+  EXPECT_EQ(countOtherFiles(out, recorded, keep), 3);
   Array<String> left;
   removeOldOutputs(out, recorded, keep, left);
   EXPECT_EQ(left.Count(), 0);

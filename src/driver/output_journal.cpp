@@ -35,9 +35,7 @@ bool reportFailure(const char* what, const String& path) {
 
 }  // namespace
 
-OutputJournal::~OutputJournal() {
-  if (isOpen()) watchFileChanges(nullptr, nullptr);
-}
+OutputJournal::~OutputJournal() { unwatchFileChanges(this); }
 
 void OutputJournal::open(const String& folder) {
   folder_ = withSlashes(folder.Text());
@@ -49,7 +47,7 @@ void OutputJournal::open(const String& folder) {
   resume();
 }
 
-void OutputJournal::pause() { watchFileChanges(nullptr, nullptr); }
+void OutputJournal::pause() { unwatchFileChanges(this); }
 
 void OutputJournal::resume() {
   if (isOpen()) watchFileChanges(&OutputJournal::onChange, this);
@@ -72,7 +70,7 @@ void OutputJournal::keepRecorded(const Array<String>& left) {
 
 bool OutputJournal::finish(bool ok) {
   if (!isOpen()) return true;
-  watchFileChanges(nullptr, nullptr);
+  unwatchFileChanges(this);
   if (!ok || (!started_ && !unfinishedRunFound())) return true;
   if (manifestDue_) {
     // Sorted: the same outputs give the same manifest, whatever runs

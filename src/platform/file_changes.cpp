@@ -99,6 +99,10 @@ void watchFileChanges(FileChangeWatcher w, void* context) {
   watcherContext = context;
 }
 
+void unwatchFileChanges(void* context) {
+  if (watcherContext == context) watchFileChanges(nullptr, nullptr);
+}
+
 bool fileChangeAllowed(const char* operation, const char* path) {
   return watcherAllows(path) && hookAllows(operation, path, -1, nullptr, 0);
 }

@@ -26,6 +26,8 @@ namespace vexa {
 using FileChangeWatcher = bool (*)(const char* path, void* context);
 // Puts a watcher in place (null: none).
 void watchFileChanges(FileChangeWatcher watcher, void* context);
+// Takes the watcher away when it is the one with this context.
+void unwatchFileChanges(void* context);
 
 // Before a change of `operation` (such as "write", "rename", "utime") to
 // path: true when it may go ahead; false, errno set, when the watcher
