@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace vexa {
 
@@ -51,9 +52,16 @@ FaultHook& hook() {
   return *h;
 }
 
+// Changes may come from several threads: the watcher and the counts are
+// asked in turn. The watcher's own changes come back on its thread.
+std::recursive_mutex& gate() {
+  static std::recursive_mutex* m = new std::recursive_mutex();  // lives for the process
+  return *m;
+}
+
 FileChangeWatcher watcher = nullptr;
 void* watcherContext = nullptr;
-bool watching = false;  // the watcher's own changes pass unasked
+thread_local bool watching = false;  // the watcher's own changes pass unasked
 
 void trace(FaultHook& h, const char* operation, const char* path) {
   if (h.traceFd < 0) return;
@@ -95,19 +103,23 @@ bool watcherAllows(const char* path) {
 }  // namespace
 
 void watchFileChanges(FileChangeWatcher w, void* context) {
+  std::lock_guard<std::recursive_mutex> lock(gate());
   watcher = w;
   watcherContext = context;
 }
 
 void unwatchFileChanges(void* context) {
+  std::lock_guard<std::recursive_mutex> lock(gate());
   if (watcherContext == context) watchFileChanges(nullptr, nullptr);
 }
 
 bool fileChangeAllowed(const char* operation, const char* path) {
+  std::lock_guard<std::recursive_mutex> lock(gate());
   return watcherAllows(path) && hookAllows(operation, path, -1, nullptr, 0);
 }
 
 bool fileWriteAllowed(int fd, const char* data, size_t n, const char* path) {
+  std::lock_guard<std::recursive_mutex> lock(gate());
   return watcherAllows(path) && hookAllows("write", path, fd, data, n);
 }
 

@@ -9,7 +9,8 @@
 //     VEXA_FAULT_KILL=n   the process is killed (SIGKILL) at the n-th change;
 //                         a write then first puts down half of its bytes;
 //     VEXA_FAULT_TRACE=f  each change is appended to f as "n operation path".
-//   Changes are counted from 1 over the whole process. With
+//   Changes are counted from 1 over the whole process; changes from
+//   several threads pass the gate one at a time. With
 //     VEXA_FAULT_OP=operation  and/or  VEXA_FAULT_PATH=end of a path
 //   VEXA_FAULT_AT counts only the changes of that operation and to paths
 //   that end so (VEXA_FAULT_OP=write VEXA_FAULT_PATH=/A.h VEXA_FAULT_AT=1:
