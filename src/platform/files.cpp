@@ -91,15 +91,16 @@ int openBeside(const String& target, const char* what, char (&temporary)[PATH_MA
 // it over target; otherwise removes it and target stays as it was.
 // The first failure's errno is kept.
 bool moveOver(int fd, const char* temporary, const String& target, bool ok) {
-  int saved = errno;
   if (ok) {
-    ok = closeWritten(fd, target.Text());
+    if (closeWritten(fd, target.Text()) && fileChangeAllowed("rename", target.Text()) &&
+        rename(temporary, target.Text()) == 0)
+      return true;
   } else {
+    int saved = errno;
     close(fd);
+    errno = saved;
   }
-  ok = ok && fileChangeAllowed("rename", target.Text()) && rename(temporary, target.Text()) == 0;
-  if (ok) return true;
-  if (errno) saved = errno;
+  int saved = errno;
   unlink(temporary);
   errno = saved;
   return false;
@@ -186,9 +187,9 @@ bool copyFile(const char* from, const char* to) {
   int in = open(source.Text(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return false;
   struct stat st;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) errno = EISDIR;
-    else if (!S_ISREG(st.st_mode)) errno = EINVAL;
+  bool status = fstat(in, &st) == 0;
+  if (!status || !S_ISREG(st.st_mode)) {
+    if (status) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     int saved = errno;
     close(in);
     errno = saved;
@@ -263,7 +264,9 @@ bool readRegularFile(const char* path, String& contents, FileTime* time) {
 }
 
 bool isTemporaryName(const char* name) {
-  const char* mark = strstr(name, kTemporaryMark);
+  // The last mark: the file replaced may hold one in its own name.
+  const char* mark = nullptr;
+  for (const char* p = strstr(name, kTemporaryMark); p; p = strstr(p + 1, kTemporaryMark)) mark = p;
   if (!mark) return false;
   const char* p = mark + strlen(kTemporaryMark);
   for (const char* what : {"write-", "copy-"}) {

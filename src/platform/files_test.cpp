@@ -258,6 +258,7 @@ TEST(TemporaryNames, OnlyTheMarkAndSixLetters) {
       {"A.h.vexa-write-a1B2c", false},  {"A.h.vexa-write-a1B2c34", false},
       {"A.h.vexa-other-a1B2c3", false}, {"A.h", false},
       {".vexa.outputs", false},         {"vexa-write-a1B2c3", false},
+      {"x.vexa-y.h.vexa-write-a1B2c3", true},
   };
   for (const auto& [name, temporary] : cases) EXPECT_EQ(isTemporaryName(name), temporary) << name;
 }
