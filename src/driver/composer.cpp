@@ -154,7 +154,7 @@ void Composer::removeRecordedOutputs() {
   int32_t others = countOtherFiles(project.outputDir, recorded, keep);
   Array<String> left;
   removeOldOutputs(project.outputDir, recorded, keep, left);
-  journal_.keepRecorded(left);
+  journal_.recordedFilesRemoved();
   if (others == 0) return;
   String text;
   text.Format("output directory holds %d file%s that vexa did not write; left in place", others,

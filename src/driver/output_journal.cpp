@@ -60,11 +60,8 @@ const Array<String>& OutputJournal::recordedFiles() {
   return order_;
 }
 
-void OutputJournal::keepRecorded(const Array<String>& left) {
+void OutputJournal::recordedFilesRemoved() {
   load();
-  known_.Clear();
-  order_.Clear();
-  for (const String& relative : left) record(relative);
   manifestDue_ = true;
 }
 
@@ -73,10 +70,15 @@ bool OutputJournal::finish(bool ok) {
   unwatchFileChanges(this);
   if (!ok || (!started_ && !unfinishedRunFound())) return true;
   if (manifestDue_) {
-    // Sorted: the same outputs give the same manifest, whatever runs
-    // wrote them first.
+    // What another run recorded meanwhile counts too; a file that is gone
+    // (removed by a full rebuild) is no longer recorded. Sorted: the same
+    // outputs give the same manifest, whatever runs wrote them first.
+    readRecords();
     std::vector<const String*> sorted;
-    for (const String& relative : order_) sorted.push_back(&relative);
+    for (const String& relative : order_) {
+      struct stat status;
+      if (lstat(inFolder(folder_, relative.Text()).Text(), &status) == 0) sorted.push_back(&relative);
+    }
     std::sort(sorted.begin(), sorted.end(),
               [](const String* a, const String* b) { return strcmp(a->Text(), b->Text()) < 0; });
     String text;
@@ -134,6 +136,10 @@ String OutputJournal::relativePath(const char* given) {
 void OutputJournal::load() {
   if (loaded_ || !isOpen()) return;
   loaded_ = true;
+  readRecords();
+}
+
+void OutputJournal::readRecords() {
   String text;
   if (readRegularFile(inFolder(folder_, kManifestName).Text(), text)) addLines(text, false);
   if (readRegularFile(inFolder(folder_, kJournalName).Text(), text)) {

@@ -39,9 +39,9 @@ public:
   // The files recorded as vexa's: the manifest's, with those of a journal
   // left behind, in the order they were first written.
   const Array<String>& recordedFiles();
-  // After a full rebuild removed the recorded files: only those that are
-  // left stay recorded.
-  void keepRecorded(const Array<String>& left);
+  // After a full rebuild removed the recorded files: the manifest is
+  // written anew at the end, without the files that are gone.
+  void recordedFilesRemoved();
   // The end of the run. With ok, the journal is merged into the manifest
   // and removed; otherwise it stays. False, reported as an error with the
   // system's reason, when a file of the journal cannot be written or
@@ -60,6 +60,8 @@ private:
   // of the journal's own files.
   String relativePath(const char* path);
   void load();
+  // Adds what the manifest and the journal on disk hold.
+  void readRecords();
   void addLines(const String& text, bool journal);
   void record(const String& relative);
   static bool isSafeRelative(const String& relative);
