@@ -10,8 +10,10 @@ snapshot() { (cd "$1" && find . -print | LC_ALL=C sort | while read -r f; do
 done); }
 
 # A product without modules: the first run rebuilds everything ("equation"
-# and 0) and removes old outputs; links are removed, never followed; the
-# log of this run stays. The feature's text file is appended anew.
+# and 0) and removes the old outputs that the manifest of earlier runs
+# names; links are removed, never followed; the log of this run stays, and
+# so does the user's file, with one warning. The feature's text file is
+# appended anew and the manifest then names it alone.
 src="$root/src"
 mkdir -p "$src/A" "$src/B" "$root/outside/deep"
 printf 'A\nB\n' > "$src/p.equation"
@@ -25,9 +27,12 @@ echo old > "$out/sub/deeper/Old.cpp"
 ln -s "$root/outside" "$out/linked-folder"
 ln -s "$root/outside/single.txt" "$out/linked-file"
 ln -s "$root/outside" "$out/sub/folder.lnk"
+echo mine > "$out/mine.txt"
+printf 'Old.h\nsub/deeper/Old.cpp\nlinked-folder\nlinked-file\nsub/folder.lnk\n' > "$out/.vexa.outputs"
 text=$(cd "$src" && timeout 20 "$vexa" p); rc=$?
 check "run: exit code" 0 "$rc"
 check "run: output" "equation changed after 0.. rebuilding complete sources
+$(printf '%s' "$out" | tr / '\\') : warning: output directory holds 1 file that vexa did not write; left in place
 parsing..
 transforming..
 layer A: 0 LoC
@@ -38,10 +43,13 @@ appending file A/notes.txt
 1 files appended (1 changed)
 0 files generated (0 + 0 dependent)" "$text"
 check "run: output folder after removal" "./
+./.vexa.outputs $(echo notes.txt | md5sum)
+./mine.txt $(echo mine | md5sum)
 ./notes.txt $(echo keep | md5sum)
 ./sub/
 ./sub/deeper/
-./vexa.log.xml $(printf '<log>\n</log>\n' | md5sum)" "$(snapshot "$out")"
+./vexa.log.xml $(printf '<log>\n<MSG type="warning" file="%s" line="0" >%s</MSG>\n</log>\n' "$out" \
+  "output directory holds 1 file that vexa did not write; left in place" | md5sum)" "$(snapshot "$out")"
 check "run: outside untouched" "./
 ./deep/
 ./deep/file.txt $(echo precious | md5sum)

@@ -2,6 +2,8 @@
 // directives, and the before/after contents of a generated file.
 #include "codegen/generated_file.h"
 
+#include <cerrno>
+
 #include "codegen/code_writer.h"
 #include "codegen/output_condition.h"
 #include "codegen/throws_clause.h"
@@ -10,6 +12,7 @@
 #include "diagnostics/log_writer.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
+#include "platform/files.h"
 #include "platform/path_text.h"
 
 namespace vexa {
@@ -90,11 +93,16 @@ void GeneratedFile::write(const char* text, uint32_t length) { stream()->write(t
 void GeneratedFile::close() {
   if (!writing_) return;
   writing_ = false;
-  if (!store().write(path, folder, newContents)) LogWriter::reportError("could not write file", path.Text());
+  errno = 0;
+  if (store().write(path, folder, newContents)) return;
+  failed_ = true;
+  changedKnown = false;
+  LogWriter::reportError(failureText("could not write file", errno ? errno : EIO).Text(), path.Text());
 }
 
 bool GeneratedFile::changed() {
   if (!opened) return false;
+  if (failed_) return true;
   if (changedKnown) return changedValue;
   changedValue = !previousContents.Equals(newContents);
   // The answer is final only once the file is closed.
@@ -103,7 +111,10 @@ bool GeneratedFile::changed() {
 }
 
 void GeneratedFile::restoreTime() {
-  if (!previousTime.isZero()) store().setTime(path, previousTime);
+  if (failed_ || previousTime.isZero()) return;
+  errno = 0;
+  if (!store().setTime(path, previousTime))
+    LogWriter::reportError(failureText("could not set the time of file", errno ? errno : EIO).Text(), path.Text());
 }
 
 // A token's position is the line it ends on; b - c is the line it starts on.

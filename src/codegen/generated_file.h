@@ -47,13 +47,19 @@ public:
                    const char* stopText = nullptr);
 
   // Writes the new contents when the text was started, as the file's
-  // whole contents; a file that cannot be written is reported.
+  // whole contents; a file that cannot be written is reported as an error
+  // with the system's reason, and counts as failed.
   void close();
   // Whether the contents differ from those before the run; false when the
-  // file was never opened for writing. Cached once the file is closed.
+  // file was never opened for writing. Cached once the file is closed. A
+  // file that failed to be written is always changed: what is on disk is
+  // not what the run made.
   bool changed();
-  // Gives the file back the modification time it had before the run.
+  // Gives the file back the modification time it had before the run (not
+  // a file that failed to be written); a failure is reported.
   void restoreTime();
+  // Whether writing the file failed in this run.
+  bool failed() const { return failed_; }
 
   String path;       // with slashes
   String folder;     // before the last "/"; empty without one
@@ -87,6 +93,7 @@ private:
 
   StringOutput output_{newContents};
   bool writing_ = false;  // the text was started and not yet written
+  bool failed_ = false;
 };
 
 }  // namespace vexa

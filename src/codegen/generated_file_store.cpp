@@ -1,7 +1,6 @@
 // GeneratedFileStore on disk, through the platform layer.
 #include "codegen/generated_file_store.h"
 
-#include "platform/file_info.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 
@@ -12,13 +11,12 @@ namespace {
 class DiskStore : public GeneratedFileStore {
 public:
   bool read(const String& path, String& contents, FileTime& time) override {
-    if (!readWholeFile(path.Text(), contents)) return false;
-    FileInfo info;
-    if (info.fill(path.Text())) time = info.modificationTime;
-    return true;
+    // A link or anything but a plain file in an output's place is no
+    // earlier output: it is replaced, never read or written through.
+    return readRegularFile(path.Text(), contents, &time);
   }
   bool write(const String& path, const String& folder, const String& contents) override {
-    if (!folder.IsEmpty()) makeFolders(folder.Text());
+    if (!folder.IsEmpty() && !makeFolders(folder.Text())) return false;
     return replaceWholeFile(path.Text(), contents.Text(), contents.Length());
   }
   bool setTime(const String& path, FileTime time) override { return setModificationTime(path.Text(), time); }

@@ -15,10 +15,11 @@ public:
   // The file's contents and modification time; false when it cannot be
   // read (it does not exist yet).
   virtual bool read(const String& path, String& contents, FileTime& time) = 0;
-  // Replaces the whole file with contents, making its folder first; false
-  // when it cannot be written.
+  // Replaces the whole file with contents, making its folder first; false,
+  // errno telling why, when it cannot be written.
   virtual bool write(const String& path, const String& folder, const String& contents) = 0;
-  // Gives the file exactly this modification time.
+  // Gives the file exactly this modification time; false, errno set, on
+  // failure.
   virtual bool setTime(const String& path, FileTime time) = 0;
 };
 

@@ -104,7 +104,9 @@ TEST_F(GeneratedFileTest, UnwritableFileIsReportedAndLeavesTheDiskAlone) {
   std::string origin = path("plain/Sub.h").Text();
   for (char& c : origin)
     if (c == '/') c = '\\';
-  EXPECT_EQ(origin + " : error: could not write file\n", std::string(capture.out().Text()));
+  EXPECT_EQ(origin + " : error: could not write file: Not a directory\n", std::string(capture.out().Text()));
+  EXPECT_TRUE(file->failed());
+  EXPECT_TRUE(file->changed());  // never taken as unchanged
   EXPECT_EQ(errors + 1, LogWriter::errorCount());
 }
 

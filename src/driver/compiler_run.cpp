@@ -82,10 +82,12 @@ void CompilerRun::copyAndAppendFiles() {
   for (Feature* feature : project_) vexa::copyAndAppendFiles(project_, *feature);
   int32_t appended = 0;
   int32_t changed = 0;
+  // A file that could not be written (reported) is not counted.
   for (auto& entry : project_.outputFiles) {
+    bool isChanged = entry.value->isChanged();
+    if (!entry.value->close()) continue;
     ++appended;
-    if (entry.value->isChanged()) ++changed;
-    entry.value->close();
+    if (isChanged) ++changed;
   }
   String line;
   line.Format("%d files appended (%d changed)\n", appended, changed);

@@ -47,11 +47,15 @@ bool Composer::init(int argc, char** argv, bool threaded) {
 bool Composer::loadEquation(const String& path) {
   Project& project = *project_;
   if (!project.loadEquation(path)) return false;
+  // Every file written in the output directory by this run is recorded:
+  // the composed equations, and from the start of the run on everything.
+  if (!project.outputDir.IsEmpty()) journal_.open(project.outputDir);
   if (project.options.eq || project.options.eqonly) {
     appendEquationFiles(project);
     if (!project.importComposedEquations()) return false;
-    if (project.options.eqonly) return true;
   }
+  journal_.pause();
+  if (project.options.eqonly) return true;
 
   // Every module source of every feature, in project and listing order:
   // the modules of one class thus stand in equation order.
@@ -89,19 +93,23 @@ bool Composer::run() {
     errors_ = true;
     return false;
   }
+  journal_.resume();
   CompilerRun steps(project, generation());
   rebuildAll_ = false;
   steps.formClassFiles();
-  rebuildAll_ = decideRebuild(steps.newestOutputTime());
-  project.rebuildAll = rebuildAll_;
-  // The log of this run stays: it is open, and removing it would throw
-  // away everything it records. So do the equations this run composed:
-  // they are its outputs, not old ones.
-  if (rebuildAll_) {
-    Array<String> keep = project.composedEquationFiles;
-    keep.Append(LogWriter::logPath());
-    removeOldOutputs(project.outputDir, keep);
+  // A run that died or failed may have left any mix of old and new
+  // outputs: everything is made again.
+  project.recoveryRun = journal_.unfinishedRunFound();
+  if (project.recoveryRun) {
+    fprintf(Console::out(), "last run did not finish.. rebuilding complete sources\n");
+    fflush(Console::out());
+    removeTemporaries(project.outputDir);
+    rebuildAll_ = true;
+  } else {
+    rebuildAll_ = decideRebuild(steps.newestOutputTime());
   }
+  project.rebuildAll = rebuildAll_;
+  if (rebuildAll_) removeRecordedOutputs();
 
   if (!steps.parseAll()) {
     errors_ = true;
@@ -134,10 +142,30 @@ bool Composer::decideRebuild(FileTime newest) {
   return true;
 }
 
+void Composer::removeRecordedOutputs() {
+  Project& project = *project_;
+  // The log of this run stays: it is open, and removing it would throw
+  // away everything it records. So do the equations this run composed:
+  // they are its outputs, not old ones.
+  Array<String> keep = project.composedEquationFiles;
+  keep.Append(LogWriter::logPath());
+  const Array<String>& recorded = journal_.recordedFiles();
+  int32_t others = countOtherFiles(project.outputDir, recorded, keep);
+  Array<String> left;
+  removeOldOutputs(project.outputDir, recorded, keep, left);
+  journal_.recordedFilesRemoved();
+  if (others == 0) return;
+  String text;
+  text.Format("output directory holds %d file%s that vexa did not write; left in place", others,
+              others == 1 ? "" : "s");
+  LogWriter::reportWarning(text.Text(), project.outputDir.Text());
+}
+
 void Composer::start() {
   if (running_) return;
   running_ = true;
   run();
+  journal_.finish(!hasErrors());
   running_ = false;
 }
 

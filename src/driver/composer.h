@@ -8,6 +8,7 @@
 #include "codegen/template_store.h"
 #include "core/string.h"
 #include "driver/driver_base.h"
+#include "driver/output_journal.h"
 #include "project/run_options.h"
 
 namespace vexa {
@@ -40,7 +41,8 @@ public:
   // feature's module sources with their features.
   virtual bool loadEquation(const String& path);
 
-  // Performs the run unless one is in progress already.
+  // Performs the run unless one is in progress already; then records
+  // what it wrote in the output directory.
   void start();
   bool rebuildAll() const { return rebuildAll_; }
   String equationName() const;
@@ -63,9 +65,14 @@ protected:
   std::unique_ptr<ClassGeneration> ownGeneration_;  // made by the run when none was set
   bool rebuildAll_ = true;
   TemplateStore templates_;
+  // What the runs wrote in the output directory (see output_journal.h).
+  OutputJournal journal_;
 
 private:
   ClassGeneration& generation();
+  // Before a full rebuild: removes the files earlier runs wrote in the
+  // output directory and says so when it holds files of others.
+  void removeRecordedOutputs();
 };
 
 }  // namespace vexa

@@ -341,16 +341,27 @@ TEST(ComposerRun, RebuildDecision) {
       ASSERT_TRUE(removeFile(project.equation.path.Text()));
     f.setOutputTimes(FileTime(c.output));
     f.composer.setProgramTime(FileTime(c.program));
+    // Old.h and the headers were written by an earlier run (the manifest
+    // says so), Mine.txt by the user.
     std::string old = str(project.outputDir) + "/Old.h";
     ASSERT_TRUE(writeWholeFile(old.c_str(), "x", 1));
+    std::string manifest = "Old.h\n";
+    for (auto& entry : project.classes) manifest += str(entry.value->name) + ".h\n";
+    f.tree.file("src/.output.p/.vexa.outputs", manifest);
+    std::string mine = f.tree.file("src/.output.p/Mine.txt", "the user's");
     ConsoleCapture capture;
     f.composer.start();
     std::string out = str(capture.out());
     bool full = *c.message != 0;
-    EXPECT_EQ(out.substr(0, out.find("parsing..")), c.message);
+    std::string origin = str(project.outputDir);
+    for (char& ch : origin)
+      if (ch == '/') ch = '\\';
+    std::string kept = origin + " : warning: output directory holds 1 file that vexa did not write; left in place\n";
+    EXPECT_EQ(out.substr(0, out.find("parsing..")), c.message + (full ? kept : ""));
     EXPECT_EQ(f.composer.rebuildAll(), full);
     EXPECT_EQ(project.rebuildAll, full);
     EXPECT_EQ(fileExists(old.c_str()), !full);  // old outputs go only on a full rebuild
+    EXPECT_TRUE(fileExists(mine.c_str()));      // the user's files never
   }
 }
 

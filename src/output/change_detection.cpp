@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "diagnostics/log_writer.h"
@@ -62,8 +63,10 @@ const char* firstModulePath(const ComposedClass& composedClass) {
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
   String header = generation.headerPath(composedClass);
   if (header.IsEmpty()) return FileTime(1);
-  FileTime time;
-  return modificationTime(header.Text(), time) ? time : FileTime();
+  // Anything but a file in the header's place (a folder) is no output.
+  struct stat status;
+  if (!fileStatus(header.Text(), &status) || !S_ISREG(status.st_mode)) return FileTime();
+  return FileTime::fromTimespec(status.st_mtim);
 }
 
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
@@ -95,19 +98,29 @@ void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGenera
     LogWriter::reportWarning("first module in hierarchy is refinement", firstModulePath(composedClass));
     return;
   }
+  int32_t errorsBefore = LogWriter::errorCount();
   generation.composeModules(composedClass);
   composedClass.marks.composed = true;
+  if (LogWriter::errorCount() > errorsBefore) composedClass.marks.failed = true;
   ++project.generatedCount;
 }
 
-void writeComposedClass(Project&, ComposedClass& composedClass, ClassGeneration& generation) {
+void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
   if (!composedClass.marks.composed || composedClass.marks.notWritten) return;
   composedClass.record.declNames.Clear();
   composedClass.record.implNames.Clear();
   composedClass.record.closure.Clear();
   composedClass.record.closureDone = false;
+  int32_t errorsBefore = LogWriter::errorCount();
   generation.writeClassFiles(composedClass);
-  writeDependencies(composedClass);
+  if (LogWriter::errorCount() > errorsBefore) composedClass.marks.failed = true;
+  // A class with an error keeps the record of its last good run: the
+  // record is what says its outputs are whole. It is not counted as
+  // generated either.
+  if (composedClass.marks.failed || !writeDependencies(composedClass)) {
+    composedClass.marks.failed = true;
+    --project.generatedCount;
+  }
 }
 
 void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
@@ -126,7 +139,9 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
       GeneratedOutput* source = generation.sourceFile(composedClass, i);
       if (source && !source->changed()) unchanged.Append(source);
     }
-    if (count == 0 || !generation.headerFile(composedClass, 0) || unchanged.IsEmpty() ||
+    // After a run that did not finish, nothing counts as unchanged: what
+    // that run wrote may be newer than what the user's build compiled.
+    if (count == 0 || !generation.headerFile(composedClass, 0) || unchanged.IsEmpty() || project.recoveryRun ||
         dependenciesChanged(project, composedClass, generation))
       return;
     for (GeneratedOutput* file : unchanged) {
@@ -135,20 +150,22 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
     }
     return;
   }
-  if (dependenciesChanged(project, composedClass, generation)) {
-    touch(composedClass);
-    ++project.dependentCount;
-  }
+  if (dependenciesChanged(project, composedClass, generation) && touch(composedClass)) ++project.dependentCount;
 }
 
-void touch(const ComposedClass& composedClass) {
+bool touch(const ComposedClass& composedClass) {
   fprintf(Console::out(), "touch-dep: %s (%s)\n", composedClass.record.basePath.Text(), composedClass.name.Text());
   fflush(Console::out());
-  if (composedClass.record.basePath.IsEmpty()) return;
+  if (composedClass.record.basePath.IsEmpty()) return true;
   String source = composedClass.record.basePath;
   source += ".cpp";
   // Only an existing file: touching must never create one.
-  if (fileExists(source.Text())) setWriteTimeToNow(source.Text());
+  struct stat status;
+  if (lstat(source.Text(), &status) != 0) return true;
+  errno = 0;
+  if (setWriteTimeToNow(source.Text())) return true;
+  LogWriter::reportError(failureText("could not set the time of file", errno ? errno : EIO).Text(), source.Text());
+  return false;
 }
 
 }  // namespace vexa

@@ -15,7 +15,8 @@ class Project;
 struct ComposedClass;
 
 // The time of the class's output: its header's modification time; 1 when
-// the class names no header, zero when the header cannot be read.
+// the class names no header, zero when the header cannot be read or is no
+// file (a folder in its place).
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass);
 
 // Parses the modules of a class whose output is missing or older than one
@@ -32,7 +33,9 @@ bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation)
 void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
 
 // Writes a class composed in this run (unless it is not to be written)
-// with fresh include names, and its ".dep" file.
+// with fresh include names, and its ".dep" file. A class whose composing
+// or writing reported an error is marked failed: its ".dep" file is left
+// as it was and it is not counted as generated.
 void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
 
 // After writing: "no changes found" for the unchanged header and source of
@@ -42,7 +45,8 @@ void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGen
 void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
 
 // "touch-dep: <basePath> (<name>)", and "<basePath>.cpp", when it exists,
-// gets the current time as its write time.
-void touch(const ComposedClass& composedClass);
+// gets the current time as its write time (a link there gets it itself,
+// nothing is touched through it). False, reported, when that fails.
+bool touch(const ComposedClass& composedClass);
 
 }  // namespace vexa

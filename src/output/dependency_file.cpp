@@ -1,6 +1,11 @@
 // Reading and writing ".dep" files.
 #include "output/dependency_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "diagnostics/log_writer.h"
 #include "platform/files.h"
 #include "project/composed_class.h"
 
@@ -51,7 +56,8 @@ void addDependencies(ComposedClass& composedClass, const String& text) {
 void readDependencies(ComposedClass& composedClass) {
   if (composedClass.record.basePath.IsEmpty()) return;
   String text;
-  if (readWholeFile(depPath(composedClass).Text(), text)) addDependencies(composedClass, text);
+  // Only a plain file: a link in its place is no record of vexa's.
+  if (readRegularFile(depPath(composedClass).Text(), text)) addDependencies(composedClass, text);
 }
 
 String dependencyText(const ComposedClass& composedClass) {
@@ -61,16 +67,21 @@ String dependencyText(const ComposedClass& composedClass) {
   return text;
 }
 
-void writeDependencies(const ComposedClass& composedClass) {
-  if (composedClass.record.basePath.IsEmpty()) return;
+bool writeDependencies(const ComposedClass& composedClass) {
+  if (composedClass.record.basePath.IsEmpty()) return true;
   String path = depPath(composedClass);
   String text = dependencyText(composedClass);
+  errno = 0;
   if (text.IsEmpty()) {
     // A record left by an earlier run would name includes that are gone.
-    removeFile(path.Text());
-    return;
+    struct stat status;
+    if (lstat(path.Text(), &status) != 0 || removeFile(path.Text())) return true;
+    LogWriter::reportError(failureText("could not remove file", errno ? errno : EIO).Text(), path.Text());
+    return false;
   }
-  replaceWholeFile(path.Text(), text.Text(), text.Length(), 0600);  // owner read and write
+  if (replaceWholeFile(path.Text(), text.Text(), text.Length(), 0600)) return true;  // owner read and write
+  LogWriter::reportError(failureText("could not write file", errno ? errno : EIO).Text(), path.Text());
+  return false;
 }
 
 }  // namespace vexa

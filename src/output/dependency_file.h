@@ -24,8 +24,8 @@ String dependencyText(const ComposedClass& composedClass);
 // Writes the text to "<basePath>.dep" through a temporary file that is
 // renamed over it, so that an interrupted run never leaves a cut record.
 // An empty text removes the file of an earlier run instead: its names are
-// gone. Failures are not reported; the next run then composes from what
-// it finds.
-void writeDependencies(const ComposedClass& composedClass);
+// gone. A failure is reported as an error with the system's reason; false
+// then.
+bool writeDependencies(const ComposedClass& composedClass);
 
 }  // namespace vexa

@@ -2,6 +2,7 @@
 // outputs of vanished classes.
 #include "output/module_set.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/hash_map.h"
@@ -30,7 +31,12 @@ namespace {
 bool fileText(const String& path, String& text) { return readWholeFile(path.Text(), text); }
 
 void removeReported(const String& path, const String& className) {
-  if (!removeFile(path.Text())) return;
+  errno = 0;
+  if (!removeFile(path.Text())) {
+    if (errno != ENOENT)
+      LogWriter::reportError(failureText("could not remove file", errno ? errno : EIO).Text(), path.Text());
+    return;
+  }
   String text("removed output of class '");
   text += className;
   text += "', which has no module any more";

@@ -1,6 +1,7 @@
 // Appending and copying the features' non-source files.
 #include "output/non_source_files.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "diagnostics/log_writer.h"
@@ -75,7 +76,9 @@ void copyFile(const Feature& feature, const String& path) {
   destination += "/";
   destination += fileName;
   printLine("copy file %s\n", fileName.Text());
-  if (!copyFile(path.Text(), destination.Text())) LogWriter::reportWarning("could not copy file", path.Text());
+  errno = 0;
+  if (!copyFile(path.Text(), destination.Text()))
+    LogWriter::reportError(failureText("could not copy file", errno ? errno : EIO).Text(), path.Text());
 }
 
 void copyAndAppendFiles(Project& project, const Feature& feature) {

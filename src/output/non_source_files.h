@@ -22,7 +22,9 @@ String appendMarker(const String& path, bool noline);
 // writes that source, and its output file is left alone.
 void appendFile(Project& project, const Feature& feature, const String& path);
 
-// Copies one file into the feature's output folder, replacing a file there.
+// Copies one file into the feature's output folder, replacing a file there
+// atomically (a link there is replaced, never followed); a failed copy is
+// an error with the system's reason.
 void copyFile(const Feature& feature, const String& path);
 
 // The feature's files to be copied, then its files to be appended.

@@ -159,15 +159,17 @@ TEST(AppendFile, UnreadableAndUnwritable) {
   f.project.outputFiles.Find("main.c")[0]->close();
   EXPECT_EQ(read(f.out("main.c")), "\n#line 1 \"" + main + "\"\n");  // the marker still
 
-  // An output file that could not be opened: every piece fails.
+  // An output file that cannot be written: an error with the system's
+  // reason when it is written whole, at its close.
   f.project.outputDir = String(f.tree.path("no-such-folder").c_str());
   ConsoleCapture second;
   appendFile(f.project, *f.project[0], String(f.tree.path("src/A/notes.txt").c_str()));
+  EXPECT_FALSE(f.project.outputFiles.Find("notes.txt")[0]->close());
   std::string console = str(second.out());
-  EXPECT_NE(console.find(origin(f.tree.path("no-such-folder/notes.txt")) + " : warning: could not open file\n"),
+  EXPECT_NE(console.find(origin(f.tree.path("no-such-folder/notes.txt")) +
+                         " : error: could not write file: No such file or directory\n"),
             std::string::npos)
       << console;
-  EXPECT_NE(console.find("notes.txt : warning: could not write to file\n"), std::string::npos) << console;
 }
 
 TEST(CopyFile, IntoTheFeaturesOutputFolder) {
@@ -190,7 +192,7 @@ TEST(CopyFile, IntoTheFeaturesOutputFolder) {
   project[0]->outputFolder = String(tree.path("missing").c_str());
   ConsoleCapture second;
   copyFile(*project[0], project[0]->copyFiles[0]);
-  EXPECT_NE(str(second.out()).find(origin(str(project[0]->copyFiles[0])) + " : warning: could not copy file\n"),
+  EXPECT_NE(str(second.out()).find(origin(str(project[0]->copyFiles[0])) + " : error: could not copy file: No such file or directory\n"),
             std::string::npos)
       << second.out().Text();
 }

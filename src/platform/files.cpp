@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
+#include "platform/file_changes.h"
 #include "platform/path_text.h"
 
 namespace vexa {
@@ -19,10 +22,18 @@ namespace {
 
 constexpr uint32_t kReadPiece = 65535;
 
-bool writeAll(int fd, const char* p, size_t n) {
+bool invalid() {
+  errno = EINVAL;
+  return false;
+}
+
+// Every write passes the gate of file changes; path names the file for it.
+bool writeAll(int fd, const char* p, size_t n, const char* path) {
   while (n > 0) {
+    if (!fileWriteAllowed(fd, p, n, path)) return false;
     ssize_t written = write(fd, p, n);
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = ENOSPC;
     if (written <= 0) return false;
     p += written;
     n -= static_cast<size_t>(written);
@@ -30,36 +41,73 @@ bool writeAll(int fd, const char* p, size_t n) {
   return true;
 }
 
+// A link gets the time itself: a time is never set through a link on a
+// file elsewhere.
 bool setTimes(const char* path, const timespec times[2]) {
   String hostPath = withSlashes(path);
-  if (hostPath.IsEmpty()) return false;
-  int flags = isShortcutName(hostPath.Text()) ? AT_SYMLINK_NOFOLLOW : 0;
-  return utimensat(AT_FDCWD, hostPath.Text(), times, flags) == 0;
+  if (hostPath.IsEmpty()) return invalid();
+  if (!fileChangeAllowed("utime", hostPath.Text())) return false;
+  return utimensat(AT_FDCWD, hostPath.Text(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Closes a file written to; a failed close (data that never reached the
+// disk) is a failed write.
+bool closeWritten(int fd, const char* path) {
+  if (!fileChangeAllowed("close", path)) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return false;
+  }
+  return close(fd) == 0;
+}
+
+// A file may be replaced where it could be written in place: a folder is
+// never replaced, nor a file its owner made read-only. A link is replaced
+// itself, never followed.
+bool mayReplace(const String& target) {
+  struct stat st;
+  if (lstat(target.Text(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  return !S_ISREG(st.st_mode) || access(target.Text(), W_OK) == 0;
 }
 
 // A new file beside target, "<target>.vexa-<what>-XXXXXX" (its name in
 // temporary), for the whole new contents; -1 when it cannot be made.
 int openBeside(const String& target, const char* what, char (&temporary)[PATH_MAX]) {
-  int length = snprintf(temporary, sizeof temporary, "%s.vexa-%s-XXXXXX", target.Text(), what);
-  return length > 0 && length < PATH_MAX ? mkstemp(temporary) : -1;
+  int length = snprintf(temporary, sizeof temporary, "%s%s%s-XXXXXX", target.Text(), kTemporaryMark, what);
+  if (length <= 0 || length >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  if (!mayReplace(target) || !fileChangeAllowed("create", target.Text())) return -1;
+  return mkostemp(temporary, O_CLOEXEC);
 }
 
 // Closes the file made by openBeside and, when everything went well, moves
 // it over target; otherwise removes it and target stays as it was.
+// The first failure's errno is kept.
 bool moveOver(int fd, const char* temporary, const String& target, bool ok) {
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary, target.Text()) == 0;
-  if (!ok) unlink(temporary);
-  return ok;
+  if (ok) {
+    if (closeWritten(fd, target.Text()) && fileChangeAllowed("rename", target.Text()) &&
+        rename(temporary, target.Text()) == 0)
+      return true;
+  } else {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+  }
+  int saved = errno;
+  unlink(temporary);
+  errno = saved;
+  return false;
 }
 
-}  // namespace
-
-bool readWholeFile(const char* path, String& contents) {
-  String hostPath = withSlashes(path);
-  if (hostPath.IsEmpty()) return false;
-  int fd = open(hostPath.Text(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+// Reads fd to its end into contents and closes it.
+bool readAndClose(int fd, String& contents) {
   String text;
   struct stat st;
   if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < 0x7fffffff)
@@ -73,27 +121,53 @@ bool readWholeFile(const char* path, String& contents) {
     if (n <= 0) break;
     if (text.Length() + static_cast<uint64_t>(n) >= UINT32_MAX) {  // beyond what a String holds
       ok = false;
+      errno = EFBIG;
       break;
     }
     text.Append(piece, static_cast<uint32_t>(n));
   }
+  int saved = errno;
   close(fd);
+  errno = saved;
   if (ok) contents = static_cast<String&&>(text);
   return ok;
+}
+
+}  // namespace
+
+String failureText(const char* what, int error) {
+  String text(what);
+  text += ": ";
+  text += strerror(error);
+  return text;
+}
+
+bool readWholeFile(const char* path, String& contents) {
+  String hostPath = withSlashes(path);
+  if (hostPath.IsEmpty()) return invalid();
+  int fd = open(hostPath.Text(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  return readAndClose(fd, contents);
 }
 
 bool writeWholeFile(const char* path, const char* data, uint32_t n) {
   String hostPath = withSlashes(path);
   if (hostPath.IsEmpty()) return false;
+  if (!fileChangeAllowed("create", hostPath.Text())) return false;
   int fd = open(hostPath.Text(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, data, n);
-  return close(fd) == 0 && ok;
+  if (!writeAll(fd, data, n, hostPath.Text())) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return false;
+  }
+  return closeWritten(fd, hostPath.Text());
 }
 
 bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t mode) {
   String target = withSlashes(path);
-  if (target.IsEmpty()) return false;
+  if (target.IsEmpty()) return invalid();
   char temporary[PATH_MAX];
   int out = openBeside(target, "write", temporary);
   if (out < 0) return false;
@@ -101,26 +175,32 @@ bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t m
   // file created with open() would have.
   mode_t mask = umask(0);
   umask(mask);
-  bool ok = writeAll(out, data, n);
-  ok = fchmod(out, static_cast<mode_t>(mode) & ~mask) == 0 && ok;
+  bool ok = writeAll(out, data, n, target.Text());
+  ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, static_cast<mode_t>(mode) & ~mask) == 0;
   return moveOver(out, temporary, target, ok);
 }
 
 bool copyFile(const char* from, const char* to) {
   String source = withSlashes(from);
   String target = withSlashes(to);
-  if (source.IsEmpty() || target.IsEmpty()) return false;
-  int in = open(source.Text(), O_RDONLY | O_CLOEXEC);
+  if (source.IsEmpty() || target.IsEmpty()) return invalid();
+  int in = open(source.Text(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return false;
   struct stat st;
-  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+  bool status = fstat(in, &st) == 0;
+  if (!status || !S_ISREG(st.st_mode)) {
+    if (status) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    int saved = errno;
     close(in);
+    errno = saved;
     return false;
   }
   char temporary[PATH_MAX];
   int out = openBeside(target, "copy", temporary);
   if (out < 0) {
+    int saved = errno;
     close(in);
+    errno = saved;
     return false;
   }
   bool ok = true;
@@ -130,21 +210,70 @@ bool copyFile(const char* from, const char* to) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
-    if (!writeAll(out, piece, static_cast<size_t>(n))) {
+    if (!writeAll(out, piece, static_cast<size_t>(n), target.Text())) {
       ok = false;
       break;
     }
   }
+  int saved = errno;
   close(in);
-  ok = fchmod(out, st.st_mode & 07777) == 0 && ok;
+  errno = saved;
+  ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, st.st_mode & 07777) == 0;
   timespec times[2] = {st.st_atim, st.st_mtim};
-  ok = futimens(out, times) == 0 && ok;
+  ok = ok && fileChangeAllowed("utime", target.Text()) && futimens(out, times) == 0;
   return moveOver(out, temporary, target, ok);
 }
 
 bool removeFile(const char* path) {
   String hostPath = withSlashes(path);
-  return !hostPath.IsEmpty() && unlink(hostPath.Text()) == 0;
+  if (hostPath.IsEmpty()) return invalid();
+  return fileChangeAllowed("remove", hostPath.Text()) && unlink(hostPath.Text()) == 0;
+}
+
+bool appendToFile(const char* path, const char* data, uint32_t n) {
+  String hostPath = withSlashes(path);
+  if (hostPath.IsEmpty()) return invalid();
+  if (!fileChangeAllowed("create", hostPath.Text())) return false;
+  int fd = open(hostPath.Text(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  if (!writeAll(fd, data, n, hostPath.Text())) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return false;
+  }
+  return closeWritten(fd, hostPath.Text());
+}
+
+bool readRegularFile(const char* path, String& contents, FileTime* time) {
+  String hostPath = withSlashes(path);
+  if (hostPath.IsEmpty()) return invalid();
+  // Without following a link and without waiting on a FIFO.
+  int fd = open(hostPath.Text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (time) *time = FileTime::fromTimespec(st.st_mtim);
+  return readAndClose(fd, contents);
+}
+
+bool isTemporaryName(const char* name) {
+  // The last mark: the file replaced may hold one in its own name.
+  const char* mark = nullptr;
+  for (const char* p = strstr(name, kTemporaryMark); p; p = strstr(p + 1, kTemporaryMark)) mark = p;
+  if (!mark) return false;
+  const char* p = mark + strlen(kTemporaryMark);
+  for (const char* what : {"write-", "copy-"}) {
+    size_t length = strlen(what);
+    if (strncmp(p, what, length) == 0) return strlen(p + length) == 6;  // mkstemp's six letters
+  }
+  return false;
 }
 
 bool setModificationTime(const char* path, FileTime time, bool alsoAccessTime) {

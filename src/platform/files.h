@@ -1,6 +1,7 @@
 // Files: reading, writing, copying and removing whole files, and setting
 // their times. Paths may hold backslashes. Every operation answers false on
-// a missing or unusable path and never reports by itself.
+// a missing or unusable path, with errno telling why, and never reports by
+// itself. Every change passes the gate of platform/file_changes.h.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,28 @@ bool readWholeFile(const char* path, String& contents);
 // less the umask, or emptied); false on failure.
 bool writeWholeFile(const char* path, const char* data, uint32_t n);
 // Writes `n` bytes as the whole new content of a file, atomically: they go
-// to a file beside it, which is then moved over it, with `mode` less the
-// umask. A failed write leaves the file as it was; false on failure.
+// to a temporary file beside it (see isTemporaryName), which is then moved
+// over it, with `mode` less the umask. A link in its place is replaced,
+// never followed; a folder, or a file that could not be written in place
+// (read-only), is not replaced (EISDIR, EACCES). A failed write leaves the
+// file as it was; false on failure.
 bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t mode = 0666);
+// Appends `n` bytes to a file, created when missing (never through a
+// link); false on failure.
+bool appendToFile(const char* path, const char* data, uint32_t n);
+// As readWholeFile, for a regular file only: a link (ELOOP) or anything
+// else (EINVAL) is not read. With time, also its modification time.
+bool readRegularFile(const char* path, String& contents, FileTime* time = nullptr);
+
+// What the temporaries beside a file being replaced carry in their names:
+// "<file>.vexa-write-XXXXXX" and "<file>.vexa-copy-XXXXXX".
+inline constexpr const char* kTemporaryMark = ".vexa-";
+// Whether a file name is that of such a temporary, left by a run that died.
+bool isTemporaryName(const char* name);
+
+// "<what>: <the system's text for error>", the form of every report of a
+// failed file operation.
+String failureText(const char* what, int error);
 
 // Copies a file to `to`, replacing a file there, with the source's
 // permission bits and write time. The new content is written beside `to`

@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/directory_reader.h"
+#include "platform/file_changes.h"
 #include "platform/file_info.h"
 #include "platform/folders.h"
 #include "platform/temp_folder.h"
@@ -169,6 +173,131 @@ TEST_F(FilesTest, WriteTimesAreExact) {
   EXPECT_FALSE(setWriteTime(dir_.path("missing").Text(), FileTime(1, 0)));
   EXPECT_FALSE(setWriteTimeToNow(dir_.path("missing").Text()));
   EXPECT_FALSE(fileExists(dir_.path("missing").Text()));
+}
+
+// What is in a file's place decides how it is replaced: a link is replaced
+// itself (what it points to stays), a folder and a read-only file are not
+// replaced; a failure names its reason in errno and leaves no temporary.
+TEST_F(FilesTest, ReplaceWholeFileNeverThroughALinkNorOverAFolder) {
+  struct Case {
+    const char* name;
+    const char* setup;  // "link", "folder", "read-only" or "" (a file)
+    bool replaced;
+    int error;
+  };
+  const Case cases[] = {
+      {"file", "", true, 0},
+      {"link", "link", true, 0},
+      {"folder", "folder", false, EISDIR},
+      {"read-only", "read-only", false, EACCES},
+  };
+  String outside = dir_.path("outside.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.setup) == "read-only" && geteuid() == 0) continue;  // permissions do not bind root
+    ASSERT_TRUE(writeWholeFile(outside.Text(), "outside", 7));
+    TempFolder folder;
+    String target = folder.path("out.h");
+    std::string setup = c.setup;
+    if (setup == "link") {
+      ASSERT_EQ(symlink(outside.Text(), target.Text()), 0);
+    } else if (setup == "folder") {
+      ASSERT_TRUE(makeFolder(target.Text()));
+    } else {
+      ASSERT_TRUE(writeWholeFile(target.Text(), "old", 3));
+      if (setup == "read-only") {
+        ASSERT_EQ(chmod(target.Text(), 0444), 0);
+      }
+    }
+    errno = 0;
+    EXPECT_EQ(replaceWholeFile(target.Text(), "new", 3), c.replaced);
+    EXPECT_EQ(errno, c.replaced ? errno : c.error);
+    String text;
+    if (c.replaced) {
+      struct stat st;
+      ASSERT_EQ(lstat(target.Text(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      ASSERT_TRUE(readWholeFile(target.Text(), text));
+      EXPECT_STREQ(text.Text(), "new");
+    }
+    ASSERT_TRUE(readWholeFile(outside.Text(), text));
+    EXPECT_STREQ(text.Text(), "outside");
+    EXPECT_EQ(listedNames(folder.root()), "out.h");  // no temporary left
+    chmod(target.Text(), 0644);
+  }
+}
+
+TEST_F(FilesTest, TimesAndReadsOfALinkNeverReachWhatItPointsTo) {
+  String outside = dir_.path("outside.cpp");
+  ASSERT_TRUE(writeWholeFile(outside.Text(), "x", 1));
+  ASSERT_TRUE(setWriteTime(outside.Text(), FileTime(1000000000)));
+  String link = dir_.path("A.cpp");
+  ASSERT_EQ(symlink(outside.Text(), link.Text()), 0);
+  EXPECT_TRUE(setWriteTimeToNow(link.Text()));
+  EXPECT_TRUE(setWriteTime(link.Text(), FileTime(1100000000)));
+  EXPECT_EQ(infoOf(outside).modificationTime, FileTime(1000000000));
+  struct stat st;
+  ASSERT_EQ(lstat(link.Text(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1100000000);
+
+  String text("kept");
+  errno = 0;
+  EXPECT_FALSE(readRegularFile(link.Text(), text));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_FALSE(readRegularFile(dir_.root().Text(), text));  // nor a folder
+  EXPECT_STREQ(text.Text(), "kept");
+  FileTime time;
+  ASSERT_TRUE(readRegularFile(outside.Text(), text, &time));
+  EXPECT_STREQ(text.Text(), "x");
+  EXPECT_EQ(time, FileTime(1000000000));
+}
+
+TEST(TemporaryNames, OnlyTheMarkAndSixLetters) {
+  const std::pair<const char*, bool> cases[] = {
+      {"A.h.vexa-write-a1B2c3", true},  {"logo.ico.vexa-copy-XyZ123", true},
+      {"A.h.vexa-write-a1B2c", false},  {"A.h.vexa-write-a1B2c34", false},
+      {"A.h.vexa-other-a1B2c3", false}, {"A.h", false},
+      {".vexa.outputs", false},         {"vexa-write-a1B2c3", false},
+      {"x.vexa-y.h.vexa-write-a1B2c3", true},
+  };
+  for (const auto& [name, temporary] : cases) EXPECT_EQ(isTemporaryName(name), temporary) << name;
+}
+
+// The watcher is asked before every change, with the file's path; a
+// refusal fails the change with its errno and changes nothing; its own
+// changes pass unasked.
+TEST_F(FilesTest, TheWatcherIsAskedFirstAndMayRefuse) {
+  struct Watch {
+    std::vector<std::string> asked;
+    bool refuse = false;
+    String own;
+  } watch;
+  watch.own = dir_.path("own.txt");
+  auto watcher = [](const char* path, void* context) {
+    auto* w = static_cast<Watch*>(context);
+    w->asked.push_back(path);
+    if (!w->refuse) return appendToFile(w->own.Text(), "+", 1);
+    errno = EROFS;
+    return false;
+  };
+  String file = dir_.path("f.h");
+  watchFileChanges(watcher, &watch);
+  EXPECT_TRUE(replaceWholeFile(file.Text(), "one", 3));
+  EXPECT_FALSE(watch.asked.empty());
+  for (const std::string& path : watch.asked) EXPECT_EQ(path, file.Text());
+  watch.refuse = true;
+  watch.asked.clear();
+  errno = 0;
+  EXPECT_FALSE(replaceWholeFile(file.Text(), "two", 3));
+  EXPECT_EQ(errno, EROFS);
+  EXPECT_FALSE(setWriteTime(file.Text(), FileTime(5)));
+  EXPECT_FALSE(removeFile(file.Text()));
+  EXPECT_EQ(watch.asked.size(), 3u);
+  watchFileChanges(nullptr, nullptr);
+  String text;
+  ASSERT_TRUE(readWholeFile(file.Text(), text));
+  EXPECT_STREQ(text.Text(), "one");
+  EXPECT_EQ(listedNames(dir_.root()), "f.h own.txt");
 }
 
 TEST(FileTime, OrdersBySecondsThenNanoseconds) {

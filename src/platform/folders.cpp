@@ -80,7 +80,10 @@ bool makeFolders(const char* path) {
     mkdir(part.Text(), 0777);  // existing or uncreatable parts show in the last step
   }
   if (mkdir(hostPath.Text(), 0777) == 0) return true;
-  return errno == EEXIST && isFolder(hostPath.Text());
+  if (errno != EEXIST) return false;
+  if (isFolder(hostPath.Text())) return true;
+  errno = ENOTDIR;  // a file in the folder's place
+  return false;
 }
 
 Array<String> listFolder(const char* path, Array<bool>& mayBeFolder) {

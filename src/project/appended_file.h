@@ -1,7 +1,9 @@
 // AppendedFile: an output file that collects the appended pieces of the
 // features' files of one name during a run. It remembers the file as it
 // was before the run, so that an output that comes out identical is not
-// counted as changed and gets its old modification time back when closed.
+// counted as changed and keeps its modification time. The pieces are
+// collected in memory and the file is replaced whole and atomically when
+// it is closed, so that a run that dies half-way leaves the old file.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,8 @@ namespace vexa {
 
 class AppendedFile {
 public:
-  // Reads the file's previous contents and time, then opens it for
-  // writing, created (owner read and write only) or emptied; see isOpen.
+  // Reads the file's previous contents and time (a link or anything but a
+  // plain file there counts as no previous file: it is replaced).
   explicit AppendedFile(const String& path);
   // Closes the file as close does.
   ~AppendedFile();
@@ -22,39 +24,38 @@ public:
   AppendedFile& operator=(const AppendedFile&) = delete;
 
   const String& path() const { return path_; }
-  bool isOpen() const { return fd_ >= 0; }
+  // Always true: nothing is opened before the file is written whole.
+  bool isOpen() const { return true; }
   const String& previousContents() const { return previousContents_; }
   FileTime previousTime() const { return previousTime_; }
-  // What this run appended; kept only while there are previous contents
-  // to compare it with.
+  // What this run appended so far.
   const String& newContents() const { return newContents_; }
 
-  // Writes text to the file; false when the file is not open or not all
-  // of it was written.
+  // Adds text to the new contents; true.
   bool append(const char* text, uint32_t length);
   bool append(const String& text) { return append(text.Text(), text.Length()); }
 
   // Whether the run changed the file: always when there was no previous
-  // file, nothing was appended or a write failed; otherwise when the
-  // contents differ. Decided once.
+  // file or nothing was appended; otherwise when the contents differ.
+  // Decided once; a file whose writing failed counts as changed.
   bool isChanged();
 
-  // Closes the file; an unchanged one gets its previous write time back.
-  // The texts are released. Closing twice does nothing.
-  void close();
+  // Writes a changed file whole (created owner read and write only); an
+  // unchanged one is left as it is, with its time. A failure is reported
+  // as an error with the system's reason, and close answers false. The
+  // texts are released. Closing twice does nothing (and answers as the
+  // first close did).
+  bool close();
 
 private:
   String path_;
-  int fd_ = -1;
   bool closed_ = false;
+  bool written_ = true;
   String previousContents_;
   FileTime previousTime_;
   String newContents_;
   bool changed_ = false;
   bool changedKnown_ = false;
-  // A piece did not reach the file: what is on disk is not what was
-  // appended, so it must never pass for unchanged.
-  bool writeFailed_ = false;
 };
 
 }  // namespace vexa

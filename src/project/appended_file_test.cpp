@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "diagnostics/log_writer.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
 #include "project/test_tree.h"
@@ -61,7 +63,12 @@ TEST(AppendedFile, ChangedRuleAndRestoredTime) {
       ASSERT_TRUE(file.isOpen());
       EXPECT_EQ(std::string(file.previousContents().Text()), c.previous);
       EXPECT_EQ(file.previousTime(), c.existed ? kOld : FileTime());
-      EXPECT_EQ(read(path), "");  // emptied on opening
+      // The file stays as it was until it is written whole.
+      if (c.existed) {
+        EXPECT_EQ(read(path), c.previous);
+      } else {
+        EXPECT_FALSE(fileExists(path.c_str()));
+      }
       for (const char* const* piece = c.pieces; *piece; ++piece) {
         EXPECT_TRUE(file.append(*piece, static_cast<uint32_t>(strlen(*piece))));
         expected += *piece;
@@ -70,7 +77,7 @@ TEST(AppendedFile, ChangedRuleAndRestoredTime) {
       file.close();
       EXPECT_EQ(file.isChanged(), c.changed);  // cached, texts released
       EXPECT_TRUE(file.previousContents().IsEmpty());
-      file.close();  // a second close does nothing
+      EXPECT_TRUE(file.close());  // a second close does nothing
     }
     EXPECT_EQ(read(path), expected);
     if (c.changed)
@@ -78,20 +85,6 @@ TEST(AppendedFile, ChangedRuleAndRestoredTime) {
     else
       EXPECT_EQ(timeOf(path), kOld);  // to the nanosecond
   }
-}
-
-TEST(AppendedFile, NewContentsKeptOnlyWithSomethingToCompare) {
-  TestTree tree;
-  std::string fresh = tree.path("fresh.txt");
-  AppendedFile a{String(fresh.c_str())};
-  a.append("abc", 3);
-  EXPECT_TRUE(a.newContents().IsEmpty());
-  EXPECT_TRUE(a.isChanged());
-
-  std::string old = tree.file("old.txt", "abc");
-  AppendedFile b{String(old.c_str())};
-  b.append("abc", 3);
-  EXPECT_STREQ(b.newContents().Text(), "abc");
 }
 
 TEST(AppendedFile, NewFileIsOwnerOnly) {
@@ -106,14 +99,31 @@ TEST(AppendedFile, NewFileIsOwnerOnly) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(AppendedFile, AFileThatCannotBeOpenedCountsAsChanged) {
+// A file that cannot be written is reported and left as it was; a link in
+// its place is replaced, never written through.
+TEST(AppendedFile, WrittenWholeNeverThroughALinkAndFailuresReported) {
   TestTree tree;
-  std::string path = tree.path("missing-folder/x.txt");
-  AppendedFile file{String(path.c_str())};
-  EXPECT_FALSE(file.isOpen());
-  EXPECT_FALSE(file.append("x", 1));
-  EXPECT_TRUE(file.isChanged());
-  file.close();
+  std::string outside = tree.file("outside.txt", "keep");
+  std::string link = tree.path("x.txt");
+  ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+  {
+    AppendedFile file{String(link.c_str())};
+    EXPECT_TRUE(file.previousContents().IsEmpty());
+    file.append("new", 3);
+    EXPECT_TRUE(file.close());
+  }
+  EXPECT_EQ(read(outside), "keep");
+  EXPECT_EQ(read(link), "new");
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+
+  int errorsBefore = LogWriter::errorCount();
+  AppendedFile missing{String(tree.path("missing-folder/x.txt").c_str())};
+  missing.append("x", 1);
+  EXPECT_TRUE(missing.isChanged());
+  EXPECT_FALSE(missing.close());
+  EXPECT_EQ(LogWriter::errorCount(), errorsBefore + 1);
 }
 
 }  // namespace

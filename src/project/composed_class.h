@@ -32,6 +32,7 @@ struct RunMarks {
   bool marked = false;      // must be composed in this run
   bool composed = false;    // was composed in this run
   bool notWritten = false;  // neither written nor given a ".dep" file
+  bool failed = false;      // an error was reported while composing or writing it
 };
 
 struct ComposedClass {

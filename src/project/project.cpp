@@ -4,10 +4,13 @@
 // of their own.
 #include "project/project.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "diagnostics/log_writer.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
 #include "project/appended_file.h"
@@ -127,6 +130,10 @@ bool Project::setUpDirectories() {
 
   String log = outputDir;
   log += "/vexa.log.xml";
+  // A link in the log's place is removed, so that the log is never
+  // written through it to a file elsewhere.
+  struct stat status;
+  if (lstat(log.Text(), &status) == 0 && S_ISLNK(status.st_mode)) removeFile(log.Text());
   LogWriter::openLog(log.Text());
   return true;
 }

@@ -46,6 +46,10 @@ public:
   HashMap<bool> usedNames;
   // This run rebuilds everything (set by the driver before it parses).
   bool rebuildAll = false;
+  // The last run in the output directory did not finish (it died or
+  // reported errors): this one rebuilds everything and nothing it writes
+  // counts as unchanged.
+  bool recoveryRun = false;
   // The newest modification time of the feature folders, read when the
   // run starts parsing: a module file added, deleted or renamed since a
   // class was written makes its folder newer than the class's output.

@@ -564,20 +564,22 @@ TEST(Project, OpenOutputFileOncePerName) {
   file->close();
   struct stat status;
   ASSERT_EQ(stat(file->path().Text(), &status), 0);
-  EXPECT_EQ(status.st_size, 3);  // emptied when opened
+  EXPECT_EQ(status.st_size, 3);  // replaced whole when closed
   AppendedFile* fresh = project.openOutputFile(String("fresh.txt"));
+  EXPECT_NE(stat(fresh->path().Text(), &status), 0);  // nothing before it is written
+  fresh->close();
   ASSERT_EQ(stat(fresh->path().Text(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);  // a new file: the owner's only
 
   project.outputDir = tree.path("gone").c_str();
   ConsoleCapture capture;
   AppendedFile* missing = project.openOutputFile(String("x.txt"));
-  EXPECT_FALSE(missing->isOpen());
-  EXPECT_FALSE(missing->append("x", 1));
+  missing->append("x", 1);
+  EXPECT_FALSE(missing->close());
   std::string origin = tree.path("gone/x.txt");
   for (char& c : origin)
     if (c == '/') c = '\\';
-  EXPECT_EQ(str(capture.out()), origin + " : warning: could not open file\n");
+  EXPECT_EQ(str(capture.out()), origin + " : error: could not write file: No such file or directory\n");
 }
 
 // Appends each file whole to the output file of its name, as the build

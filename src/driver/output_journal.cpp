@@ -1,0 +1,185 @@
+// OutputJournal: the manifest and the journal of an output directory.
+#include "driver/output_journal.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "diagnostics/log_writer.h"
+#include "platform/file_changes.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/path_text.h"
+
+namespace vexa {
+
+namespace {
+
+String inFolder(const String& folder, const char* name) { return joined(folder, "/", String(name)); }
+
+// The rest of path after folder and "/"; empty when path is not beneath it.
+String beneath(const String& path, const String& folder) {
+  if (folder.IsEmpty() || path.Length() <= folder.Length() + 1 || !path.StartsWith(folder.Text()) ||
+      path.Text()[folder.Length()] != '/')
+    return String();
+  return path.Mid(folder.Length() + 1);
+}
+
+bool reportFailure(const char* what, const String& path) {
+  LogWriter::reportError(failureText(what, errno ? errno : EIO).Text(), path.Text());
+  return false;
+}
+
+}  // namespace
+
+OutputJournal::~OutputJournal() { unwatchFileChanges(this); }
+
+void OutputJournal::open(const String& folder) {
+  folder_ = withSlashes(folder.Text());
+  trimTrailing(folder_, "/");
+  if (folder_.IsEmpty()) return;
+  physical_.Clear();
+  struct stat status;
+  unfinishedFound_ = lstat(inFolder(folder_, kJournalName).Text(), &status) == 0;
+  resume();
+}
+
+void OutputJournal::pause() { unwatchFileChanges(this); }
+
+void OutputJournal::resume() {
+  if (isOpen()) watchFileChanges(&OutputJournal::onChange, this);
+}
+
+bool OutputJournal::unfinishedRunFound() const { return unfinishedFound_; }
+
+const Array<String>& OutputJournal::recordedFiles() {
+  load();
+  return order_;
+}
+
+void OutputJournal::recordedFilesRemoved() {
+  load();
+  manifestDue_ = true;
+}
+
+bool OutputJournal::finish(bool ok) {
+  if (!isOpen()) return true;
+  unwatchFileChanges(this);
+  if (!ok || (!started_ && !unfinishedRunFound())) return true;
+  if (manifestDue_) {
+    // What another run recorded meanwhile counts too; a file that is gone
+    // (removed by a full rebuild) is no longer recorded. Sorted: the same
+    // outputs give the same manifest, whatever runs wrote them first.
+    readRecords();
+    std::vector<const String*> sorted;
+    for (const String& relative : order_) {
+      struct stat status;
+      if (lstat(inFolder(folder_, relative.Text()).Text(), &status) == 0) sorted.push_back(&relative);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const String* a, const String* b) { return strcmp(a->Text(), b->Text()) < 0; });
+    String text;
+    for (const String* relative : sorted) {
+      text += *relative;
+      text += "\n";
+    }
+    String manifest = inFolder(folder_, kManifestName);
+    errno = 0;
+    if (!replaceWholeFile(manifest.Text(), text.Text(), text.Length())) return reportFailure("could not write file", manifest);
+  }
+  String journal = inFolder(folder_, kJournalName);
+  errno = 0;
+  if (!removeFile(journal.Text()) && errno != ENOENT) return reportFailure("could not remove file", journal);
+  return true;
+}
+
+bool OutputJournal::onChange(const char* path, void* self) { return static_cast<OutputJournal*>(self)->beforeChange(path); }
+
+bool OutputJournal::beforeChange(const char* path) {
+  String relative = relativePath(path);
+  if (relative.IsEmpty()) return true;
+  load();
+  String journal = inFolder(folder_, kJournalName);
+  if (!started_) {
+    static const char kHead[] = "vexa: a run writing this folder did not finish; the next run rebuilds it\n";
+    if (!appendToFile(journal.Text(), kHead, sizeof kHead - 1)) return false;
+    started_ = true;
+  }
+  if (known_.Contains(relative)) return true;
+  String line("+");
+  line += relative;
+  line += "\n";
+  if (!appendToFile(journal.Text(), line.Text(), line.Length())) return false;
+  record(relative);
+  manifestDue_ = true;
+  return true;
+}
+
+String OutputJournal::relativePath(const char* given) {
+  String path = withSlashes(given);
+  String relative = beneath(path, folder_);
+  if (relative.IsEmpty()) {
+    // The folder as the host resolves it, worked out once when needed.
+    if (physical_.IsEmpty()) physical_ = absoluteFolder(folder_.Text());
+    relative = beneath(path, physical_);
+  }
+  if (relative == kManifestName || relative == kJournalName || relative == "vexa.log.xml") return String();
+  // The temporaries beside a file being replaced are gone when the change
+  // ends; a dead run's are found by their names.
+  if (isTemporaryName(fileNameOf(relative.Text()).Text())) return String();
+  return relative;
+}
+
+void OutputJournal::load() {
+  if (loaded_ || !isOpen()) return;
+  loaded_ = true;
+  readRecords();
+}
+
+void OutputJournal::readRecords() {
+  String text;
+  if (readRegularFile(inFolder(folder_, kManifestName).Text(), text)) addLines(text, false);
+  if (readRegularFile(inFolder(folder_, kJournalName).Text(), text)) {
+    addLines(text, true);
+    manifestDue_ = true;  // what the journal holds joins the manifest
+  }
+}
+
+// One path a line; in a journal only the lines starting with "+", and
+// only whole lines.
+void OutputJournal::addLines(const String& text, bool journal) {
+  const char* p = text.Text();
+  const char* end = p + text.Length();
+  while (p < end) {
+    const char* lineEnd = p;
+    while (lineEnd < end && *lineEnd != '\n') ++lineEnd;
+    if (lineEnd == end && journal) break;
+    if (journal) {
+      if (*p == '+' && lineEnd > p + 1) record(String(p + 1, static_cast<uint32_t>(lineEnd - p - 1)));
+    } else if (lineEnd > p) {
+      record(String(p, static_cast<uint32_t>(lineEnd - p)));
+    }
+    p = lineEnd + 1;
+  }
+}
+
+// A path read back that could lead out of the folder is no output of
+// vexa's: it is never recorded, so never removed.
+bool OutputJournal::isSafeRelative(const String& relative) {
+  if (relative.IsEmpty() || strchr(relative.Text(), '\\')) return false;
+  String padded("/");
+  padded += relative;
+  padded += "/";
+  return !strstr(padded.Text(), "/../") && !strstr(padded.Text(), "/./") && !strstr(padded.Text(), "//");
+}
+
+void OutputJournal::record(const String& relative) {
+  if (!isSafeRelative(relative) || known_.Contains(relative)) return;
+  known_.Slot(relative) = true;
+  order_.Append(relative);
+}
+
+}  // namespace vexa

@@ -1,0 +1,79 @@
+// OutputJournal: what vexa wrote in an output directory, kept in two files
+// there.
+// - ".vexa.outputs", the manifest: every file that earlier runs wrote in the
+//   folder or beneath it (paths relative to the folder, one a line). A full
+//   rebuild removes these and nothing else. It is replaced atomically, in
+//   sorted order, at the end of a run that wrote a file not in it yet.
+// - ".vexa.unfinished", the journal of the run: made before the run's first
+//   change in the folder, and each file the run is about to write that the
+//   manifest does not hold yet is appended to it ("+path") before it is
+//   written. A run that ends without errors merges it into the manifest and
+//   removes it. A run that dies, or reports an error, leaves it behind; the
+//   next run finds it, removes that run's temporaries and rebuilds
+//   everything, so that it ends with exactly what a clean run writes.
+#pragma once
+
+#include "core/array.h"
+#include "core/hash_map.h"
+#include "core/string.h"
+
+namespace vexa {
+
+class OutputJournal {
+public:
+  OutputJournal() = default;
+  ~OutputJournal();
+  OutputJournal(const OutputJournal&) = delete;
+  OutputJournal& operator=(const OutputJournal&) = delete;
+
+  // Starts watching every change to a file beneath folder (an absolute
+  // path) through the platform layer.
+  void open(const String& folder);
+  // Stops watching until resume: the changes between are not the run's.
+  void pause();
+  void resume();
+  bool isOpen() const { return !folder_.IsEmpty(); }
+  // An earlier run left its journal (it died or reported an error): found
+  // when the journal was opened.
+  bool unfinishedRunFound() const;
+  // The files recorded as vexa's: the manifest's, with those of a journal
+  // left behind, in the order they were first written.
+  const Array<String>& recordedFiles();
+  // After a full rebuild removed the recorded files: the manifest is
+  // written anew at the end, without the files that are gone.
+  void recordedFilesRemoved();
+  // The end of the run. With ok, the journal is merged into the manifest
+  // and removed; otherwise it stays. False, reported as an error with the
+  // system's reason, when a file of the journal cannot be written or
+  // removed.
+  bool finish(bool ok);
+
+  static constexpr const char* kManifestName = ".vexa.outputs";
+  static constexpr const char* kJournalName = ".vexa.unfinished";
+
+private:
+  static bool onChange(const char* path, void* self);
+  // Records a file before it is changed; false, errno set, when the
+  // journal cannot be written.
+  bool beforeChange(const char* path);
+  // The path relative to the folder; empty for one outside it or for one
+  // of the journal's own files.
+  String relativePath(const char* path);
+  void load();
+  // Adds what the manifest and the journal on disk hold.
+  void readRecords();
+  void addLines(const String& text, bool journal);
+  void record(const String& relative);
+  static bool isSafeRelative(const String& relative);
+
+  String folder_;    // as given, slashes, no final "/"
+  String physical_;  // the same with links resolved; made when first needed
+  HashMap<bool> known_;
+  Array<String> order_;
+  bool loaded_ = false;
+  bool unfinishedFound_ = false;
+  bool started_ = false;      // this run's journal is there
+  bool manifestDue_ = false;  // the manifest must be written at the end
+};
+
+}  // namespace vexa
