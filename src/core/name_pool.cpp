@@ -14,10 +14,13 @@ NamePool& NamePool::qualifiedNames() {
 }
 
 NameRecord* NamePool::Request(const char* name) {
-  ++requests_;
-  NameRecord*& slot = records_.Slot(name);
+  if (!name) name = "";
+  requests_.fetch_add(1, std::memory_order_relaxed);
+  Shard& shard = shards_[TextHash(name) % kShardCount];
+  std::lock_guard<std::mutex> guard(shard.lock);
+  NameRecord*& slot = shard.records.Slot(name);
   if (!slot) {
-    ++allocations_;
+    allocations_.fetch_add(1, std::memory_order_relaxed);
     slot = new NameRecord();
     slot->name = name;
     slot->lowerName = name;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "core/thread_pool.h"
+#include "diagnostics/log_writer.h"
 #include "driver/composer.h"
 #include "driver/option_registry.h"
 #include "frontend/model_parser.h"
@@ -28,6 +30,7 @@ int Application::run(int argc, char** argv) {
     printUsage();
     return 1;
   }
+  if (!configureThreads()) return 1;
   composer.init(argc, argv, false);
   // The declaration parser lives for the process, as the composer does.
   static ModelParser* parser = new ModelParser();
@@ -39,6 +42,17 @@ int Application::run(int argc, char** argv) {
   }
   composer.start();
   return composer.hasErrors() ? 1 : 0;
+}
+
+bool Application::configureThreads() {
+  int32_t threads = 0;
+  String problem;
+  if (!threadCountFromEnvironment(threads, problem)) {
+    LogWriter::reportError(problem.Text());
+    return false;
+  }
+  ThreadPool::configure(threads);
+  return true;
 }
 
 String Application::optionsText() { return OptionRegistry::instance().optionsText(); }

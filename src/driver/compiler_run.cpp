@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
+#include "core/hash_map.h"
 #include "core/string.h"
+#include "driver/parse_ahead.h"
 #include "output/change_detection.h"
 #include "output/class_generation.h"
 #include "output/module_set.h"
@@ -46,9 +48,34 @@ bool CompilerRun::parseAll() {
   project_.dependentCount = 0;
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
   status("parsing..\n");
-  for (auto& entry : project_.classes)
-    if (!needsComposing(project_, *entry.value, generation_)) return false;
+  Array<ComposedClass*> toParse = classesToParse();
+  if (frontEnd_) parseAhead(*frontEnd_, withLayeredClasses(toParse));
+  // The decision was taken for every class above: parsing one class
+  // changes no other's.
+  for (ComposedClass* c : toParse)
+    if (!markForComposing(*c, generation_)) return false;
   return markLayeredClasses();
+}
+
+Array<ComposedClass*> CompilerRun::classesToParse() {
+  Array<ComposedClass*> classes;
+  for (auto& entry : project_.classes)
+    if (needsParsing(project_, *entry.value, generation_)) classes.Append(entry.value);
+  return classes;
+}
+
+Array<ComposedClass*> CompilerRun::withLayeredClasses(const Array<ComposedClass*>& toParse) {
+  auto layered = [this](ComposedClass& c) { return generation_.classFileCount(c) > 1; };
+  Array<ComposedClass*> all = toParse;
+  bool any = false;
+  for (ComposedClass* c : toParse)
+    if (layered(*c)) any = true;
+  if (!any) return all;
+  AddressMap<bool> listed;
+  for (ComposedClass* c : toParse) listed.Slot(c) = true;
+  for (auto& entry : project_.classes)
+    if (layered(*entry.value) && !entry.value->marks.marked && !listed.Contains(entry.value)) all.Append(entry.value);
+  return all;
 }
 
 bool CompilerRun::markLayeredClasses() {

@@ -91,6 +91,7 @@ bool Composer::run() {
     return false;
   }
   CompilerRun steps(project, generation());
+  steps.setFrontEnd(&frontEnd_);
   rebuildAll_ = false;
   steps.formClassFiles();
   rebuildAll_ = decideRebuild(steps.newestOutputTime());

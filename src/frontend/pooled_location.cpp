@@ -56,8 +56,11 @@ struct Pool {
   }
 };
 
+// One pool per thread: scanners on different threads make locations at
+// the same time. A location given back goes to the pool of the thread
+// that gives it. Each pool lives for the process, with its blocks.
 Pool& pool() {
-  static Pool* p = new Pool();  // lives for the process
+  static thread_local Pool* p = new Pool();
   return *p;
 }
 
