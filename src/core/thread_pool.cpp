@@ -124,10 +124,10 @@ bool ThreadPool::configure(int32_t threads) {
 bool threadCountFromEnvironment(int32_t& threads, String& problem) {
   threads = machineThreads();
   const char* text = getenv("VEXA_THREADS");
-  if (!text) return true;
+  if (!text || !*text) return true;  // set empty: as if not set
   // Digits only: no sign, no blanks, no suffix.
   int64_t value = 0;
-  bool digits = *text != 0;
+  bool digits = true;
   for (const char* p = text; *p && digits; ++p) {
     if (*p < '0' || *p > '9') digits = false;
     else if (value <= ThreadPool::kMaxThreads) value = value * 10 + (*p - '0');

@@ -74,7 +74,8 @@ private:
 };
 
 // The thread count the environment asks for: VEXA_THREADS when it is set,
-// else the machine's cores (at least 1, at most kMaxThreads). False, with
+// (when it is set and not empty), else the machine's cores (at least 1, at
+// most kMaxThreads). False, with
 // `problem` saying why, when VEXA_THREADS is set but is not a whole number
 // from 1 to kMaxThreads.
 bool threadCountFromEnvironment(int32_t& threads, String& problem);
