@@ -135,7 +135,31 @@ void StrHashTable::GrowIndex(Shard& shard) {
   shard.indexMask = mask;
 }
 
+namespace {
+
+// A thread's last items, by hash: the texts that come again and again are
+// found without taking a shard's lock. Items are never freed.
+struct CachedItem {
+  uint64_t hash;
+  StrItem* item;
+};
+constexpr uint32_t kCachedItems = 8192;  // a power of two
+thread_local CachedItem cachedItems[kCachedItems];
+
+}  // namespace
+
 StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash, bool* isNew) {
+  CachedItem& cached = cachedItems[(hash >> 24) & (kCachedItems - 1)];
+  if (cached.item && cached.hash == hash && cached.item->length == n && SameBytes(cached.item->text, p, n)) {
+    if (isNew) *isNew = false;
+    return cached.item;
+  }
+  StrItem* item = InsertLocked(p, n, hash, isNew);
+  cached = CachedItem{hash, item};
+  return item;
+}
+
+StrItem* StrHashTable::InsertLocked(const char* p, uint32_t n, uint64_t hash, bool* isNew) {
   Shard& shard = shards_[ShardOf(hash)];
   // The chain's hash is worked out before the lock is taken: most texts
   // that come this far are new, and it keeps the lock short.

@@ -5,7 +5,9 @@
 // Threads may intern at the same time: the lookup index is cut into shards
 // by hash, each with its own lock and its own storage, and an item joins
 // its chain with one atomic step. Which thread interns a text first makes
-// no difference to anything but the item's address.
+// no difference to anything but the item's address. Each thread remembers
+// the items it was given last, so that the texts every file has are found
+// without a lock.
 //
 // Every item sits in one of 65535 ELF-hashed chains. With millions of
 // distinct texts those chains grow long, so lookups go through a second,
@@ -127,6 +129,7 @@ private:
   static uint32_t ShardOf(uint64_t hash) { return static_cast<uint32_t>(hash >> (64 - kShardBits)); }
 
   StrHashTable();
+  StrItem* InsertLocked(const char* p, uint32_t n, uint64_t hash, bool* isNew);
   static char* Allocate(Shard& shard, uint32_t bytes);
   static void GrowIndex(Shard& shard);
 

@@ -2,9 +2,11 @@
 #include "driver/compiler_run.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "core/thread_pool.h"
 #include "driver/parse_ahead.h"
 #include "output/change_detection.h"
 #include "output/class_generation.h"
@@ -92,7 +94,7 @@ bool CompilerRun::markLayeredClasses() {
 void CompilerRun::transform() {
   makeFolders(project_.outputDir.Text());
   status("transforming..\n");
-  for (auto& entry : project_.classes) composeIfMarked(project_, *entry.value, generation_);
+  composeClasses();
   for (auto& entry : project_.classes) generation_.decideProductLine(*entry.value);
   generation_.printStatistics(project_);
   for (auto& entry : project_.classes) generation_.buildProductLineMembers(*entry.value);
@@ -103,6 +105,43 @@ void CompilerRun::transform() {
   line.Format("%d files generated (%d + %d dependent)\n", project_.generatedCount + project_.dependentCount,
               project_.generatedCount, project_.dependentCount);
   status(line.Text());
+}
+
+void CompilerRun::composeClasses() {
+  Array<ComposedClass*> ahead = classesToComposeAhead();
+  std::vector<ConsoleRecord> printed(static_cast<size_t>(ahead.Count()));
+  ThreadPool::shared().parallelFor(ahead.Count(), 1, [&](int32_t i, int32_t) {
+    ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
+    generation_.composeModules(*ahead[i]);
+  });
+  // In map order: a class composed ahead reports now what its composition
+  // printed and counts as composeIfMarked counts it.
+  int32_t next = 0;
+  for (auto& entry : project_.classes) {
+    ComposedClass& c = *entry.value;
+    if (next < ahead.Count() && ahead[next] == &c) {
+      printed[static_cast<size_t>(next++)].replay();
+      c.marks.composed = true;
+      ++project_.generatedCount;
+      continue;
+    }
+    composeIfMarked(project_, c, generation_);
+  }
+}
+
+Array<ComposedClass*> CompilerRun::classesToComposeAhead() {
+  Array<ComposedClass*> classes;
+  if (ThreadPool::shared().threadCount() < 2 || project_.dynamic || !generation_.composesClassesApart()) return classes;
+  // The composition of a class of one class file edits only its own
+  // modules and class files. A class split over binding units hands its
+  // factory methods and uses to others: then all are composed in order.
+  for (auto& entry : project_.classes)
+    if (generation_.classFileCount(*entry.value) != 1) return classes;
+  for (auto& entry : project_.classes) {
+    ComposedClass& c = *entry.value;
+    if (c.marks.marked && !generation_.firstModuleIsRefinement(c)) classes.Append(&c);
+  }
+  return classes;
 }
 
 void CompilerRun::copyAndAppendFiles() {

@@ -6,7 +6,8 @@
 //
 // With a front end given, the files of the classes to parse are parsed
 // ahead on the thread pool (driver/parse_ahead.h) before the classes are
-// parsed in their order, which then only takes the results.
+// parsed in their order, which then only takes the results; classes of a
+// project without dynamic features are composed ahead likewise.
 #pragma once
 
 #include "core/array.h"
@@ -60,6 +61,14 @@ private:
   // Those and, when one of them is split over binding units, every other
   // split class, which markLayeredClasses parses then: what is parsed ahead.
   Array<ComposedClass*> withLayeredClasses(const Array<ComposedClass*>& toParse);
+  // composeIfMarked for every class in map order. In a project without
+  // dynamic features the marked classes are composed ahead on the thread
+  // pool first, each keeping what it printed (reports included) until its
+  // turn comes.
+  void composeClasses();
+  // The classes composeClasses composes ahead, in map order: none on a pool
+  // of one thread or when a class is split over binding units.
+  Array<ComposedClass*> classesToComposeAhead();
   // Copies and appends every feature's non-source files, then counts and
   // closes the output files: "%d files appended (%d changed)".
   void copyAndAppendFiles();

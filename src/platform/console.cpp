@@ -69,14 +69,20 @@ FILE* Console::err() {
 void ConsoleRecord::append(bool error, bool flushed, const char* text, size_t size) {
   if (!error && !pieces_.empty()) {
     Piece& last = pieces_.back();
-    if (!last.error && !last.flushed) {
+    if (!last.error && !last.flushed && !last.action) {
       last.text.append(text, size);
       last.flushed = flushed;
       return;
     }
   }
-  pieces_.push_back(Piece{error, flushed, std::string(text, size)});
+  pieces_.push_back(Piece{error, flushed, std::string(text, size), nullptr});
 }
+
+void ConsoleRecord::defer(std::function<void()> action) {
+  pieces_.push_back(Piece{false, false, std::string(), std::move(action)});
+}
+
+ConsoleRecord* ConsoleRecorder::active() { return recording.record; }
 
 ConsoleRecorder::ConsoleRecorder(ConsoleRecord& record) {
   VEXA_CHECK(!recording.record);  // one recorder at a time on a thread
@@ -98,6 +104,10 @@ void ConsoleRecord::replay() const {
   FILE* out = Console::out();
   FILE* err = Console::err();
   for (const Piece& piece : pieces_) {
+    if (piece.action) {
+      piece.action();
+      continue;
+    }
     FILE* to = piece.error ? err : out;
     fwrite(piece.text.data(), 1, piece.text.size(), to);
     if (piece.flushed) fflush(to);

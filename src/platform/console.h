@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,16 @@ public:
   void clear() { pieces_.clear(); }
   // Keeps a piece printed on one channel.
   void append(bool error, bool flushed, const char* text, size_t size);
+  // Keeps something to do in the piece's place instead of printing (a
+  // report that also goes into the log): the replay does it.
+  void defer(std::function<void()> action);
 
 private:
   struct Piece {
     bool error;    // standard error, else standard output
     bool flushed;  // output that was flushed after it
     std::string text;
+    std::function<void()> action;  // when set, the piece is this
   };
   std::vector<Piece> pieces_;
 };
@@ -54,6 +59,11 @@ public:
   ~ConsoleRecorder();
   ConsoleRecorder(const ConsoleRecorder&) = delete;
   ConsoleRecorder& operator=(const ConsoleRecorder&) = delete;
+
+  // The record of the recorder active on the calling thread; null when
+  // none is. Reports that write more than the console defer themselves
+  // there (ConsoleRecord::defer).
+  static ConsoleRecord* active();
 };
 
 // Captures both channels into temporary files while it lives, for tests:
