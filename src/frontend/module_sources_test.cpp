@@ -182,16 +182,17 @@ TEST(ModuleSources, ParsedAheadPrintsAtItsOwnParse) {
   Scanner scanner(&messages);
   RecordingParser parser;
   FrontEnd frontEnd{&messages, &scanner, &parser};
+  // The other thread's front end; its parser owns the model made ahead.
+  MessageStream otherMessages;
+  Scanner otherScanner(&otherMessages);
+  RecordingParser otherParser;
+  FrontEnd other{&otherMessages, &otherScanner, &otherParser};
   ModuleSources ahead(&frontEnd, dir.root());
   ASSERT_TRUE(ahead.add(dir.path("good.h")));
   ASSERT_TRUE(ahead.add(dir.path("good.cpp")));  // not there
   ModuleSources plain(&frontEnd, dir.root());
   ASSERT_TRUE(plain.add(dir.path("good.h")));
 
-  MessageStream otherMessages;
-  Scanner otherScanner(&otherMessages);
-  RecordingParser otherParser;
-  FrontEnd other{&otherMessages, &otherScanner, &otherParser};
   std::thread worker([&] { ahead.parseAhead(other); });
   worker.join();
   EXPECT_TRUE(ahead.parsedAhead());
