@@ -110,6 +110,27 @@ for t in 2 15; do
     { echo "FAIL: bad: both channels in one file differ with $t threads"; diff "$root/bad-mixed.1.out" "$root/bad-mixed.$t.out" | head; fail=1; }
 done
 
+# Reports made while classes are composed (a super call with nothing to
+# call, a class named unlike its module, a first module that refines) come
+# in the order of one thread, on the console and in the log.
+mkdir -p "$root/warn/A" "$root/warn/B"
+for c in P Q R S T U; do
+  printf 'class %s {\npublic:\n  int f() { return 1; }\n};\n' "$c" > "$root/warn/A/$c.h"
+  printf 'refines class %s {\npublic:\n  int f() { return super::f() + 1; }\n  int g() { return super::g(); }\n};\n' "$c" > "$root/warn/B/$c.h"
+done
+printf 'class Other {\n};\n' > "$root/warn/A/N.h"
+printf 'refines class W {\n  int g() { return 1; }\n};\n' > "$root/warn/B/W.h"
+printf 'A\nB\n' > "$root/warn/warn.equation"
+for t in $counts; do
+  rm -rf "$root/out"
+  (cd "$root/warn" && run warn "$t" -gpp "-o=$root/out" warn.equation)
+  mv "$root/out" "$root/warn.$t.tree"
+done
+check "warn: fails" "exit 1" "$(tail -1 "$root/warn.1.out")"
+check "warn: reports" "6 1 1" "$(grep -c 'invalid call to super' "$root/warn.1.out") \
+$(grep -c "class-name 'Other' does not match" "$root/warn.1.out") $(grep -c 'first module in hierarchy is refinement' "$root/warn.1.out")"
+same warn
+
 # VEXA_THREADS must be a thread count.
 for value in 0 -1 x 2x " 2" 257 99999999999; do
   (cd "$root/line" && VEXA_THREADS="$value" "$vexa" -gpp "-o=$root/out-invalid" product.equation > "$root/invalid.txt" 2>&1)
