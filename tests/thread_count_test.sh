@@ -87,7 +87,7 @@ done
 # Modules that warn, one with a character the scanner does not know
 # (standard error), and a module that fails to parse, which ends the run.
 mkdir -p "$root/bad/A" "$root/bad/B"
-for c in P Q R S T U; do
+for c in K L M N2 P Q R S T U X Y; do
   printf 'class %s {\npublic:\n  case 1;\n  int f() { return 1; }\n};\n' "$c" > "$root/bad/A/$c.h"
   printf 'refines class %s {\n  int g() { return 2 ` 1; }\n};\n' "$c" > "$root/bad/B/$c.h"
 done
@@ -114,7 +114,7 @@ done
 # call, a class named unlike its module, a first module that refines) come
 # in the order of one thread, on the console and in the log.
 mkdir -p "$root/warn/A" "$root/warn/B"
-for c in P Q R S T U; do
+for c in K L M N2 P Q R S T U X Y; do
   printf 'class %s {\npublic:\n  int f() { return 1; }\n};\n' "$c" > "$root/warn/A/$c.h"
   printf 'refines class %s {\npublic:\n  int f() { return super::f() + 1; }\n  int g() { return super::g(); }\n};\n' "$c" > "$root/warn/B/$c.h"
 done
@@ -127,7 +127,7 @@ for t in $counts; do
   mv "$root/out" "$root/warn.$t.tree"
 done
 check "warn: fails" "exit 1" "$(tail -1 "$root/warn.1.out")"
-check "warn: reports" "6 1 1" "$(grep -c 'invalid call to super' "$root/warn.1.out") \
+check "warn: reports" "12 1 1" "$(grep -c 'invalid call to super' "$root/warn.1.out") \
 $(grep -c "class-name 'Other' does not match" "$root/warn.1.out") $(grep -c 'first module in hierarchy is refinement' "$root/warn.1.out")"
 same warn
 

@@ -78,12 +78,14 @@ void printStatistics(const Project& project, const EnteredDeclarations* entered)
   MethodCounts counts;
   // Counting a module only reads its model: the modules are counted on
   // the thread pool, and the sums do not depend on the order.
+  // Only modules composed in this run have declarations to count.
   Array<const Module*> modules;
   if (entered)
     for (const Feature* feature : project)
-      for (const Module* module : feature->modules) modules.Append(module);
+      for (const Module* module : feature->modules)
+        if (entered->of(*module)) modules.Append(module);
   std::vector<MethodCounts> perModule(static_cast<size_t>(modules.Count()));
-  ThreadPool::shared().parallelFor(modules.Count(), 16, [&](int32_t i, int32_t) {
+  ThreadPool::shared().parallelFor(modules.Count(), 64, [&](int32_t i, int32_t) {
     countMethods(*modules[i], *entered, perModule[static_cast<size_t>(i)]);
   });
   for (const MethodCounts& c : perModule) {

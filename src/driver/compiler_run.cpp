@@ -141,6 +141,9 @@ Array<ComposedClass*> CompilerRun::classesToComposeAhead() {
     ComposedClass& c = *entry.value;
     if (c.marks.marked && !generation_.firstModuleIsRefinement(c)) classes.Append(&c);
   }
+  // A few classes are composed in their turn: not worth waking threads.
+  constexpr int32_t kFewClasses = 4;
+  if (classes.Count() < kFewClasses) classes.Clear();
   return classes;
 }
 

@@ -52,8 +52,11 @@ void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes) {
   for (const ComposedClass* c : classes)
     for (const Module* m : c->modules)
       if (!m->parsed && m->sources && !m->sources->parsedAhead()) work.Append(m->sources);
-  // Modules differ in size; small chunks keep the threads evenly busy.
-  constexpr int32_t kChunk = 4;
+  // A few modules are parsed in their turn: not worth waking threads.
+  constexpr int32_t kFewModules = 16;
+  if (work.Count() < kFewModules) return;
+  // Modules differ in size; single modules keep the threads evenly busy.
+  constexpr int32_t kChunk = 1;
   pool.parallelFor(work.Count(), kChunk, [&](int32_t i, int32_t thread) {
     work[i]->parseAhead(frontEnds[static_cast<size_t>(thread)]->frontEnd);
   });
