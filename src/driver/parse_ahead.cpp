@@ -42,12 +42,6 @@ std::vector<ThreadFrontEnd*>& threadFrontEnds() {
 void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes) {
   ThreadPool& pool = ThreadPool::shared();
   if (pool.threadCount() < 2 || !main.scanner || !main.parser) return;
-  std::vector<ThreadFrontEnd*>& frontEnds = threadFrontEnds();
-  while (static_cast<int32_t>(frontEnds.size()) < pool.threadCount()) {
-    SourceParser* parser = main.parser->another();
-    if (!parser) return;
-    frontEnds.push_back(new ThreadFrontEnd(parser));
-  }
   Array<ModuleSources*> work;
   for (const ComposedClass* c : classes)
     for (const Module* m : c->modules)
@@ -55,6 +49,12 @@ void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes) {
   // A few modules are parsed in their turn: not worth waking threads.
   constexpr int32_t kFewModules = 16;
   if (work.Count() < kFewModules) return;
+  std::vector<ThreadFrontEnd*>& frontEnds = threadFrontEnds();
+  while (static_cast<int32_t>(frontEnds.size()) < pool.threadCount()) {
+    SourceParser* parser = main.parser->another();
+    if (!parser) return;
+    frontEnds.push_back(new ThreadFrontEnd(parser));
+  }
   // Modules differ in size; single modules keep the threads evenly busy.
   constexpr int32_t kChunk = 1;
   pool.parallelFor(work.Count(), kChunk, [&](int32_t i, int32_t thread) {
