@@ -80,6 +80,9 @@ void addUse(ClassComposition& user, ClassComposition& used) {
 Compositions::~Compositions() { clear(); }
 
 ClassComposition& Compositions::of(ComposedClass& composedClass) {
+  if (ClassComposition* const* found = byClass_.Find(&composedClass))
+    if (*found) return **found;
+  std::lock_guard<std::mutex> guard(lock_);
   ClassComposition*& slot = byClass_.Slot(&composedClass);
   if (!slot) {
     slot = new ClassComposition(&composedClass);
@@ -96,28 +99,42 @@ ClassComposition* Compositions::named(const Project& project, const char* name) 
 void Compositions::clear() {
   for (auto& entry : byClass_) delete entry.value;
   byClass_.Clear();
-  for (auto& entry : entered_) delete entry.value;
-  entered_.Clear();
-  specifiers_.Clear();
+  for (auto& shard : entered_) {
+    for (auto& entry : shard.map) delete entry.value;
+    shard.map.Clear();
+  }
+  for (auto& shard : specifiers_) shard.map.Clear();
 }
 
 void Compositions::noteSpecifiers(const FunctionRecord* function, uint32_t written) {
-  specifiers_.Slot(function) |= written;
+  auto& shard = specifiers_[shardOf(function)];
+  std::lock_guard<std::mutex> guard(shard.lock);
+  shard.map.Slot(function) |= written;
 }
 
 uint32_t Compositions::specifiersOf(const FunctionRecord* function) const {
-  const uint32_t* found = specifiers_.Find(function);
+  auto& shard = specifiers_[shardOf(function)];
+  std::lock_guard<std::mutex> guard(shard.lock);
+  const uint32_t* found = shard.map.Find(function);
   return found ? *found : 0;
 }
 
 void Compositions::enter(const Module* module, FunctionDeclaration* declaration) {
-  Array<FunctionDeclaration*>*& list = entered_.Slot(module);
-  if (!list) list = new Array<FunctionDeclaration*>();
-  list->Append(declaration);
+  Array<FunctionDeclaration*>* list;
+  {
+    auto& shard = entered_[shardOf(module)];
+    std::lock_guard<std::mutex> guard(shard.lock);
+    Array<FunctionDeclaration*>*& slot = shard.map.Slot(module);
+    if (!slot) slot = new Array<FunctionDeclaration*>();
+    list = slot;
+  }
+  list->Append(declaration);  // only the module's own class enters here
 }
 
 const Array<FunctionDeclaration*>* Compositions::entered(const Module* module) const {
-  Array<FunctionDeclaration*>* const* list = entered_.Find(module);
+  auto& shard = entered_[shardOf(module)];
+  std::lock_guard<std::mutex> guard(shard.lock);
+  Array<FunctionDeclaration*>* const* list = shard.map.Find(module);
   return list ? *list : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "codegen/class_file.h"
 #include "codegen/output_condition.h"
@@ -98,9 +99,24 @@ public:
   }
 
 private:
+  // Classes are composed on several threads at once. Every class has its
+  // composition before that (of() makes it, under the lock, on one thread),
+  // so that finding one takes no lock; the entries of modules and functions
+  // each class makes go into maps cut into shards by the key's address.
+  static constexpr uint32_t kShardCount = 64;
+  template <typename V>
+  struct Shard {
+    std::mutex lock;
+    AddressMap<V> map;
+  };
+  static uint32_t shardOf(const void* key) {
+    return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(key) >> 6) % kShardCount);
+  }
+
+  std::mutex lock_;  // making a composition
   AddressMap<ClassComposition*> byClass_;
-  AddressMap<Array<FunctionDeclaration*>*> entered_;
-  AddressMap<uint32_t> specifiers_;
+  mutable Shard<Array<FunctionDeclaration*>*> entered_[kShardCount];
+  mutable Shard<uint32_t> specifiers_[kShardCount];
 };
 
 enum WrittenSpecifiers : uint32_t {

@@ -82,6 +82,11 @@ String LayerGenerator::productLineType() const { return project ? project->equat
 
 bool LayerGenerator::hasStaticMethod(const char* className, const char* methodName) const {
   if (!project) return false;
+  // Only a call into a class split over binding units is rewritten
+  // (onStaticCall); the functions of any other class, which may be being
+  // composed on another thread, are not looked at.
+  ClassComposition* target = compositions.named(*project, className);
+  if (!target || target->hasOneClassFile()) return false;
   ComposedClass* const* found = project->classes.Find(className);
   if (!found || !*found) return false;
   for (const Module* m : (*found)->modules) {

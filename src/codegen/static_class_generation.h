@@ -38,6 +38,7 @@ public:
   void linkFunctions(ComposedClass& composedClass) override;
   bool firstModuleIsRefinement(ComposedClass& composedClass) override;
   void composeModules(ComposedClass& composedClass) override;
+  bool composesClassesApart() const override { return true; }
   void writeClassFiles(ComposedClass& composedClass) override;
   void formClassFiles(ComposedClass& composedClass) override;
   void decideProductLine(ComposedClass& composedClass) override;

@@ -2,8 +2,10 @@
 #include "codegen/statistics.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/hash_map.h"
+#include "core/thread_pool.h"
 #include "frontend/class_node.h"
 #include "frontend/function_declaration.h"
 #include "platform/console.h"
@@ -74,12 +76,28 @@ void printStatistics(const Project& project, const EnteredDeclarations* entered)
   FILE* out = Console::out();
   int32_t total = 0;
   MethodCounts counts;
+  // Counting a module only reads its model: the modules are counted on
+  // the thread pool, and the sums do not depend on the order.
+  // Only modules composed in this run have declarations to count.
+  Array<const Module*> modules;
+  if (entered)
+    for (const Feature* feature : project)
+      for (const Module* module : feature->modules)
+        if (entered->of(*module)) modules.Append(module);
+  std::vector<MethodCounts> perModule(static_cast<size_t>(modules.Count()));
+  ThreadPool::shared().parallelFor(modules.Count(), 64, [&](int32_t i, int32_t) {
+    countMethods(*modules[i], *entered, perModule[static_cast<size_t>(i)]);
+  });
+  for (const MethodCounts& c : perModule) {
+    counts.methods += c.methods;
+    counts.methodsInlined += c.methodsInlined;
+    counts.extensions += c.extensions;
+    counts.extensionsInlined += c.extensionsInlined;
+  }
   for (const Feature* feature : project) {
     int32_t lines = featureLines(*feature);
     fprintf(out, "layer %s: %d LoC\n", feature->name.Text(), lines);
     total += lines;
-    if (entered)
-      for (const Module* module : feature->modules) countMethods(*module, *entered, counts);
   }
   fprintf(out, "*** total: %d LoC\n", total);
   fprintf(out, "*** %d methods (%d inlined), %d extensions (%d inlined)\n", counts.methods,

@@ -14,7 +14,11 @@ namespace vexa {
 
 namespace {
 
-constexpr uint32_t kFirstIndexCapacity = 1u << 16;
+// Of each shard's index.
+constexpr uint32_t kFirstIndexCapacity = 1u << 10;
+// A shard's first storage block; each next one is twice as large, up to a
+// large page.
+constexpr uint32_t kFirstArenaBlock = 8192;
 
 // The index and the items are read at random places. Once they are large,
 // they are kept in 2 MB pages where the host has them: with small pages
@@ -53,11 +57,31 @@ StrHashTable& StrHashTable::instance() {
 }
 
 StrHashTable::StrHashTable() {
-  for (uint32_t i = 0; i < kBucketCount; ++i) heads_[i] = nullptr;
-  index_ = static_cast<IndexSlot*>(calloc(kFirstIndexCapacity, sizeof(IndexSlot)));
-  VEXA_CHECK(index_);  // out of memory
-  indexMask_ = kFirstIndexCapacity - 1;
+  for (uint32_t i = 0; i < kBucketCount; ++i) heads_[i].store(nullptr, std::memory_order_relaxed);
+  for (Shard& shard : shards_) {
+    shard.index = static_cast<IndexSlot*>(calloc(kFirstIndexCapacity, sizeof(IndexSlot)));
+    VEXA_CHECK(shard.index);  // out of memory
+    shard.indexMask = kFirstIndexCapacity - 1;
+  }
   emptyKey_ = Insert("", 0);
+}
+
+uint32_t StrHashTable::ItemCount() const {
+  uint32_t count = 0;
+  for (const Shard& shard : shards_) {
+    std::lock_guard<std::mutex> guard(const_cast<Shard&>(shard).lock);
+    count += shard.itemCount;
+  }
+  return count;
+}
+
+uint32_t StrHashTable::IndexCapacity() const {
+  uint32_t capacity = 0;
+  for (const Shard& shard : shards_) {
+    std::lock_guard<std::mutex> guard(const_cast<Shard&>(shard).lock);
+    capacity += shard.indexMask + 1;
+  }
+  return capacity;
 }
 
 uint32_t StrHashTable::Hash(const char* p, uint32_t n) {
@@ -73,68 +97,97 @@ uint32_t StrHashTable::Hash(const char* p, uint32_t n) {
   return h % kBucketCount;
 }
 
-char* StrHashTable::Allocate(uint32_t bytes) {
+char* StrHashTable::Allocate(Shard& shard, uint32_t bytes) {
   bytes = (bytes + 7u) & ~7u;
-  if (bytes > arenaLeft_) {
-    // The first blocks are small, so that a small run stays small; later
-    // ones are large pages.
-    uint32_t size = arenaBlocks_ < 8 ? 65536 : static_cast<uint32_t>(kLargePage);
+  if (bytes > shard.arenaLeft) {
+    // The first blocks are small, so that a small run stays small; they
+    // double up to large pages.
+    uint32_t size = kFirstArenaBlock;
+    for (uint32_t i = 0; i < shard.arenaBlocks && size < kLargePage; ++i) size *= 2;
     uint32_t block = bytes > size ? bytes : size;
-    arena_ = static_cast<char*>(arenaBlock(block));
-    ++arenaBlocks_;
-    VEXA_CHECK(arena_);  // out of memory
-    arenaLeft_ = block;
+    shard.arena = static_cast<char*>(arenaBlock(block));
+    ++shard.arenaBlocks;
+    VEXA_CHECK(shard.arena);  // out of memory
+    shard.arenaLeft = block;
   }
-  char* p = arena_;
-  arena_ += bytes;
-  arenaLeft_ -= bytes;
+  char* p = shard.arena;
+  shard.arena += bytes;
+  shard.arenaLeft -= bytes;
   return p;
 }
 
 // Twice the size; every item moves to its slot in the new array.
-void StrHashTable::GrowIndex() {
-  uint32_t capacity = (indexMask_ + 1) * 2;
+void StrHashTable::GrowIndex(Shard& shard) {
+  uint32_t capacity = (shard.indexMask + 1) * 2;
   VEXA_CHECK(capacity != 0);  // more than 2^31 texts
   IndexSlot* grown = static_cast<IndexSlot*>(zeroedBlock(size_t(capacity) * sizeof(IndexSlot)));
   VEXA_CHECK(grown);  // out of memory
   uint32_t mask = capacity - 1;
-  for (uint32_t i = 0; i <= indexMask_; ++i) {
-    const IndexSlot& slot = index_[i];
+  for (uint32_t i = 0; i <= shard.indexMask; ++i) {
+    const IndexSlot& slot = shard.index[i];
     if (!slot.item) continue;
     uint32_t at = static_cast<uint32_t>(slot.hash) & mask;
     while (grown[at].item) at = (at + 1) & mask;
     grown[at] = slot;
   }
-  free(index_);
-  index_ = grown;
-  indexMask_ = mask;
+  free(shard.index);
+  shard.index = grown;
+  shard.indexMask = mask;
 }
 
-StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash) {
-  uint32_t at = static_cast<uint32_t>(hash) & indexMask_;
-  // With many texts the index slot and the chain head are both far from
-  // the processor: both are asked for at once, and the chain's hash is
-  // worked out while they come. A text found costs this hash in vain, but
-  // most texts that come this far are new.
-  __builtin_prefetch(&index_[at]);
-  uint32_t bucket = Hash(p, n);
-  __builtin_prefetch(&heads_[bucket], 1);
-  for (;;) {
-    const IndexSlot& slot = index_[at];
-    if (!slot.item) break;
-    if (slot.hash == hash && slot.item->length == n && SameBytes(slot.item->text, p, n))
-      return slot.item;
-    at = (at + 1) & indexMask_;
+namespace {
+
+// A thread's last items, by hash: the texts that come again and again are
+// found without taking a shard's lock. Items are never freed.
+struct CachedItem {
+  uint64_t hash;
+  StrItem* item;
+};
+constexpr uint32_t kCachedItems = 8192;  // a power of two
+thread_local CachedItem cachedItems[kCachedItems];
+
+}  // namespace
+
+StrItem* StrHashTable::Insert(const char* p, uint32_t n, uint64_t hash, bool* isNew) {
+  CachedItem& cached = cachedItems[(hash >> 24) & (kCachedItems - 1)];
+  if (cached.item && cached.hash == hash && cached.item->length == n && SameBytes(cached.item->text, p, n)) {
+    if (isNew) *isNew = false;
+    return cached.item;
   }
-  char* block = Allocate(sizeof(StrItem) + n + 1);
+  StrItem* item = InsertLocked(p, n, hash, isNew);
+  cached = CachedItem{hash, item};
+  return item;
+}
+
+StrItem* StrHashTable::InsertLocked(const char* p, uint32_t n, uint64_t hash, bool* isNew) {
+  Shard& shard = shards_[ShardOf(hash)];
+  // The chain's hash is worked out before the lock is taken: most texts
+  // that come this far are new, and it keeps the lock short.
+  uint32_t bucket = Hash(p, n);
+  std::lock_guard<std::mutex> guard(shard.lock);
+  uint32_t at = static_cast<uint32_t>(hash) & shard.indexMask;
+  for (;;) {
+    const IndexSlot& slot = shard.index[at];
+    if (!slot.item) break;
+    if (slot.hash == hash && slot.item->length == n && SameBytes(slot.item->text, p, n)) {
+      if (isNew) *isNew = false;
+      return slot.item;
+    }
+    at = (at + 1) & shard.indexMask;
+  }
+  char* block = Allocate(shard, sizeof(StrItem) + n + 1);
   char* text = block + sizeof(StrItem);
   memcpy(text, p, n);
   text[n] = 0;
-  StrItem* item = new (block) StrItem{heads_[bucket], bucket, n, text};
-  heads_[bucket] = item;
-  index_[at] = IndexSlot{hash, item};
-  ++itemCount_;
-  if (itemCount_ * 2 > indexMask_ + 1) GrowIndex();
+  StrItem* item = new (block) StrItem{nullptr, bucket, n, text};
+  // Items of one chain may come from different shards at once.
+  StrItem* head = heads_[bucket].load(std::memory_order_relaxed);
+  do item->next = head;
+  while (!heads_[bucket].compare_exchange_weak(head, item, std::memory_order_release, std::memory_order_relaxed));
+  shard.index[at] = IndexSlot{hash, item};
+  ++shard.itemCount;
+  if (shard.itemCount * 2 > shard.indexMask + 1) GrowIndex(shard);
+  if (isNew) *isNew = true;
   return item;
 }
 

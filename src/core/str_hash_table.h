@@ -2,6 +2,13 @@
 // texts share one item, so comparing two DStrings compares two pointers.
 // Items are never freed; the table lives as long as the process.
 //
+// Threads may intern at the same time: the lookup index is cut into shards
+// by hash, each with its own lock and its own storage, and an item joins
+// its chain with one atomic step. Which thread interns a text first makes
+// no difference to anything but the item's address. Each thread remembers
+// the items it was given last, so that the texts every file has are found
+// without a lock.
+//
 // Every item sits in one of 65535 ELF-hashed chains. With millions of
 // distinct texts those chains grow long, so lookups go through a second,
 // growing index instead: an open-addressed array of (hash, item) pairs that
@@ -9,8 +16,10 @@
 // probes whatever the number of texts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace vexa {
 
@@ -29,8 +38,9 @@ public:
 
   StrItem* Insert(const char* s) { return Insert(s, static_cast<uint32_t>(strlen(s))); }
   StrItem* Insert(const char* p, uint32_t n) { return Insert(p, n, TextHash(p, n)); }
-  // With the TextHash of p[0..n), for callers that have it already.
-  StrItem* Insert(const char* p, uint32_t n, uint64_t hash);
+  // With the TextHash of p[0..n), for callers that have it already;
+  // *isNew (when given) tells whether the text was new to the table.
+  StrItem* Insert(const char* p, uint32_t n, uint64_t hash, bool* isNew = nullptr);
   StrItem* EmptyKey() const;
 
   // ELF hash of the bytes taken as signed chars, reduced to the table size:
@@ -78,8 +88,8 @@ public:
     return true;
   }
 
-  uint32_t ItemCount() const { return itemCount_; }
-  uint32_t IndexCapacity() const { return indexMask_ + 1; }
+  uint32_t ItemCount() const;
+  uint32_t IndexCapacity() const;
 
 private:
   static uint64_t Load64(const char* p) {
@@ -103,18 +113,29 @@ private:
     StrItem* item;  // null when the slot is free
   };
 
+  // One part of the index with the storage of its items.
+  struct Shard {
+    std::mutex lock;  // guards everything below
+    uint32_t itemCount = 0;
+    IndexSlot* index = nullptr;
+    uint32_t indexMask = 0;
+    char* arena = nullptr;  // items and texts are carved from blocks
+    uint32_t arenaLeft = 0;
+    uint32_t arenaBlocks = 0;
+  };
+  static constexpr uint32_t kShardBits = 6;
+  static constexpr uint32_t kShardCount = 1u << kShardBits;
+  // The top bits of the hash: the index inside a shard uses the low ones.
+  static uint32_t ShardOf(uint64_t hash) { return static_cast<uint32_t>(hash >> (64 - kShardBits)); }
+
   StrHashTable();
-  char* Allocate(uint32_t bytes);
-  void GrowIndex();
+  StrItem* InsertLocked(const char* p, uint32_t n, uint64_t hash, bool* isNew);
+  static char* Allocate(Shard& shard, uint32_t bytes);
+  static void GrowIndex(Shard& shard);
 
   StrItem* emptyKey_ = nullptr;
-  StrItem* heads_[kBucketCount];
-  uint32_t itemCount_ = 0;
-  IndexSlot* index_ = nullptr;
-  uint32_t indexMask_ = 0;
-  char* arena_ = nullptr;  // items and texts are carved from large blocks
-  uint32_t arenaLeft_ = 0;
-  uint32_t arenaBlocks_ = 0;
+  std::atomic<StrItem*> heads_[kBucketCount];
+  Shard shards_[kShardCount];
 };
 
 class DString {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/name_pool.h"
@@ -95,6 +96,34 @@ TEST(NamePool, OneRecordPerName) {
   EXPECT_EQ(pool.Allocations(), allocations + 1);
   EXPECT_NE(&NamePool::simpleNames(), &NamePool::qualifiedNames());
   EXPECT_NE(NamePool::qualifiedNames().Request("Shape"), a);
+}
+
+// Threads interning the same new texts at once, each in its own order, all
+// get the one item of each text; so do threads asking for the same names.
+TEST(StrHashTable, ThreadsAtOnceShareOneItemPerText) {
+  constexpr int kThreads = 8;
+  constexpr int kTexts = 20000;
+  std::vector<std::vector<StrItem*>> items(kThreads, std::vector<StrItem*>(kTexts));
+  std::vector<std::vector<NameRecord*>> names(kThreads, std::vector<NameRecord*>(kTexts / 10));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < kTexts; ++k) {
+        int i = (k * 7919 + t * 104729) % kTexts;  // a different order per thread
+        std::string s = "shared_" + std::to_string(i);
+        items[t][i] = StrHashTable::instance().Insert(s.c_str());
+        if (i % 10 == 0) names[t][i / 10] = NamePool::simpleNames().Request(s.c_str());
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kTexts; ++i) {
+    std::string s = "shared_" + std::to_string(i);
+    ASSERT_STREQ(items[0][i]->text, s.c_str());
+    for (int t = 1; t < kThreads; ++t) ASSERT_EQ(items[t][i], items[0][i]) << s;
+    ASSERT_EQ(StrHashTable::instance().Insert(s.c_str()), items[0][i]);
+  }
+  for (int i = 0; i < kTexts / 10; ++i)
+    for (int t = 1; t < kThreads; ++t) ASSERT_EQ(names[t][i], names[0][i]);
 }
 
 }  // namespace

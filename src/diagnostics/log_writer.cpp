@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "diagnostics/gnu_format.h"
 #include "platform/console.h"
@@ -167,6 +169,16 @@ String LogWriter::logEntry(const char* kind, const char* text, const char* file,
 }
 
 void LogWriter::report(const char* kind, const char* text, const char* file, int32_t line) {
+  // Work done ahead on another thread: the report is made when the run
+  // takes the work's results, in the order of a run on one thread.
+  if (ConsoleRecord* record = ConsoleRecorder::active()) {
+    auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
+    record->defer([kind = copy(kind), text = copy(text), file = copy(file), line] {
+      auto pointer = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
+      report(pointer(kind), pointer(text), pointer(file), line);
+    });
+    return;
+  }
   if (kind && strcmp(kind, "error") == 0) ++errorReports;
   if (logFd >= 0) {
     String entry = logEntry(kind, text, file, line);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "driver/composer.h"
 #include "driver/dependency_report.h"
@@ -44,6 +45,7 @@ int Application::run(int argc, char** argv) {
     printUsage();
     return 1;
   }
+  if (!configureThreads()) return 1;
   composer.init(argc, argv, false);
   // The declaration parser lives for the process, as the composer does.
   static ModelParser* parser = new ModelParser();
@@ -57,6 +59,17 @@ int Application::run(int argc, char** argv) {
   composer.start();
   bool reported = writeDependencyReport(composer.project(), composer.templatesFolder());
   return composer.hasErrors() || !reported ? 1 : 0;
+}
+
+bool Application::configureThreads() {
+  int32_t threads = 0;
+  String problem;
+  if (!threadCountFromEnvironment(threads, problem)) {
+    LogWriter::reportError(problem.Text());
+    return false;
+  }
+  ThreadPool::configure(threads);
+  return true;
 }
 
 String Application::optionsText() { return OptionRegistry::instance().optionsText(); }

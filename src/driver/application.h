@@ -20,6 +20,10 @@ public:
   const String& programName() const { return programName_; }
 
 private:
+  // Sizes the thread pool from VEXA_THREADS (or the machine's cores); false,
+  // with the error reported, when VEXA_THREADS is not a thread count.
+  bool configureThreads();
+
   int argc_ = 0;
   char** argv_ = nullptr;
   char* firstArgument_ = nullptr;

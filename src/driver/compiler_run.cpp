@@ -2,8 +2,13 @@
 #include "driver/compiler_run.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "core/hash_map.h"
 #include "core/string.h"
+#include "core/thread_pool.h"
+#include "diagnostics/log_writer.h"
+#include "driver/parse_ahead.h"
 #include "output/change_detection.h"
 #include "output/class_generation.h"
 #include "output/module_set.h"
@@ -46,9 +51,34 @@ bool CompilerRun::parseAll() {
   project_.dependentCount = 0;
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
   status("parsing..\n");
-  for (auto& entry : project_.classes)
-    if (!needsComposing(project_, *entry.value, generation_)) return false;
+  Array<ComposedClass*> toParse = classesToParse();
+  if (frontEnd_) parseAhead(*frontEnd_, withLayeredClasses(toParse));
+  // The decision was taken for every class above: parsing one class
+  // changes no other's.
+  for (ComposedClass* c : toParse)
+    if (!markForComposing(*c, generation_)) return false;
   return markLayeredClasses();
+}
+
+Array<ComposedClass*> CompilerRun::classesToParse() {
+  Array<ComposedClass*> classes;
+  for (auto& entry : project_.classes)
+    if (needsParsing(project_, *entry.value, generation_)) classes.Append(entry.value);
+  return classes;
+}
+
+Array<ComposedClass*> CompilerRun::withLayeredClasses(const Array<ComposedClass*>& toParse) {
+  auto layered = [this](ComposedClass& c) { return generation_.classFileCount(c) > 1; };
+  Array<ComposedClass*> all = toParse;
+  bool any = false;
+  for (ComposedClass* c : toParse)
+    if (layered(*c)) any = true;
+  if (!any) return all;
+  AddressMap<bool> listed;
+  for (ComposedClass* c : toParse) listed.Slot(c) = true;
+  for (auto& entry : project_.classes)
+    if (layered(*entry.value) && !entry.value->marks.marked && !listed.Contains(entry.value)) all.Append(entry.value);
+  return all;
 }
 
 bool CompilerRun::markLayeredClasses() {
@@ -65,7 +95,7 @@ bool CompilerRun::markLayeredClasses() {
 void CompilerRun::transform() {
   makeFolders(project_.outputDir.Text());
   status("transforming..\n");
-  for (auto& entry : project_.classes) composeIfMarked(project_, *entry.value, generation_);
+  composeClasses();
   for (auto& entry : project_.classes) generation_.decideProductLine(*entry.value);
   generation_.printStatistics(project_);
   for (auto& entry : project_.classes) generation_.buildProductLineMembers(*entry.value);
@@ -76,6 +106,49 @@ void CompilerRun::transform() {
   line.Format("%d files generated (%d + %d dependent)\n", project_.generatedCount + project_.dependentCount,
               project_.generatedCount, project_.dependentCount);
   status(line.Text());
+}
+
+void CompilerRun::composeClasses() {
+  Array<ComposedClass*> ahead = classesToComposeAhead();
+  std::vector<ConsoleRecord> printed(static_cast<size_t>(ahead.Count()));
+  ThreadPool::shared().parallelFor(ahead.Count(), 1, [&](int32_t i, int32_t) {
+    ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
+    generation_.composeModules(*ahead[i]);
+  });
+  // In map order: a class composed ahead reports now what its composition
+  // printed and counts as composeIfMarked counts it; an error among its
+  // reports marks it failed, as there.
+  int32_t next = 0;
+  for (auto& entry : project_.classes) {
+    ComposedClass& c = *entry.value;
+    if (next < ahead.Count() && ahead[next] == &c) {
+      int32_t errorsBefore = LogWriter::errorCount();
+      printed[static_cast<size_t>(next++)].replay();
+      if (LogWriter::errorCount() > errorsBefore) c.marks.failed = true;
+      c.marks.composed = true;
+      ++project_.generatedCount;
+      continue;
+    }
+    composeIfMarked(project_, c, generation_);
+  }
+}
+
+Array<ComposedClass*> CompilerRun::classesToComposeAhead() {
+  Array<ComposedClass*> classes;
+  if (ThreadPool::shared().threadCount() < 2 || project_.dynamic || !generation_.composesClassesApart()) return classes;
+  // The composition of a class of one class file edits only its own
+  // modules and class files. A class split over binding units hands its
+  // factory methods and uses to others: then all are composed in order.
+  for (auto& entry : project_.classes)
+    if (generation_.classFileCount(*entry.value) != 1) return classes;
+  for (auto& entry : project_.classes) {
+    ComposedClass& c = *entry.value;
+    if (c.marks.marked && !generation_.firstModuleIsRefinement(c)) classes.Append(&c);
+  }
+  // A few classes are composed in their turn: not worth waking threads.
+  constexpr int32_t kFewClasses = 4;
+  if (classes.Count() < kFewClasses) classes.Clear();
+  return classes;
 }
 
 void CompilerRun::copyAndAppendFiles() {

@@ -3,18 +3,30 @@
 // classes (in map order) or its features and calls the composition and the
 // writer (through ClassGeneration), change detection and the non-source
 // files directly; the console lines of the run are printed here.
+//
+// With a front end given, the files of the classes to parse are parsed
+// ahead on the thread pool (driver/parse_ahead.h) before the classes are
+// parsed in their order, which then only takes the results; classes of a
+// project without dynamic features are composed ahead likewise.
 #pragma once
 
+#include "core/array.h"
 #include "platform/file_time.h"
 
 namespace vexa {
 
 class ClassGeneration;
 class Project;
+struct ComposedClass;
+struct FrontEnd;
 
 class CompilerRun {
 public:
   CompilerRun(Project& project, ClassGeneration& generation) : project_(project), generation_(generation) {}
+
+  // The front end the project's modules are parsed with (not owned); with
+  // one, parseAll parses their files ahead on the thread pool.
+  void setFrontEnd(const FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
 
   // Groups every class's modules into class files by binding unit.
   void formClassFiles();
@@ -43,12 +55,27 @@ private:
   // forwarders, decorator methods): when one of them is composed in this
   // run, every one is. False when a module failed to parse.
   bool markLayeredClasses();
+  // The classes whose modules parseAll parses first, in map order: those
+  // that are out of date (or all, on a full rebuild).
+  Array<ComposedClass*> classesToParse();
+  // Those and, when one of them is split over binding units, every other
+  // split class, which markLayeredClasses parses then: what is parsed ahead.
+  Array<ComposedClass*> withLayeredClasses(const Array<ComposedClass*>& toParse);
+  // composeIfMarked for every class in map order. In a project without
+  // dynamic features the marked classes are composed ahead on the thread
+  // pool first, each keeping what it printed (reports included) until its
+  // turn comes.
+  void composeClasses();
+  // The classes composeClasses composes ahead, in map order: none on a pool
+  // of one thread or when a class is split over binding units.
+  Array<ComposedClass*> classesToComposeAhead();
   // Copies and appends every feature's non-source files, then counts and
   // closes the output files: "%d files appended (%d changed)".
   void copyAndAppendFiles();
 
   Project& project_;
   ClassGeneration& generation_;
+  const FrontEnd* frontEnd_ = nullptr;
 };
 
 // The equation composition (options eq and eqonly): every feature's

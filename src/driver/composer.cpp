@@ -95,6 +95,7 @@ bool Composer::run() {
   }
   journal_.resume();
   CompilerRun steps(project, generation());
+  steps.setFrontEnd(&frontEnd_);
   rebuildAll_ = false;
   steps.formClassFiles();
   // A run that died or failed may have left any mix of old and new

@@ -2,6 +2,8 @@
 // generator rewrites to its callbacks and reporting bad super calls.
 #include "frontend/func_body_parser.h"
 
+#include <mutex>
+
 #include "core/hash_map.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/class_node.h"
@@ -17,6 +19,13 @@ namespace {
 HashMap<bool>& registeredNames() {
   static HashMap<bool> names;
   return names;
+}
+
+// Classes are composed on several threads; each generator registers its
+// names and every body scanner asks for them.
+std::mutex& registeredNamesLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 bool isWhitespace(const Token* t) { return t->id == kTokWhitespace; }
@@ -111,9 +120,13 @@ FuncBodyParser::FuncBodyParser(FunctionDefinition* definition, FuncBodyCallbacks
       memberAccess(isCppBased(languageKind) ? kTokArrow : kTokDot),
       methods(methods) {}
 
-void FuncBodyParser::registerName(const char* name) { registeredNames().Slot(name) = true; }
+void FuncBodyParser::registerName(const char* name) {
+  std::lock_guard<std::mutex> guard(registeredNamesLock());
+  if (!registeredNames().Contains(name)) registeredNames().Slot(name) = true;
+}
 
 bool FuncBodyParser::isRegisteredName(const char* name) {
+  std::lock_guard<std::mutex> guard(registeredNamesLock());
   return registeredNames().Contains(name);
 }
 

@@ -7,7 +7,8 @@
 // table's index is spread over many megabytes once a large input has filled
 // it. A miss interns the text in the table with the hash computed here and
 // remembers the item (a new text only in a free place), so equal texts
-// still share one item.
+// still share one item. Each scanner has a cache of its own, so scanners on
+// different threads share only the table, which is safe to share.
 #pragma once
 
 #include <cstdint>
@@ -64,10 +65,10 @@ public:
     // will not come again: it takes a place only when its set has a free
     // one, so that it does not push out a name that does come again.
     StrHashTable& table = StrHashTable::instance();
-    uint32_t itemsBefore = table.ItemCount();
-    StrItem* item = table.Insert(p, n, hash);
+    bool isNew = false;
+    StrItem* item = table.Insert(p, n, hash, &isNew);
     ++tableLookups_;
-    if (!set[kWays - 1].item || table.ItemCount() == itemsBefore) {
+    if (!set[kWays - 1].item || !isNew) {
       for (int way = kWays - 1; way > 0; --way) set[way] = set[way - 1];
       set[0].hash = hash;
       set[0].item = item;

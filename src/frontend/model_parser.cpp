@@ -27,6 +27,12 @@ FileModel* ModelParser::parseUnit(FileUnit& unit) {
   return model;
 }
 
+SourceParser* ModelParser::another() const {
+  auto* parser = new ModelParser();
+  parser->dumpSourceModels = dumpSourceModels;
+  return parser;
+}
+
 void ModelParser::deleteModel(FileModel* model) {
   if (model == lastHeader_) lastHeader_ = nullptr;
   delete model;

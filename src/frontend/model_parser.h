@@ -16,6 +16,7 @@ class ModelParser : public SourceParser {
 public:
   FileModel* parseUnit(FileUnit& unit) override;
   void deleteModel(FileModel* model) override;
+  SourceParser* another() const override;
 
   Parser& parser() { return parser_; }
   // Whether source-like files get their dump written (on by default).

@@ -1,6 +1,9 @@
 // ModuleSources: slots by extension, the language kind and the parse order.
 #include "frontend/module_sources.h"
 
+#include "diagnostics/message_stream.h"
+#include "platform/console.h"
+
 namespace vexa {
 
 namespace {
@@ -31,7 +34,14 @@ const ExtensionRule* ruleOf(const String& extension) {
 ModuleSources::ModuleSources(const FrontEnd* frontEnd, const String& secondName)
     : frontEnd_(frontEnd), secondName_(secondName) {}
 
+struct ModuleSources::ParsedAhead {
+  ConsoleRecord printed;
+  Severity worst = Severity::none;
+  bool result = false;
+};
+
 ModuleSources::~ModuleSources() {
+  delete ahead_;
   delete header_;
   delete source_;
 }
@@ -78,11 +88,41 @@ ModuleSources* ModuleSources::copyAs(const String& moduleName) const {
 }
 
 bool ModuleSources::parse() {
+  if (ahead_) {
+    ParsedAhead* ahead = ahead_;
+    ahead_ = nullptr;
+    ahead->printed.replay();
+    if (frontEnd_ && frontEnd_->messages && ahead->worst.level > Severity::none.level) {
+      frontEnd_->messages->setSeverity(ahead->worst);  // raises its worst severity
+      frontEnd_->messages->reset();
+    }
+    bool result = ahead->result;
+    delete ahead;
+    return result;
+  }
   if (!frontEnd_) return false;
+  return parseWith(*frontEnd_);
+}
+
+bool ModuleSources::parseWith(const FrontEnd& frontEnd) {
   bool any = false;
-  if (header_ && header_->parse(*frontEnd_)) any = true;
-  if (source_ && source_->parse(*frontEnd_)) any = true;
+  if (header_ && header_->parse(frontEnd)) any = true;
+  if (source_ && source_->parse(frontEnd)) any = true;
   return any;
+}
+
+void ModuleSources::parseAhead(const FrontEnd& frontEnd) {
+  if (!frontEnd_) return;  // parse() would not parse
+  delete ahead_;
+  ahead_ = nullptr;
+  auto* ahead = new ParsedAhead();
+  if (frontEnd.messages) frontEnd.messages->resetAll();
+  {
+    ConsoleRecorder recorder(ahead->printed);
+    ahead->result = parseWith(frontEnd);
+  }
+  if (frontEnd.messages) ahead->worst = frontEnd.messages->worst();
+  ahead_ = ahead;
 }
 
 }  // namespace vexa

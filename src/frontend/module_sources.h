@@ -46,6 +46,15 @@ public:
   // Parses the header-like file, then the source-like one (each when
   // present). True when any of them gave a model.
   bool parse();
+  // Parses the files now with `frontEnd`, on the calling thread (other
+  // modules may be parsed on other threads meanwhile), keeping what the
+  // parse printed and the worst severity of its messages. The next parse()
+  // takes that result instead of parsing again: it prints what was kept,
+  // in its order, and passes the severity on to the module's own message
+  // stream, so that the run reads as if the files were parsed right then.
+  // `frontEnd` serves this one module at a time.
+  void parseAhead(const FrontEnd& frontEnd);
+  bool parsedAhead() const { return ahead_ != nullptr; }
 
   const String& name() const { return name_; }  // base name of the first file
   const String& secondName() const { return secondName_; }
@@ -62,7 +71,12 @@ public:
   static const char* sourceExtensionFor(const String& headerExtension);
 
 private:
+  struct ParsedAhead;
+
+  bool parseWith(const FrontEnd& frontEnd);
+
   const FrontEnd* frontEnd_;
+  ParsedAhead* ahead_ = nullptr;
   String name_;
   String secondName_;
   SourceFileRecord* header_ = nullptr;

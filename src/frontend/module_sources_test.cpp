@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/file_unit.h"
 #include "frontend/scanner.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/temp_folder.h"
 
@@ -163,6 +166,59 @@ TEST(ModuleSources, ParseResultAndMissingFiles) {
   ASSERT_NE(scanned.header()->unit(), nullptr);
   EXPECT_GT(scanned.header()->unit()->tokens.count(), 3);
   fclose(sink);
+}
+
+// Parsed ahead on another thread with that thread's front end: the parse
+// prints nothing then; the module's own parse() takes the result without
+// parsing again, prints what the parse printed (here the scanner's message
+// and the failed open) and raises the module's message stream to the worst
+// severity of it.
+TEST(ModuleSources, ParsedAheadPrintsAtItsOwnParse) {
+  TempFolder dir;
+  const char header[] = "class good { int x ` ; };\n";
+  ASSERT_TRUE(writeWholeFile(dir.path("good.h").Text(), header, sizeof header - 1));
+  ConsoleCapture capture;
+  MessageStream messages;
+  Scanner scanner(&messages);
+  RecordingParser parser;
+  FrontEnd frontEnd{&messages, &scanner, &parser};
+  // The other thread's front end; its parser owns the model made ahead.
+  MessageStream otherMessages;
+  Scanner otherScanner(&otherMessages);
+  RecordingParser otherParser;
+  FrontEnd other{&otherMessages, &otherScanner, &otherParser};
+  ModuleSources ahead(&frontEnd, dir.root());
+  ASSERT_TRUE(ahead.add(dir.path("good.h")));
+  ASSERT_TRUE(ahead.add(dir.path("good.cpp")));  // not there
+  ModuleSources plain(&frontEnd, dir.root());
+  ASSERT_TRUE(plain.add(dir.path("good.h")));
+
+  std::thread worker([&] { ahead.parseAhead(other); });
+  worker.join();
+  EXPECT_TRUE(ahead.parsedAhead());
+  EXPECT_STREQ(capture.err().Text(), "");
+  EXPECT_EQ(otherParser.parsed, (std::vector<std::string>{"good.h"}));
+
+  fputs("[", Console::out());
+  EXPECT_TRUE(ahead.parse());
+  fputs("]", Console::out());
+  EXPECT_FALSE(ahead.parsedAhead());
+  EXPECT_TRUE(parser.parsed.empty());  // not parsed again
+  EXPECT_NE(ahead.header()->model(), nullptr);
+  String printed = capture.err();
+  EXPECT_NE(strstr(printed.Text(), "Unknown token"), nullptr) << printed.Text();
+  EXPECT_NE(strstr(printed.Text(), "good.cpp"), nullptr) << printed.Text();
+  EXPECT_STREQ(capture.out().Text(), "[]");
+  EXPECT_EQ(messages.worst(), Severity::fatal);
+
+  // The same file parsed on the spot prints the same scanner message,
+  // which came first above.
+  EXPECT_TRUE(plain.parse());
+  EXPECT_EQ(parser.parsed, (std::vector<std::string>{"good.h"}));
+  String both = capture.err();
+  std::string again(both.Text() + printed.Length());
+  EXPECT_EQ(std::string(printed.Text()).substr(0, again.size()), again);
+  EXPECT_NE(again.find("Unknown token"), std::string::npos);
 }
 
 }  // namespace

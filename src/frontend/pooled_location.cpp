@@ -1,6 +1,7 @@
 // PooledLocation: a free list over blocks of location storage.
 #include "frontend/pooled_location.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -26,6 +27,7 @@ struct Pool {
   char* carve = nullptr;
   size_t carveLeft = 0;  // in slots
   Block* blocks = nullptr;
+  Pool* nextPool = nullptr;  // the pool of another thread
 
   void* take() {
     if (free) {
@@ -56,8 +58,23 @@ struct Pool {
   }
 };
 
+// Every thread's pool, so that pools and their blocks stay reachable when
+// a thread ends.
+std::atomic<Pool*> allPools{nullptr};
+
+Pool* newPool() {
+  Pool* p = new Pool();
+  Pool* head = allPools.load(std::memory_order_relaxed);
+  do p->nextPool = head;
+  while (!allPools.compare_exchange_weak(head, p, std::memory_order_release, std::memory_order_relaxed));
+  return p;
+}
+
+// One pool per thread: scanners on different threads make locations at
+// the same time. A location given back goes to the pool of the thread
+// that gives it. Each pool lives for the process, with its blocks.
 Pool& pool() {
-  static Pool* p = new Pool();  // lives for the process
+  static thread_local Pool* p = newPool();
   return *p;
 }
 

@@ -25,6 +25,10 @@ public:
   virtual FileModel* parseUnit(FileUnit& unit) = 0;
   // Deletes a model that parseUnit returned.
   virtual void deleteModel(FileModel* model) = 0;
+  // A new parser that parses as this one does (owned by the caller), for
+  // parsing files on another thread; null when there can be none, and then
+  // files are parsed one after another on one thread.
+  virtual SourceParser* another() const { return nullptr; }
 };
 
 // The front-end objects a compiler driver owns and lends to its modules'

@@ -5,7 +5,9 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 
 #include "core/check.h"
@@ -45,12 +47,23 @@ std::unordered_map<const Token*, TokenExtras>& extrasTable() {
   return *table;
 }
 
+// Tokens of different files are scanned and composed on different
+// threads; the few with rare parts share the one table.
+std::mutex& extrasLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
+
+// Every thread's blocks, so that they stay reachable when a thread ends.
+std::atomic<void*> allBlocks{nullptr};
+
 }  // namespace
 
-constinit TokenStorage TokenStorage::instance_;
+constinit thread_local TokenStorage TokenStorage::instance_;
 
 TokenStorageStats tokenStorageStats() {
   TokenStorageStats stats = TokenStorage::instance().stats();
+  std::lock_guard<std::mutex> guard(extrasLock());
   stats.withExtras = extrasTable().size();
   return stats;
 }
@@ -80,6 +93,11 @@ void TokenStorage::refill() {
   Block* block = static_cast<Block*>(memory);
   block->previous = blocks_;
   blocks_ = block;
+  // The second word of the header links the blocks of all threads.
+  void** link = reinterpret_cast<void**>(memory) + 1;
+  void* head = allBlocks.load(std::memory_order_relaxed);
+  do *link = head;
+  while (!allBlocks.compare_exchange_weak(head, memory, std::memory_order_release, std::memory_order_relaxed));
   size_t tokens = (kBlockBytes - kBlockHeader) / sizeof(Token);
   allocated_ += tokens;
   carve_ = static_cast<char*>(memory) + kBlockHeader;
@@ -109,19 +127,28 @@ Token::Token(int32_t id, const char* kind, DString text) : id(id), text(text) {
   if (usesCanonicalText(id)) this->text = canonicalKey(id);
 }
 
+// The table's entries stay where they are while others come and go, so a
+// token's own entry is used outside the lock.
 const Array<int32_t>* Token::storedContinuations() const {
+  std::lock_guard<std::mutex> guard(extrasLock());
   return &extrasTable().find(this)->second.continuations;
 }
 
-OutputCondition* Token::storedCondition() const { return extrasTable().find(this)->second.condition; }
+OutputCondition* Token::storedCondition() const {
+  std::lock_guard<std::mutex> guard(extrasLock());
+  return extrasTable().find(this)->second.condition;
+}
 
 void Token::dropExtras() {
+  std::lock_guard<std::mutex> guard(extrasLock());
   extrasTable().erase(this);
   flags &= static_cast<uint16_t>(~kTokenHasExtras);
 }
 
 Array<int32_t>& Token::newContinuations() {
+  std::unique_lock<std::mutex> guard(extrasLock());
   TokenExtras& extras = extrasTable()[this];
+  guard.unlock();
   extras.continuations = Array<int32_t>();
   flags |= kTokenHasContinuations;
   return extras.continuations;
@@ -129,9 +156,11 @@ Array<int32_t>& Token::newContinuations() {
 
 void Token::setCondition(OutputCondition* c) {
   if (c) {
+    std::lock_guard<std::mutex> guard(extrasLock());
     extrasTable()[this].condition = c;
     flags |= kTokenHasCondition;
   } else if (flags & kTokenHasContinuations) {
+    std::lock_guard<std::mutex> guard(extrasLock());
     extrasTable().find(this)->second.condition = nullptr;
     flags &= static_cast<uint16_t>(~kTokenHasCondition);
   } else if (flags & kTokenHasCondition) {

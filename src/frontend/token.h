@@ -128,14 +128,15 @@ struct TokenStorageStats {
 };
 TokenStorageStats tokenStorageStats();
 
-// The process-wide token storage. Storage is carved from large blocks and
-// never given back to the heap; a destroyed token's storage waits on the
-// free list for the next token, which takes it before carving more. Taking
-// storage is inline: the scanner does it for every token.
+// The token storage, one per thread. Storage is carved from large blocks
+// and never given back to the heap; a destroyed token's storage waits on
+// the free list of the thread that destroys it for the next token made
+// there, which takes it before carving more. Taking storage is inline: the
+// scanner does it for every token.
 class TokenStorage {
 public:
-  // Made before any code runs and never destroyed: taking storage needs no
-  // check that it is there.
+  // Made before any code of the thread runs and never destroyed: taking
+  // storage needs no check that it is there.
   static TokenStorage& instance() { return instance_; }
 
   void* take() {
@@ -167,7 +168,7 @@ private:
   uint64_t free_ = 0;
   Block* blocks_ = nullptr;
 
-  static TokenStorage instance_;
+  static thread_local TokenStorage instance_;
 };
 
 // Nothing derives from Token, so every request is for one token.

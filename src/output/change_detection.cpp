@@ -70,16 +70,19 @@ FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedCla
 }
 
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
-  if (composedClass.marks.marked) return true;
+  if (!needsParsing(project, composedClass, generation)) return true;
+  return markForComposing(composedClass, generation);
+}
+
+bool needsParsing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
+  if (composedClass.marks.marked) return false;
   FileTime outputTime = classOutputTime(generation, composedClass);
   // A module file deleted, renamed or added leaves every remaining source
   // older than the output, but not its folder: then the header's record
   // of its modules tells. Read only when some feature folder is newer.
-  if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll &&
-      !(project.featureFoldersTime >= outputTime &&
-        moduleSetChanged(generation.headerPath(composedClass), composedClass)))
-    return true;
-  return markForComposing(composedClass, generation);
+  return isOutOfDate(composedClass, outputTime) || project.rebuildAll ||
+         (project.featureFoldersTime >= outputTime &&
+          moduleSetChanged(generation.headerPath(composedClass), composedClass));
 }
 
 bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation) {

@@ -23,6 +23,10 @@ FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedCla
 // of its modules' files (or every class when the project rebuilds all) and
 // marks it for composition. False only when a module failed to parse.
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
+// The decision of needsComposing alone: whether it would parse the class
+// (it is not marked yet and is out of date, or the project rebuilds all).
+// Reads file times and the header's module record; changes nothing.
+bool needsParsing(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
 // Parses the class's modules and marks it for composition, whether or not
 // it is out of date (unless it is marked already). False when a module
 // failed to parse.

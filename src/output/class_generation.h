@@ -52,6 +52,10 @@ public:
   // The class declaration of the first module refines a class.
   virtual bool firstModuleIsRefinement(ComposedClass& composedClass) = 0;
   virtual void composeModules(ComposedClass& composedClass) = 0;
+  // Whether classes of one class file each can be composed on threads of
+  // their own at the same time: their composition edits only what belongs
+  // to them, and what it prints goes through Console and LogWriter.
+  virtual bool composesClassesApart() const { return false; }
   // Writes the class files; the names of their header include sets go to
   // declNames, those of their source include sets to implNames.
   virtual void writeClassFiles(ComposedClass& composedClass) = 0;

@@ -1,15 +1,118 @@
 // Console: the redirectable standard output and standard error.
 #include "platform/console.h"
 
+#include <stdio_ext.h>
+#include <sys/types.h>
+
+#include "core/check.h"
+
 namespace vexa {
 
 namespace {
 FILE* redirectedOut = nullptr;
 FILE* redirectedErr = nullptr;
+
+// The recording channels of one thread, made on its first recording.
+struct Recording {
+  FILE* out = nullptr;
+  FILE* err = nullptr;
+  ConsoleRecord* record = nullptr;  // while a recorder is active
+  bool finishing = false;           // the recorder's last flush
+  ~Recording() {
+    if (out) fclose(out);
+    if (err) fclose(err);
+  }
+};
+
+thread_local Recording recording;
+
+// Where the recording streams put what they are given: standard output
+// when its buffer is flushed (or at the recorder's end, unflushed),
+// standard error at once.
+ssize_t keep(bool error, const char* text, size_t size) {
+  if (recording.record && size > 0) recording.record->append(error, !error && !recording.finishing, text, size);
+  return static_cast<ssize_t>(size);
+}
+
+ssize_t keepOut(void*, const char* text, size_t size) { return keep(false, text, size); }
+ssize_t keepErr(void*, const char* text, size_t size) { return keep(true, text, size); }
+
+// Large enough for everything one piece of work prints between flushes.
+constexpr size_t kRecordBuffer = size_t(64) << 10;
+
+FILE* recordingStream(bool error) {
+  cookie_io_functions_t functions{};
+  functions.write = error ? keepErr : keepOut;
+  FILE* f = fopencookie(nullptr, "w", functions);
+  if (!f) return nullptr;
+  if (error) {
+    setvbuf(f, nullptr, _IONBF, 0);
+  } else {
+    FILE* real = redirectedOut ? redirectedOut : stdout;
+    setvbuf(f, nullptr, __flbf(real) ? _IOLBF : _IOFBF, kRecordBuffer);
+  }
+  return f;
+}
+
 }  // namespace
 
-FILE* Console::out() { return redirectedOut ? redirectedOut : stdout; }
-FILE* Console::err() { return redirectedErr ? redirectedErr : stderr; }
+FILE* Console::out() {
+  if (recording.record) return recording.out;
+  return redirectedOut ? redirectedOut : stdout;
+}
+
+FILE* Console::err() {
+  if (recording.record) return recording.err;
+  return redirectedErr ? redirectedErr : stderr;
+}
+
+void ConsoleRecord::append(bool error, bool flushed, const char* text, size_t size) {
+  if (!error && !pieces_.empty()) {
+    Piece& last = pieces_.back();
+    if (!last.error && !last.flushed && !last.action) {
+      last.text.append(text, size);
+      last.flushed = flushed;
+      return;
+    }
+  }
+  pieces_.push_back(Piece{error, flushed, std::string(text, size), nullptr});
+}
+
+void ConsoleRecord::defer(std::function<void()> action) {
+  pieces_.push_back(Piece{false, false, std::string(), std::move(action)});
+}
+
+ConsoleRecord* ConsoleRecorder::active() { return recording.record; }
+
+ConsoleRecorder::ConsoleRecorder(ConsoleRecord& record) {
+  VEXA_CHECK(!recording.record);  // one recorder at a time on a thread
+  if (!recording.out) recording.out = recordingStream(false);
+  if (!recording.err) recording.err = recordingStream(true);
+  VEXA_CHECK(recording.out && recording.err);  // out of memory
+  recording.record = &record;
+}
+
+ConsoleRecorder::~ConsoleRecorder() {
+  recording.finishing = true;
+  fflush(recording.out);
+  fflush(recording.err);
+  recording.finishing = false;
+  recording.record = nullptr;
+}
+
+void ConsoleRecord::replay() const {
+  FILE* out = Console::out();
+  FILE* err = Console::err();
+  for (const Piece& piece : pieces_) {
+    if (piece.action) {
+      piece.action();
+      continue;
+    }
+    FILE* to = piece.error ? err : out;
+    fwrite(piece.text.data(), 1, piece.text.size(), to);
+    if (piece.flushed) fflush(to);
+  }
+}
 
 void Console::redirect(FILE* out, FILE* err) {
   redirectedOut = out;

@@ -1,0 +1,101 @@
+// Tests of the thread pool: every index runs once whatever the threads and
+// chunks, loops inside a body run on its thread, and the thread count from
+// the environment.
+#include "core/thread_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace vexa {
+namespace {
+
+TEST(ThreadPool, EveryIndexRunsOnceOnAThreadOfThePool) {
+  struct Case {
+    int32_t threads, count, chunk;
+  };
+  const Case cases[] = {{1, 100, 1}, {2, 1, 1}, {4, 1000, 1}, {4, 1000, 7}, {15, 3, 1}, {15, 10000, 64}, {3, 0, 1}};
+  for (const Case& c : cases) {
+    ThreadPool pool(c.threads);
+    EXPECT_EQ(pool.threadCount(), c.threads);
+    std::vector<int> runs(static_cast<size_t>(c.count), 0);
+    std::vector<int32_t> thread(static_cast<size_t>(c.count), -1);
+    // Twice: the second loop must not see anything of the first.
+    for (int round = 0; round < 2; ++round)
+      pool.parallelFor(c.count, c.chunk, [&](int32_t i, int32_t t) {
+        ++runs[static_cast<size_t>(i)];
+        thread[static_cast<size_t>(i)] = t;
+      });
+    for (int32_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(runs[static_cast<size_t>(i)], 2) << c.threads << " threads, index " << i;
+      EXPECT_GE(thread[static_cast<size_t>(i)], 0);
+      EXPECT_LT(thread[static_cast<size_t>(i)], c.threads);
+    }
+  }
+}
+
+TEST(ThreadPool, OneThreadRunsInOrderOnTheCaller) {
+  ThreadPool pool(1);
+  std::vector<int32_t> order;
+  std::thread::id caller = std::this_thread::get_id();
+  bool elsewhere = false;
+  pool.parallelFor(50, 4, [&](int32_t i, int32_t t) {
+    order.push_back(i);
+    if (t != 0 || std::this_thread::get_id() != caller) elsewhere = true;
+  });
+  ASSERT_EQ(order.size(), 50u);
+  for (int32_t i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+  EXPECT_FALSE(elsewhere);
+}
+
+TEST(ThreadPool, ALoopInsideABodyRunsOnItsThread) {
+  ThreadPool pool(4);
+  std::vector<int> inner(400, 0);
+  std::vector<int> wrong(40, 0);
+  pool.parallelFor(40, 1, [&](int32_t i, int32_t) {
+    std::thread::id self = std::this_thread::get_id();
+    pool.parallelFor(10, 1, [&](int32_t j, int32_t) {
+      ++inner[static_cast<size_t>(i * 10 + j)];
+      if (std::this_thread::get_id() != self) wrong[static_cast<size_t>(i)] = 1;
+    });
+  });
+  for (int v : inner) EXPECT_EQ(v, 1);
+  for (int v : wrong) EXPECT_EQ(v, 0);
+}
+
+TEST(ThreadPool, ThreadCountFromTheEnvironment) {
+  struct Case {
+    const char* value;  // null: not set
+    bool ok;
+    int32_t threads;    // 0: the machine's
+  };
+  const Case cases[] = {{nullptr, true, 0}, {"", true, 0},     {"1", true, 1},    {"15", true, 15},
+                        {"256", true, 256}, {"0", false, 0},   {"257", false, 0}, {"-2", false, 0},
+                        {"+2", false, 0},   {" 2", false, 0},  {"2 ", false, 0},  {"two", false, 0},
+                        {"99999999999999999999", false, 0}};
+  unsigned cores = std::thread::hardware_concurrency();
+  int32_t machine = cores == 0 ? 1 : cores > 256 ? 256 : static_cast<int32_t>(cores);
+  for (const Case& c : cases) {
+    if (c.value) setenv("VEXA_THREADS", c.value, 1);
+    else unsetenv("VEXA_THREADS");
+    int32_t threads = -1;
+    String problem;
+    bool ok = threadCountFromEnvironment(threads, problem);
+    EXPECT_EQ(ok, c.ok) << (c.value ? c.value : "(unset)");
+    if (ok) {
+      EXPECT_EQ(threads, c.threads ? c.threads : machine) << (c.value ? c.value : "(unset)");
+      EXPECT_TRUE(problem.IsEmpty());
+    } else {
+      String expected("VEXA_THREADS must be a whole number of threads from 1 to 256, not '");
+      expected += c.value;
+      expected += "'";
+      EXPECT_STREQ(problem.Text(), expected.Text());
+    }
+  }
+  unsetenv("VEXA_THREADS");
+}
+
+}  // namespace
+}  // namespace vexa

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Runs with different thread counts are the same run: a product line made by
+# the benchmark generator, every shipped example and a product whose modules
+# warn and fail are composed with VEXA_THREADS=1, 2 and 15, each into the
+# same output folder (paths show in the log and in the console lines), and
+# the composed trees with their .dep files and log, standard output and
+# standard error must be byte for byte those of the run on one thread. The
+# benchmark line is also rerun without a change and after touching one
+# module, and the failing product is run once more with both channels
+# into one file, where their mixing must not change either.
+# An invalid VEXA_THREADS is an error.
+source "$(dirname "${BASH_SOURCE[0]}")/test_lib.sh"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+tree="$(cd "$here/.." && pwd)"
+counts="1 2 15"
+
+# run NAME THREADS [vexa arguments]: one run from the current folder into
+# $root/out; console channels into $root/NAME.THREADS.{out,err}.
+run() {
+  local name="$1" threads="$2"
+  shift 2
+  VEXA_THREADS="$threads" VEXA_HOME="$tree/library" "$vexa" "$@" \
+    > "$root/$name.$threads.out" 2> "$root/$name.$threads.err"
+  echo "exit $?" >> "$root/$name.$threads.out"
+}
+
+# same NAME: every file of the runs of NAME equals the one of one thread.
+same() {
+  local name="$1" t
+  for t in $counts; do
+    [ "$t" = 1 ] && continue
+    for f in "$root/$name".1.*; do
+      [ -f "$f" ] || continue
+      cmp -s "$f" "${f/.1./.$t.}" ||
+        { echo "FAIL: $name: ${f##*/} differs with $t threads"; diff "$f" "${f/.1./.$t.}" | head -20; fail=1; }
+    done
+    diff -r "$root/$name.1.tree" "$root/$name.$t.tree" > "$root/diff" ||
+      { echo "FAIL: $name: the composed tree differs with $t threads"; head -20 "$root/diff"; fail=1; }
+  done
+}
+
+# The benchmark line: a full run, a rerun without change, a rerun after
+# one module was touched.
+python3 "$tree/bench/compose_bench_generate.py" --features 12 --classes 40 "$root/line" > /dev/null ||
+  { echo "FAIL: the generator failed"; exit 1; }
+# Classes that use others, for dependency records: by value (the header
+# includes it) and by pointer (the source does).
+mkdir -p "$root/line/Uses"
+printf 'refines class C001 {\npublic:\n  C002 part;\n  C003* other;\n};\n' > "$root/line/Uses/C001.h"
+printf 'refines class C004 {\npublic:\n  C001 whole;\n};\n' > "$root/line/Uses/C004.h"
+echo Uses >> "$root/line/product.equation"
+module="$(ls "$root/line/F006" | head -1)"
+for t in $counts; do
+  rm -rf "$root/out"
+  touch -d "2020-01-01 00:00" "$root/line/F006/$module"
+  (cd "$root/line" && run line-full "$t" -gpp "-o=$root/out" product.equation &&
+    run line-again "$t" -gpp "-o=$root/out" product.equation &&
+    touch -d "+1 hour" "F006/$module" &&
+    run line-touched "$t" -gpp "-o=$root/out" product.equation)
+  mv "$root/out" "$root/line.$t.tree"
+done
+check "line: count of the full run" "40 files generated (40 + 0 dependent)" \
+  "$(grep 'files generated' "$root/line-full.1.out")"
+check "line: count after a touch" "1 files generated (1 + 0 dependent)" \
+  "$(grep 'files generated' "$root/line-touched.1.out")"
+check "line: dependency records" "C001.dep C004.dep" "$(cd "$root/line.1.tree" && echo *.dep)"
+same line
+for stage in full again touched; do
+  for t in 2 15; do
+    cmp -s "$root/line-$stage.1.out" "$root/line-$stage.$t.out" ||
+      { echo "FAIL: line $stage: standard output differs with $t threads"; fail=1; }
+  done
+done
+
+# Every equation of every example.
+for equation in "$tree"/examples/*/*.equation; do
+  name="$(basename "$(dirname "$equation")")-$(basename "$equation" .equation)"
+  for t in $counts; do
+    rm -rf "$root/out"
+    (cd "$(dirname "$equation")" && run "$name" "$t" -gpp "-o=$root/out" "$equation")
+    mv "$root/out" "$root/$name.$t.tree"
+  done
+  check "$name: composed" "exit 0" "$(tail -1 "$root/$name.1.out")"
+  same "$name"
+done
+
+# Modules that warn, one with a character the scanner does not know
+# (standard error), and a module that fails to parse, which ends the run.
+mkdir -p "$root/bad/A" "$root/bad/B"
+for c in K L M N2 P Q R S T U X Y; do
+  printf 'class %s {\npublic:\n  case 1;\n  int f() { return 1; }\n};\n' "$c" > "$root/bad/A/$c.h"
+  printf 'refines class %s {\n  int g() { return 2 ` 1; }\n};\n' "$c" > "$root/bad/B/$c.h"
+done
+printf 'class V {\n  int f() { return 1; }\n}\nint z;\n' > "$root/bad/B/V.h"
+printf 'class V {\n};\n' > "$root/bad/A/V.h"
+printf 'A\nB\n' > "$root/bad/bad.equation"
+for t in $counts; do
+  rm -rf "$root/out"
+  (cd "$root/bad" && run bad "$t" -gpp "-o=$root/out" bad.equation &&
+    VEXA_THREADS="$t" "$vexa" -gpp "-o=$root/out" bad.equation > "$root/bad-mixed.$t.out" 2>&1)
+  mv "$root/out" "$root/bad.$t.tree"
+done
+check "bad: fails" "exit 1" "$(tail -1 "$root/bad.1.out")"
+check "bad: warns" "yes" "$(grep -q 'unhandled keyword' "$root/bad.1.out" && echo yes)"
+check "bad: scanner message" "yes" "$(grep -q 'Unknown token' "$root/bad.1.err" && echo yes)"
+check "bad: parse error" "yes" "$(grep -q 'failed to parse file' "$root/bad.1.out" && echo yes)"
+same bad
+for t in 2 15; do
+  cmp -s "$root/bad-mixed.1.out" "$root/bad-mixed.$t.out" ||
+    { echo "FAIL: bad: both channels in one file differ with $t threads"; diff "$root/bad-mixed.1.out" "$root/bad-mixed.$t.out" | head; fail=1; }
+done
+
+# Reports made while classes are composed (a super call with nothing to
+# call, a class named unlike its module, a first module that refines) come
+# in the order of one thread, on the console and in the log.
+mkdir -p "$root/warn/A" "$root/warn/B"
+for c in K L M N2 P Q R S T U X Y; do
+  printf 'class %s {\npublic:\n  int f() { return 1; }\n};\n' "$c" > "$root/warn/A/$c.h"
+  printf 'refines class %s {\npublic:\n  int f() { return super::f() + 1; }\n  int g() { return super::g(); }\n};\n' "$c" > "$root/warn/B/$c.h"
+done
+printf 'class Other {\n};\n' > "$root/warn/A/N.h"
+printf 'refines class W {\n  int g() { return 1; }\n};\n' > "$root/warn/B/W.h"
+printf 'A\nB\n' > "$root/warn/warn.equation"
+for t in $counts; do
+  rm -rf "$root/out"
+  (cd "$root/warn" && run warn "$t" -gpp "-o=$root/out" warn.equation)
+  mv "$root/out" "$root/warn.$t.tree"
+done
+check "warn: fails" "exit 1" "$(tail -1 "$root/warn.1.out")"
+check "warn: reports" "12 1 1" "$(grep -c 'invalid call to super' "$root/warn.1.out") \
+$(grep -c "class-name 'Other' does not match" "$root/warn.1.out") $(grep -c 'first module in hierarchy is refinement' "$root/warn.1.out")"
+same warn
+
+# VEXA_THREADS must be a thread count.
+for value in 0 -1 x 2x " 2" 257 99999999999; do
+  (cd "$root/line" && VEXA_THREADS="$value" "$vexa" -gpp "-o=$root/out-invalid" product.equation > "$root/invalid.txt" 2>&1)
+  check "VEXA_THREADS='$value': exit code" 1 "$?"
+  check "VEXA_THREADS='$value': message" \
+    "vexa : error: VEXA_THREADS must be a whole number of threads from 1 to 256, not '$value'" "$(cat "$root/invalid.txt")"
+done
+check "invalid thread count: nothing written" "no" "$([ -e "$root/out-invalid" ] && echo yes || echo no)"
+exit $fail
