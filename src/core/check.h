@@ -8,6 +8,7 @@
 #define VEXA_CHECK(cond)                                                     \
   do {                                                                       \
     if (!(cond)) {                                                           \
+      fflush(stdout); /* the lines printed before the failure */           \
       fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", #cond,     \
               __FILE__, __LINE__);                                           \
       abort();                                                               \

@@ -3,8 +3,6 @@
 // storage.
 #include "frontend/token.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <unordered_map>
 
@@ -19,11 +17,11 @@ namespace vexa {
 
 namespace {
 
-// Blocks are 2 MB and aligned so that the host can back them with large
-// pages: a big file makes millions of tokens, and taking their storage page
-// by page would cost more than scanning. The first bytes of a block link it
-// to the one before.
-constexpr size_t kBlockBytes = size_t(2) << 20;
+// Blocks of 1 MB: few heap calls for millions of tokens. They are not
+// asked to be backed by large pages: the host clears such a page whole on
+// first touch, which cost more than the scan of what goes in it. The first
+// bytes of a block link it to the one before.
+constexpr size_t kBlockBytes = size_t(1) << 20;
 constexpr size_t kBlockHeader = 64;
 // Slots follow each other from the header on: each must be aligned for a
 // token, hold the free list's link, and (for the sanitizer's poisoning,
@@ -72,11 +70,8 @@ void TokenStorage::give(void* p) {
 }
 
 void TokenStorage::refill() {
-  void* memory = aligned_alloc(kBlockBytes, kBlockBytes);
+  void* memory = malloc(kBlockBytes);
   VEXA_CHECK(memory);  // out of memory
-#ifdef MADV_HUGEPAGE
-  madvise(memory, kBlockBytes, MADV_HUGEPAGE);
-#endif
   Block* block = static_cast<Block*>(memory);
   block->previous = blocks_;
   blocks_ = block;

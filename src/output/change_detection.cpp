@@ -143,7 +143,6 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
 
 void touch(const ComposedClass& composedClass) {
   fprintf(Console::out(), "touch-dep: %s (%s)\n", composedClass.record.basePath.Text(), composedClass.name.Text());
-  fflush(Console::out());
   if (composedClass.record.basePath.IsEmpty()) return;
   String source = composedClass.record.basePath;
   source += ".cpp";

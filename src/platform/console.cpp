@@ -1,6 +1,8 @@
 // Console: the redirectable standard output and standard error.
 #include "platform/console.h"
 
+#include <unistd.h>
+
 namespace vexa {
 
 namespace {
@@ -9,7 +11,20 @@ FILE* redirectedErr = nullptr;
 }  // namespace
 
 FILE* Console::out() { return redirectedOut ? redirectedOut : stdout; }
-FILE* Console::err() { return redirectedErr ? redirectedErr : stderr; }
+
+FILE* Console::err() {
+  fflush(out());  // no system call when nothing waits
+  return redirectedErr ? redirectedErr : stderr;
+}
+
+void Console::bufferOutput() {
+  if (isatty(STDOUT_FILENO)) {
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    return;
+  }
+  static char buffer[1 << 16];
+  setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
 
 void Console::redirect(FILE* out, FILE* err) {
   redirectedOut = out;
