@@ -60,7 +60,7 @@ TEST_F(FileUnitTest, TheNameIsKeptAndThePathMadeAbsolute) {
       cached.setName(r.name, &folders);
       EXPECT_EQ(str(cached.absolutePath()), r.expected);
     }
-  EXPECT_EQ(folders.count(), 4);  // sub, sub\, ., sub/../sub, nowhere: "sub" twice
+  EXPECT_EQ(folders.count(), 4);  // sub (written two ways), ".", sub/../sub, nowhere
 }
 
 TEST_F(FileUnitTest, ShortcutsAreFollowed) {
