@@ -40,15 +40,44 @@ bool modificationTime(const char* path, FileTime& time) {
   return true;
 }
 
-bool isOutOfDate(const ComposedClass& composedClass, FileTime outputTime) {
-  if (outputTime.isZero()) return true;
+// The newest modification time of the class's module files; false when
+// one of them cannot be read.
+bool newestSourceTime(const ComposedClass& composedClass, FileTime& newest) {
+  newest = FileTime();
   for (const Module* module : composedClass.modules) {
     const SourceFileRecord* file = datedFile(*module);
     if (!file) continue;
     FileTime time;
-    if (!modificationTime(file->path().Text(), time) || time > outputTime) return true;
+    if (!modificationTime(file->path().Text(), time)) return false;
+    if (time > newest) newest = time;
   }
-  return false;
+  return true;
+}
+
+bool isOutOfDate(ComposedClass& composedClass, FileTime outputTime) {
+  if (outputTime.isZero()) return true;
+  FileTime newest;
+  if (!newestSourceTime(composedClass, newest)) return true;
+  if (newest <= outputTime) return false;
+  // Newer than the output, but perhaps only touched: the class was then
+  // composed from files of these times, came out unchanged and kept its
+  // older output time, and its record says up to which time that holds.
+  loadDependencies(composedClass);
+  const FileTime& composedFrom = composedClass.record.sourcesTime;
+  return composedFrom.isZero() || newest > composedFrom;
+}
+
+// After an unchanged output got its old time back: when that time is older
+// than the module files (touched, not changed), the record keeps their
+// newest time, so that the next run does not compose the class again for
+// the same files.
+void recordSourcesTime(ComposedClass& composedClass, ClassGeneration& generation) {
+  if (composedClass.marks.notWritten || composedClass.record.basePath.IsEmpty()) return;
+  FileTime output = classOutputTime(generation, composedClass);
+  FileTime newest;
+  if (output.isZero() || !newestSourceTime(composedClass, newest) || newest <= output) return;
+  composedClass.record.sourcesTime = newest;
+  writeDependencies(composedClass);
 }
 
 const char* firstModulePath(const ComposedClass& composedClass) {
@@ -102,6 +131,9 @@ void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGenera
 
 void writeComposedClass(Project&, ComposedClass& composedClass, ClassGeneration& generation) {
   if (!composedClass.marks.composed || composedClass.marks.notWritten) return;
+  // This run's names from here on; the previous run's are not read again.
+  composedClass.record.loaded = true;
+  composedClass.record.sourcesTime = FileTime();
   composedClass.record.declNames.Clear();
   composedClass.record.implNames.Clear();
   composedClass.record.closure.Clear();
@@ -133,6 +165,7 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
       LogWriter::reportInfo("no changes found", file->path().Text());
       file->restoreTime();
     }
+    recordSourcesTime(composedClass, generation);
     return;
   }
   if (dependenciesChanged(project, composedClass, generation)) {

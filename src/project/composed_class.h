@@ -9,6 +9,7 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "platform/file_time.h"
 
 namespace vexa {
 
@@ -20,6 +21,15 @@ struct DependencyRecord {
   String basePath;      // outputFolder + the class name
   HashMap<bool> declNames;  // names in the headers' include sets (a set)
   HashMap<bool> implNames;  // names in the sources' include sets (a set)
+  // The newest time of the class's module files when it was last composed
+  // and its header came out unchanged, keeping an older time than those
+  // files (they were touched, not changed): up to that time the sources
+  // are the ones the output was made from. Zero: none recorded.
+  FileTime sourcesTime;
+  // The fields above hold the ".dep" record of the previous run, or this
+  // run's names. A class that is up to date needs them only when a class
+  // it depends on changed, so they are read on first use.
+  bool loaded = false;
   // Every composed class reachable through declNames, transitively; keys
   // are ComposedClass pointers. Worked out once per run.
   AddressMap<bool> closure;
