@@ -112,7 +112,7 @@ OutputCondition* Token::storedCondition() const { return extrasTable().find(this
 
 void Token::dropExtras() {
   extrasTable().erase(this);
-  flags &= static_cast<uint16_t>(~kTokenHasExtras);
+  flags &= static_cast<uint8_t>(~kTokenHasExtras);
 }
 
 Array<int32_t>& Token::newContinuations() {
@@ -128,14 +128,14 @@ void Token::setCondition(OutputCondition* c) {
     flags |= kTokenHasCondition;
   } else if (flags & kTokenHasContinuations) {
     extrasTable().find(this)->second.condition = nullptr;
-    flags &= static_cast<uint16_t>(~kTokenHasCondition);
+    flags &= static_cast<uint8_t>(~kTokenHasCondition);
   } else if (flags & kTokenHasCondition) {
     dropExtras();
   }
 }
 
-uint16_t tokenFlagsOf(const char* k) {
-  uint16_t flags = 0;
+uint8_t tokenFlagsOf(const char* k) {
+  uint8_t flags = 0;
   if (k == TokenKind::comment) flags |= kTokenIsComment;
   if (k == TokenKind::cpp || k == TokenKind::wildcard || k == TokenKind::leftParen ||
       k == TokenKind::comma || k == TokenKind::rightParen || k == TokenKind::keyword ||
@@ -146,7 +146,7 @@ uint16_t tokenFlagsOf(const char* k) {
 
 void Token::setKind(const char* k) {
   kind = k;
-  flags = static_cast<uint16_t>((flags & kTokenHasExtras) | tokenFlagsOf(k));
+  flags = static_cast<uint8_t>((flags & kTokenHasExtras) | tokenFlagsOf(k));
 }
 
 bool Token::usesCanonicalText(int32_t tokenId) const { return usesCanonicalTextFor(tokenId, kind); }
@@ -154,7 +154,7 @@ bool Token::usesCanonicalText(int32_t tokenId) const { return usesCanonicalTextF
 Token* Token::clone() const {
   Token* copy = new Token(id, kind, text);
   copy->text = text;  // the clone keeps this text even where the id has a canonical one
-  copy->flags = static_cast<uint16_t>(flags & ~kTokenHasExtras);  // its own entry, if any, follows
+  copy->flags = static_cast<uint8_t>(flags & ~kTokenHasExtras);  // its own entry, if any, follows
   copy->location = location;
   if (const Array<int32_t>* pieces = continuations()) copy->newContinuations() = *pieces;
   return copy;
@@ -201,12 +201,12 @@ void Token::insertBefore(Token* t) {
 }
 
 Token* Token::nextToken() const {
-  if (!_belonging_to) return nullptr;
+  if (!_belonging_to.isSet()) return nullptr;
   return static_cast<Token*>(next);
 }
 
 Token* Token::prevToken() const {
-  if (!_belonging_to) return nullptr;
+  if (!_belonging_to.isSet()) return nullptr;
   return static_cast<Token*>(prev);
 }
 
