@@ -13,8 +13,10 @@
 #include "output/module_set.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
+#include "platform/folder_status.h"
 #include "platform/files.h"
 #include "project/composed_class.h"
+#include "project/feature.h"
 #include "project/module.h"
 #include "project/project.h"
 
@@ -40,15 +42,27 @@ bool modificationTime(const char* path, FileTime& time) {
   return true;
 }
 
+// The time of the module's dated file as this run read it; false when it
+// cannot be read. A module that joined after the times were read (a mixin
+// application) is asked now.
+bool datedTime(const Module& module, FileTime& time) {
+  if (module.datedState == Module::DatedState::kRead) {
+    time = module.datedTime;
+    return true;
+  }
+  if (module.datedState == Module::DatedState::kUnreadable) return false;
+  const SourceFileRecord* file = datedFile(module);
+  return file && modificationTime(file->path().Text(), time);
+}
+
 // The newest modification time of the class's module files; false when
 // one of them cannot be read.
 bool newestSourceTime(const ComposedClass& composedClass, FileTime& newest) {
   newest = FileTime();
   for (const Module* module : composedClass.modules) {
-    const SourceFileRecord* file = datedFile(*module);
-    if (!file) continue;
+    if (!datedFile(*module)) continue;
     FileTime time;
-    if (!modificationTime(file->path().Text(), time)) return false;
+    if (!datedTime(*module, time)) return false;
     if (time > newest) newest = time;
   }
   return true;
@@ -87,6 +101,25 @@ const char* firstModulePath(const ComposedClass& composedClass) {
 }
 
 }  // namespace
+
+void readModuleTimes(Project& project) {
+  // Feature by feature: the files of one folder follow each other, and
+  // the folder is walked once for all of them.
+  FolderStatus folders;
+  for (Feature* feature : project)
+    for (Module* module : feature->modules) {
+      const SourceFileRecord* file = datedFile(*module);
+      struct stat status;
+      if (!file) {
+        module->datedState = Module::DatedState::kUnread;
+      } else if (folders.status(file->path().Text(), &status)) {
+        module->datedTime = FileTime::fromTimespec(status.st_mtim);
+        module->datedState = Module::DatedState::kRead;
+      } else {
+        module->datedState = Module::DatedState::kUnreadable;
+      }
+    }
+}
 
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
   String header = generation.headerPath(composedClass);
