@@ -45,7 +45,7 @@ bool CompilerRun::parseAll() {
   project_.generatedCount = 0;
   project_.dependentCount = 0;
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
-  readModuleTimes(project_);
+  forgetModuleTimes(project_);
   status("parsing..\n");
   for (auto& entry : project_.classes)
     if (!needsComposing(project_, *entry.value, generation_)) return false;

@@ -42,6 +42,26 @@ bool modificationTime(const char* path, FileTime& time) {
   return true;
 }
 
+// Feature by feature: the files of one folder follow each other, and the
+// folder is walked once for all of them.
+void readModuleTimes(Project& project) {
+  project.moduleTimesRead = true;
+  FolderStatus folders;
+  for (Feature* feature : project)
+    for (Module* module : feature->modules) {
+      const SourceFileRecord* file = datedFile(*module);
+      struct stat status;
+      if (!file) {
+        module->datedState = Module::DatedState::kUnread;
+      } else if (folders.status(file->path().Text(), &status)) {
+        module->datedTime = FileTime::fromTimespec(status.st_mtim);
+        module->datedState = Module::DatedState::kRead;
+      } else {
+        module->datedState = Module::DatedState::kUnreadable;
+      }
+    }
+}
+
 // The time of the module's dated file as this run read it; false when it
 // cannot be read. A module that joined after the times were read (a mixin
 // application) is asked now.
@@ -68,8 +88,9 @@ bool newestSourceTime(const ComposedClass& composedClass, FileTime& newest) {
   return true;
 }
 
-bool isOutOfDate(ComposedClass& composedClass, FileTime outputTime) {
+bool isOutOfDate(Project& project, ComposedClass& composedClass, FileTime outputTime) {
   if (outputTime.isZero()) return true;
+  if (!project.moduleTimesRead) readModuleTimes(project);
   FileTime newest;
   if (!newestSourceTime(composedClass, newest)) return true;
   if (newest <= outputTime) return false;
@@ -102,23 +123,10 @@ const char* firstModulePath(const ComposedClass& composedClass) {
 
 }  // namespace
 
-void readModuleTimes(Project& project) {
-  // Feature by feature: the files of one folder follow each other, and
-  // the folder is walked once for all of them.
-  FolderStatus folders;
+void forgetModuleTimes(Project& project) {
+  project.moduleTimesRead = false;
   for (Feature* feature : project)
-    for (Module* module : feature->modules) {
-      const SourceFileRecord* file = datedFile(*module);
-      struct stat status;
-      if (!file) {
-        module->datedState = Module::DatedState::kUnread;
-      } else if (folders.status(file->path().Text(), &status)) {
-        module->datedTime = FileTime::fromTimespec(status.st_mtim);
-        module->datedState = Module::DatedState::kRead;
-      } else {
-        module->datedState = Module::DatedState::kUnreadable;
-      }
-    }
+    for (Module* module : feature->modules) module->datedState = Module::DatedState::kUnread;
 }
 
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
@@ -134,7 +142,7 @@ bool needsComposing(Project& project, ComposedClass& composedClass, ClassGenerat
   // A module file deleted, renamed or added leaves every remaining source
   // older than the output, but not its folder: then the header's record
   // of its modules tells. Read only when some feature folder is newer.
-  if (!isOutOfDate(composedClass, outputTime) && !project.rebuildAll &&
+  if (!isOutOfDate(project, composedClass, outputTime) && !project.rebuildAll &&
       !(project.featureFoldersTime >= outputTime &&
         moduleSetChanged(generation.headerPath(composedClass), composedClass)))
     return true;

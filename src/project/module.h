@@ -34,8 +34,8 @@ struct Module {
   bool appliedAsMixin = false;     // applied as a mixin somewhere
   int32_t linesOfCode = 0;
   // The modification time of the file that stands for the module in the
-  // run's parse decision, read for all modules at once when the run
-  // starts parsing (readModuleTimes); unread until then.
+  // run's parse decision, read for all modules at once when the first
+  // decision needs it (output/change_detection); unread until then.
   FileTime datedTime;
   enum class DatedState : int8_t { kUnread, kRead, kUnreadable };
   DatedState datedState = DatedState::kUnread;
