@@ -23,8 +23,11 @@ statement):
 - rerun after editing one module (a refinement in the middle of the line;
   its text really changes, so the class is composed and written again),
   next to the same ninja no-op and to `ninja -n` with that one edge dirty;
-- per-class cost of the full composition, and its ratio between the last
-  and the first line (a linear composer keeps it near 1).
+- cost of the full composition per class, per module file and per byte
+  of source, and their ratios between the last and the first line (a
+  linear composer keeps the per-byte ratio near 1; the per-class ratio is
+  near 1 only when the classes of both lines have as many modules, which
+  with one refinement in SHARE features of F is F / SHARE + 1).
 
 Times are the best of --rounds (full runs) or --rerun-rounds (reruns);
 each vexa run's count line is checked, so a rerun that composes more than
@@ -176,7 +179,7 @@ def measure(args, scratch, line):
     print(f"\n{features} features x {class_count} classes (one in {share} refines, {body} more "
           f"statements): {files} module files, {size / 1e6:.1f} MB of source")
 
-    figures = {"classes": class_count, "bytes": size}
+    figures = {"classes": class_count, "bytes": size, "modules": files}
     peak = [0]
 
     def full():
@@ -294,7 +297,8 @@ def report(figures):
     peak = figures["peak"]
     print(f"  peak memory:              {peak / 2**20:8.1f} MiB = {peak / figures['bytes']:.1f} bytes per byte "
           "of source  (target: at most 10)")
-    print(f"  per class:                {full / figures['classes'] * 1000:8.3f} ms")
+    print(f"  per class:                {full / figures['classes'] * 1000:8.3f} ms, "
+          f"per module file {full / figures['modules'] * 1e6:.1f} us, per MB {full / figures['bytes'] * 1e6 * 1000:.1f} ms")
     if "no_change" not in figures:
         return
     noop = figures["ninja_noop"]
@@ -334,9 +338,11 @@ def main():
             shutil.rmtree(base, ignore_errors=True)
     if len(results) > 1:
         first, last = results[0], results[-1]
-        per_first = first["full"] / first["classes"]
-        per_last = last["full"] / last["classes"]
-        print(f"\nper-class cost, last line / first line: {per_last / per_first:.2f}  (target: at most 1.2)")
+        print("\ncost of the full composition, last line / first line:")
+        for unit, key in (("class", "classes"), ("module file", "modules"), ("byte of source", "bytes")):
+            per_first = first["full"] / first[key]
+            per_last = last["full"] / last[key]
+            print(f"  per {unit}: {per_last / per_first:.2f}" + ("  (target: at most 1.2)" if key == "classes" else ""))
     print(f"load after: {load()}")
     return 0
 
