@@ -157,10 +157,10 @@ def write_build_ninja(scratch, classes):
             out.write(f"build out/{name}.h: compose {inputs}\n")
 
 
-def parse_line(spec):
-    found = re.fullmatch(r"(\d+)x(\d+)(?:/(\d+)(?:/(\d+))?)?", spec)
+def parse_line(text):
+    found = re.fullmatch(r"(\d+)x(\d+)(?:/(\d+)(?:/(\d+))?)?", text)
     if not found:
-        raise argparse.ArgumentTypeError(f"not FEATURESxCLASSES[/SHARE[/BODY]]: {spec}")
+        raise argparse.ArgumentTypeError(f"not FEATURESxCLASSES[/SHARE[/BODY]]: {text}")
     features, classes, share, body = found.groups()
     return int(features), int(classes), int(share or 10), int(body or 110)
 
