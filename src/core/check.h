@@ -8,7 +8,7 @@
 #define VEXA_CHECK(cond)                                                     \
   do {                                                                       \
     if (!(cond)) {                                                           \
-      fflush(stdout); /* the lines printed before the failure */           \
+      fclose(stdout); /* out with what waits for standard output */       \
       fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", #cond,     \
               __FILE__, __LINE__);                                           \
       abort();                                                               \
