@@ -4,7 +4,6 @@
 
 #include "codegen/template_store.h"
 #include "diagnostics/log_writer.h"
-#include "output/dependency_file.h"
 #include "platform/folders.h"
 #include "project/binding_unit.h"
 #include "project/composed_class.h"
@@ -292,7 +291,6 @@ bool ProductLineCode::usesLayerCreation(const Project& project) const {
   for (const auto& entry : project.classes) {
     const ComposedClass& c = *entry.value;
     if (c.marks.marked) continue;
-    loadDependencies(*entry.value);
     if (c.record.implNames.Contains(kLayerCreationName) || c.record.declNames.Contains(kLayerCreationName))
       return true;
   }

@@ -17,7 +17,6 @@
 #include "frontend/source_file_record.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
-#include "output/dependency_file.h"
 #include "output/find_composed_class.h"
 #include "frontend/file_unit.h"
 #include "platform/folders.h"
@@ -390,7 +389,6 @@ bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass&
           if (headerReaches(project, *next, to, seen)) return true;
     return false;
   }
-  loadDependencies(from);
   for (const auto& entry : from.record.declNames)
     if (ComposedClass* next = findComposedClass(project, entry.key))
       if (headerReaches(project, *next, to, seen)) return true;

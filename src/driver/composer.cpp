@@ -62,9 +62,9 @@ bool Composer::loadEquation(const String& path) {
       if (sources) feature->addUnit(sources);
     }
   }
-  // Each class's record of the previous run is read when it is first
-  // needed: a class that is up to date and depends on no changed class
-  // never needs it.
+  // Every class's record of the previous run, before anything of this run
+  // may remove or rewrite it.
+  for (auto& entry : project.classes) readDependencies(*entry.value);
   return true;
 }
 
@@ -99,8 +99,6 @@ bool Composer::run() {
   // away everything it records. So do the equations this run composed:
   // they are its outputs, not old ones.
   if (rebuildAll_) {
-    // The records of the previous run, before the removal takes them.
-    for (auto& entry : project.classes) loadDependencies(*entry.value);
     Array<String> keep = project.composedEquationFiles;
     keep.Append(LogWriter::logPath());
     removeOldOutputs(project.outputDir, keep);

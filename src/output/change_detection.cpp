@@ -97,7 +97,6 @@ bool isOutOfDate(Project& project, ComposedClass& composedClass, FileTime output
   // Newer than the output, but perhaps only touched: the class was then
   // composed from files of these times, came out unchanged and kept its
   // older output time, and its record says up to which time that holds.
-  loadDependencies(composedClass);
   const FileTime& composedFrom = composedClass.record.sourcesTime;
   return composedFrom.isZero() || newest > composedFrom;
 }
@@ -172,8 +171,6 @@ void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGenera
 
 void writeComposedClass(Project&, ComposedClass& composedClass, ClassGeneration& generation) {
   if (!composedClass.marks.composed || composedClass.marks.notWritten) return;
-  // This run's names from here on; the previous run's are not read again.
-  composedClass.record.loaded = true;
   composedClass.record.sourcesTime = FileTime();
   composedClass.record.declNames.Clear();
   composedClass.record.implNames.Clear();

@@ -4,7 +4,6 @@
 #include "diagnostics/log_writer.h"
 #include "frontend/module_sources.h"
 #include "output/class_generation.h"
-#include "output/dependency_file.h"
 #include "output/find_composed_class.h"
 #include "project/composed_class.h"
 #include "project/module.h"
@@ -27,7 +26,6 @@ void computeClosure(const Project& project, ComposedClass& composedClass) {
     return;
   }
   composedClass.record.closureBusy = true;
-  loadDependencies(composedClass);
   for (const auto& entry : composedClass.record.declNames) {
     ComposedClass* named = findComposedClass(project, entry.key);
     // A class naming itself adds nothing; its record never holds its own name.
@@ -46,7 +44,6 @@ bool dependenciesChanged(const Project& project, ComposedClass& composedClass, C
     if (first->sources && first->sources->languageKind() == kLanguageJak) return false;
   }
   AddressMap<bool> reached;
-  loadDependencies(composedClass);
   for (const auto& entry : composedClass.record.implNames) {
     ComposedClass* named = findComposedClass(project, entry.key);
     if (!named || named == &composedClass) continue;

@@ -84,14 +84,9 @@ void addDependencies(ComposedClass& composedClass, const String& text) {
 }
 
 void readDependencies(ComposedClass& composedClass) {
-  composedClass.record.loaded = true;
   if (composedClass.record.basePath.IsEmpty()) return;
   String text;
   if (readWholeFile(depPath(composedClass).Text(), text)) addDependencies(composedClass, text);
-}
-
-void loadDependencies(ComposedClass& composedClass) {
-  if (!composedClass.record.loaded) readDependencies(composedClass);
 }
 
 String dependencyText(const ComposedClass& composedClass) {

@@ -20,11 +20,8 @@ struct ComposedClass;
 // Carriage returns at the end of a line are dropped.
 void addDependencies(ComposedClass& composedClass, const String& text);
 // Reads "<basePath>.dep" when it exists (a missing or unreadable file adds
-// nothing), and marks the record loaded.
+// nothing).
 void readDependencies(ComposedClass& composedClass);
-// readDependencies, unless the record is loaded already: every reader of
-// a record calls it first.
-void loadDependencies(ComposedClass& composedClass);
 
 // "decl:" lines for declNames, then "impl:" lines for implNames, each in
 // the set's order, leaving out the class's own name; then the "sources:"

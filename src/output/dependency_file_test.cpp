@@ -83,21 +83,6 @@ TEST(DependencyFile, SourcesLineHoldsTheNewestModuleTime) {
   EXPECT_STREQ(dependencyText(written).Text(), "sources:1000000101.000000005\n");
 }
 
-// A record is read once, on first use; a loaded record is not read again.
-TEST(DependencyFile, LoadedOnFirstUseOnly) {
-  TestTree tree;
-  ComposedClass record{String("A")};
-  record.record.basePath = String(tree.path("out/A").c_str());
-  tree.file("out/A.dep", "decl:B\n");
-  EXPECT_FALSE(record.record.loaded);
-  loadDependencies(record);
-  EXPECT_TRUE(record.record.loaded);
-  EXPECT_EQ(keys(record.record.declNames), (std::set<std::string>{"B"}));
-  tree.file("out/A.dep", "decl:C\n");
-  loadDependencies(record);
-  EXPECT_EQ(keys(record.record.declNames), (std::set<std::string>{"B"}));
-}
-
 TEST(DependencyFile, ReadFromBasePath) {
   TestTree tree;
   ComposedClass record{String("A")};

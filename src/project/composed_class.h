@@ -26,10 +26,6 @@ struct DependencyRecord {
   // files (they were touched, not changed): up to that time the sources
   // are the ones the output was made from. Zero: none recorded.
   FileTime sourcesTime;
-  // The fields above hold the ".dep" record of the previous run, or this
-  // run's names. A class that is up to date needs them only when a class
-  // it depends on changed, so they are read on first use.
-  bool loaded = false;
   // Every composed class reachable through declNames, transitively; keys
   // are ComposedClass pointers. Worked out once per run.
   AddressMap<bool> closure;
