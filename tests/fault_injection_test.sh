@@ -37,9 +37,6 @@ printf 'ICO' > "$src/F/logo.ico"
 printf 'F\nG\n' > "$src/p.equation"
 
 # Every file and link beneath a folder (but the log) with its contents.
-snapshot() { (cd "$1" && find . ! -name vexa.log.xml -print | LC_ALL=C sort | while read -r f; do
-  if [ -L "$f" ]; then echo "$f -> $(readlink "$f")"; elif [ -f "$f" ]; then echo "$f $(md5sum < "$f")"; else echo "$f/"; fi
-done); }
 run() {  # environment...; console lines in $text, exit code in $rc
   text=$(cd "$src" && env "$@" timeout 20 "$root/vexa" p 2>&1); rc=$?
 }

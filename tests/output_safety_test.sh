@@ -62,9 +62,6 @@ fi
 run_unprivileged() {
   text=$(cd "$src" && timeout 20 "${unprivileged[@]}" "$root/vexa" p 2>&1); rc=$?
 }
-snapshot() { (cd "$1" && find . ! -name vexa.log.xml -print | LC_ALL=C sort | while read -r f; do
-  if [ -L "$f" ]; then echo "$f -> $(readlink "$f")"; elif [ -f "$f" ]; then echo "$f $(md5sum < "$f")"; else echo "$f/"; fi
-done); }
 fresh() {  # a clean first run, outputs dated 2002
   chmod -R u+w "$out" 2> /dev/null; rm -rf "$out"
   sources_2001

@@ -106,7 +106,15 @@ check "no-change rerun: times" "$before" "$(times)"
 printf 'refines class Shape {\npublic:\n  int area() { return super::area() + 2; }\n};\n' > "$src/N/Shape.h"
 compose "$out"
 check "N edited: exit code" 0 "$?"
-check "N edited: only Shape's N layer rewritten" "$(printf '%s\n' "$before" | grep -v Shape__N.h)" "$(times | grep -v Shape__N.h)"
+# Shape's other outputs came out unchanged and kept their times, older
+# than the edited module: its record notes the module times it was
+# composed from, so the next run does not compose it again.
+check "N edited: only Shape's N layer rewritten" "$(printf '%s\n' "$before" | grep -v Shape__N.h)" \
+  "$(times | grep -v -e Shape__N.h -e Shape.dep)"
+after=$(times)
+compose "$out"
+check "N edited, rerun: nothing composed" "0 files generated (0 + 0 dependent)" "$(grep 'files generated' "$root/log.txt")"
+check "N edited, rerun: times" "$after" "$(times)"
 compose "$root/out-full"
 check "N edited: product-line files as a full run writes them" "$(contents "$root/out-full")" "$(contents "$out")"
 before=$(times)

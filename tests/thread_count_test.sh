@@ -55,7 +55,7 @@ for t in $counts; do
   touch -d "2020-01-01 00:00" "$root/line/F006/$module"
   (cd "$root/line" && run line-full "$t" -gpp "-o=$root/out" product.equation &&
     run line-again "$t" -gpp "-o=$root/out" product.equation &&
-    touch -d "+1 hour" "F006/$module" &&
+    touch -d "2030-01-01 00:00" "F006/$module" &&
     run line-touched "$t" -gpp "-o=$root/out" product.equation)
   mv "$root/out" "$root/line.$t.tree"
 done

@@ -1,6 +1,8 @@
 // GeneratedFileStore on disk, through the platform layer.
 #include "codegen/generated_file_store.h"
 
+#include <cerrno>
+
 #include "platform/files.h"
 #include "platform/folders.h"
 
@@ -15,11 +17,29 @@ public:
     // earlier output: it is replaced, never read or written through.
     return readRegularFile(path.Text(), contents, &time);
   }
+  // The folder is made before its first file only: the classes of a run
+  // share a few folders. Should one have gone since, the write fails for
+  // want of it, and the folder is made again for one more try; any other
+  // failure stands as it is, with its errno.
   bool write(const String& path, const String& folder, const String& contents) override {
-    if (!folder.IsEmpty() && !makeFolders(folder.Text())) return false;
+    bool known = folder.IsEmpty() || folder == madeFolder_;
+    if (!known) {
+      if (!makeFolders(folder.Text())) return false;
+      madeFolder_ = folder;
+    }
+    if (replaceWholeFile(path.Text(), contents.Text(), contents.Length())) return true;
+    if (!known || errno != ENOENT) return false;
+    int failure = errno;
+    if (!makeFolders(folder.Text())) {
+      errno = failure;
+      return false;
+    }
     return replaceWholeFile(path.Text(), contents.Text(), contents.Length());
   }
   bool setTime(const String& path, FileTime time) override { return setModificationTime(path.Text(), time); }
+
+private:
+  String madeFolder_;  // the folder made last
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #define VEXA_CHECK(cond)                                                     \
   do {                                                                       \
     if (!(cond)) {                                                           \
+      fclose(stdout); /* out with what waits for standard output */       \
       fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", #cond,     \
               __FILE__, __LINE__);                                           \
       abort();                                                               \

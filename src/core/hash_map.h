@@ -65,14 +65,14 @@ public:
   BasicHashMap& operator=(const BasicHashMap&) = delete;
   virtual ~BasicHashMap() {
     Clear();
-    for (int32_t i = 0; i < buckets_.Count(); ++i) delete buckets_[i];
+    delete[] heads_;
   }
 
   int32_t Count() const { return count_; }
-  int32_t BucketCount() const { return buckets_.Count(); }
+  int32_t BucketCount() const { return heads_ ? kBucketCount : 0; }
 
   V* FindKey(const typename Traits::Lookup& k) const {
-    if (buckets_.Count() == 0) return nullptr;
+    if (!heads_) return nullptr;
     Entry* e = Locate(k, Traits::Hash(k));
     return e ? &e->value : nullptr;
   }
@@ -82,17 +82,16 @@ public:
   // Finds or creates the entry for k; `created` tells which.
   Entry* SlotEntry(const typename Traits::Lookup& k, bool* created = nullptr) {
     uint32_t h = Traits::Hash(k);
-    if (buckets_.Count() == 0) {
-      buckets_.Resize(kBucketCount, 0);
-      for (int32_t i = 0; i < kBucketCount; ++i) buckets_[i] = new Cell{nullptr};
-    }
+    // The buckets are made on first use, all in one block: a map that is
+    // never filled costs nothing, and one that is costs one allocation.
+    if (!heads_) heads_ = new Entry*[kBucketCount]();
     if (Entry* e = Locate(k, h)) {
       if (created) *created = false;
       return e;
     }
-    Cell* cell = buckets_[h % kBucketCount];
-    Entry* e = new Entry{h, Traits::Store(k), V(), cell->head};
-    cell->head = e;
+    Entry*& head = heads_[h % kBucketCount];
+    Entry* e = new Entry{h, Traits::Store(k), V(), head};
+    head = e;
     ++count_;
     IndexInsert(e);
     if (created) *created = true;
@@ -100,10 +99,9 @@ public:
   }
 
   bool RemoveKey(const typename Traits::Lookup& k) {
-    if (buckets_.Count() == 0) return false;
+    if (!heads_) return false;
     uint32_t h = Traits::Hash(k);
-    Cell* cell = buckets_[h % kBucketCount];
-    for (Entry** link = &cell->head; *link; link = &(*link)->next) {
+    for (Entry** link = &heads_[h % kBucketCount]; *link; link = &(*link)->next) {
       Entry* e = *link;
       if (e->hash == h && Traits::Matches(e->key, k)) {
         *link = e->next;
@@ -117,14 +115,14 @@ public:
   }
 
   void Clear() {
-    for (int32_t i = 0; i < buckets_.Count(); ++i) {
-      Entry* e = buckets_[i]->head;
+    for (int32_t i = 0; i < BucketCount(); ++i) {
+      Entry* e = heads_[i];
       while (e) {
         Entry* next = e->next;
         delete e;
         e = next;
       }
-      buckets_[i]->head = nullptr;
+      heads_[i] = nullptr;
     }
     count_ = 0;
     index_.clear();
@@ -157,16 +155,12 @@ public:
   Iterator end() const { return Iterator(this, nullptr); }
 
 private:
-  struct Cell {
-    Entry* head;
-  };
-
   // Below this size the chains are short enough; above it the index is kept.
   static constexpr int32_t kIndexThreshold = 4 * kBucketCount;
 
   Entry* FirstFrom(int32_t bucket) const {
-    for (int32_t i = bucket; i < buckets_.Count(); ++i)
-      if (buckets_[i]->head) return buckets_[i]->head;
+    for (int32_t i = bucket; i < BucketCount(); ++i)
+      if (heads_[i]) return heads_[i];
     return nullptr;
   }
 
@@ -181,7 +175,7 @@ private:
         if (e->hash == h && Traits::Matches(e->key, k)) return e;
       }
     }
-    for (Entry* e = buckets_[h % kBucketCount]->head; e; e = e->next)
+    for (Entry* e = heads_[h % kBucketCount]; e; e = e->next)
       if (e->hash == h && Traits::Matches(e->key, k)) return e;
     return nullptr;
   }
@@ -231,7 +225,7 @@ private:
   }
 
   int32_t count_ = 0;
-  Array<Cell*> buckets_;
+  Entry** heads_ = nullptr;  // kBucketCount chains once used, newest entry first
   std::vector<Entry*> index_;
   size_t indexUsed_ = 0;
 };

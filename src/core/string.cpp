@@ -1,6 +1,8 @@
 // String: growth, appending, queries and in-place edits.
 #include "core/string.h"
 
+#include "core/check.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -63,6 +65,11 @@ void String::Reserve(uint32_t needed) {
   if (needed <= capacity_) return;
   uint32_t grow = needed - capacity_;
   if (grow < static_cast<uint32_t>(growthStep_)) grow = growthStep_;
+  // A long text built by appending (a generated file, a log) grows by half
+  // its capacity, so that building it costs linear time. Short texts keep
+  // the fixed step, whose capacities callers and tests see.
+  if (capacity_ >= kGeometricFrom && grow < capacity_ / 2) grow = capacity_ / 2;
+  VEXA_CHECK(grow <= UINT32_MAX - capacity_);  // a text of 4 GB or more
   uint32_t newCapacity = capacity_ + grow;
   char* block = static_cast<char*>(malloc(newCapacity));
   memcpy(block, buffer_, length_ + 1);

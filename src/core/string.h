@@ -1,5 +1,6 @@
 // String: the system's own growable 8-bit text. Starts on a shared empty
-// buffer, grows by at least the growth step (64) and never shares buffers.
+// buffer, grows by at least the growth step (64), from 4 KiB on by at least
+// half its capacity, and never shares buffers.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@ namespace vexa {
 class String {
 public:
   static constexpr int32_t kDefaultGrowthStep = 64;
+  // From this capacity on a text grows geometrically.
+  static constexpr uint32_t kGeometricFrom = 4096;
 
   String();
   String(const char* s);

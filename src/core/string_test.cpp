@@ -53,6 +53,32 @@ TEST(String, CapacityFollowsGrowthStep) {
   EXPECT_EQ(cleared.Length(), 0u);
 }
 
+// Up to 4 KiB a text grows by the step; from there by half its capacity,
+// so that a long text built byte by byte is copied a few times, not once
+// every 64 bytes.
+TEST(String, LongTextGrowsGeometrically) {
+  String text;
+  for (int i = 0; i < 4096; ++i) text.Append("a", 1);
+  EXPECT_EQ(text.Capacity(), 4096u + 2048u);  // 4097 bytes needed from 4096
+  String big;
+  big.Reserve(4096);
+  big.Reserve(4100);
+  EXPECT_EQ(big.Capacity(), 6144u);
+  big.Reserve(100000);  // more than half asked for: exactly that
+  EXPECT_EQ(big.Capacity(), 100000u);
+
+  uint32_t growths = 0;
+  uint32_t last = 0;
+  String appended;
+  for (int i = 0; i < 1000000; ++i) {
+    appended.Append("b", 1);
+    if (appended.Capacity() != last) ++growths;
+    last = appended.Capacity();
+  }
+  EXPECT_EQ(appended.Length(), 1000000u);
+  EXPECT_LT(growths, 100u);  // 64 by 64 would be 15 625
+}
+
 TEST(String, ConstructorWithCountStopsAtTerminator) {
   EXPECT_STREQ(String("abcdef", 3).Text(), "abc");
   EXPECT_STREQ(String("ab", 10).Text(), "ab");

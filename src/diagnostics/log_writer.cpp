@@ -187,8 +187,7 @@ void LogWriter::report(const char* kind, const char* text, const char* file, int
   if (kind && strcmp(kind, "info_ext") == 0) return;
   String lineText = consoleLine(kind, text, file, line);
   FILE* out = Console::out();
-  fwrite(lineText.Text(), 1, lineText.Length(), out);
-  fflush(out);
+  fwrite(lineText.Text(), 1, lineText.Length(), out);  // buffered, see Console::bufferOutput
 }
 
 void LogWriter::reportError(const char* text, const char* file, int32_t line) {

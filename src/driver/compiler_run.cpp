@@ -50,6 +50,7 @@ bool CompilerRun::parseAll() {
   project_.generatedCount = 0;
   project_.dependentCount = 0;
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
+  forgetModuleTimes(project_);
   status("parsing..\n");
   Array<ComposedClass*> toParse = classesToParse();
   if (frontEnd_) parseAhead(*frontEnd_, withLayeredClasses(toParse));

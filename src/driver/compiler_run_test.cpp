@@ -153,12 +153,32 @@ TEST(IncrementalRun, RerunsParseComposeAndTouchOnlyWhatChanged) {
   EXPECT_EQ(p.timeOf(p.out("B.h")), kOutputs);
   EXPECT_EQ(p.timeOf(p.out("B.cpp")), kOutputs);
   EXPECT_EQ(p.timeOf(p.out("A.cpp")), kOutputs);
+  // B's header kept a time older than its module: its record notes the
+  // module's time, and the next run, with nothing changed since, parses
+  // and composes nothing, and every time stays.
+  EXPECT_EQ(p.read(p.out("B.dep")), "sources:1000000101.000000000\n");
+  EXPECT_EQ(p.run(),
+            "parsing..\n"
+            "transforming..\n"
+            "0 files appended (0 changed)\n"
+            "0 files generated (0 + 0 dependent)\n");
+  EXPECT_TRUE(p.calls.empty());
+  EXPECT_EQ(p.timeOf(p.out("B.h")), kOutputs);
+  EXPECT_EQ(p.timeOf(p.out("B.cpp")), kOutputs);
+  // Edited again later: composed again.
+  p.edit("B", FileTime(kOutputs.seconds + 1, 1));
+  p.run();
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"parse B", "link B", "compose B", "write B"}));
+  EXPECT_EQ(p.read(p.out("B.dep")), "sources:1000000101.000000001\n");
 
   // A and B edited; A's texts stay, B's header changes. A was composed and
   // depends on B's changed header: it keeps the new time of its header.
+  // (B's edit gets a time of its own: its record holds the time of the
+  // unchanged edit above, and an edit cannot be told from a touch that
+  // gives the file the very same time.)
   p.settle();
   p.edit("A", FileTime(kOutputs.seconds + 1));
-  p.edit("B", FileTime(kOutputs.seconds + 1));
+  p.edit("B", FileTime(kOutputs.seconds + 2));
   p.generated["B"].header = "B header 3";
   EXPECT_EQ(p.run(),
             "parsing..\n"

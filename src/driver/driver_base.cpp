@@ -20,6 +20,7 @@ DriverBase::DriverBase()
     : messages_(new MessageStream()), scanner_(new Scanner(messages_)), errorsBefore_(LogWriter::errorCount()) {
   frontEnd_.messages = messages_;  // on standard error
   frontEnd_.scanner = scanner_;
+  frontEnd_.folders = &folders_;
 }
 
 DriverBase::~DriverBase() {
@@ -77,9 +78,7 @@ ModuleSources* DriverBase::addFile(const String& given) {
   uint32_t folderLength = static_cast<uint32_t>(slash ? slash - text : 0);
   const String* absolute = nullptr;
   if (folderLength > 0) {
-    bool created = false;
-    String& known = absoluteFolders_.SlotEntry({text, folderLength}, &created)->value;
-    if (created) known = absoluteFolder(String(text, folderLength).Text());
+    const String& known = folders_.absolute(text, folderLength);
     if (!known.IsEmpty()) absolute = &known;
   }
   String key;

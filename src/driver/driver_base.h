@@ -9,6 +9,7 @@
 #include "core/string.h"
 #include "frontend/source_file_record.h"
 #include "platform/file_time.h"
+#include "platform/folder_cache.h"
 
 namespace vexa {
 
@@ -72,9 +73,9 @@ protected:
   Array<String> files_;                // paths accepted by addFile, in order
   HashMap<ModuleSources*> units_;      // absolute folder/base name -> its sources
   // Folder of a path as given -> its absolute folder (empty when it cannot
-  // be entered): the files of one folder are paired without resolving the
-  // folder again for each of them.
-  StringHashMap absoluteFolders_;
+  // be entered): the files of one folder are paired, and named when they
+  // are parsed, without resolving the folder again for each of them.
+  FolderCache folders_;
   Array<ModuleSources*> unitList_;     // in creation order
 };
 

@@ -1,6 +1,7 @@
 // FileUnit: absolute path resolution and cloning.
 #include "frontend/file_unit.h"
 
+#include "platform/folder_cache.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/shortcuts.h"
@@ -13,9 +14,9 @@ namespace {
 // that a loop of links cannot hold the run.
 constexpr int kMaxShortcutHops = 32;
 
-// The folder part made absolute and the file part appended; empty when the
-// folder cannot be entered.
-String absoluteInFolder(const String& path) {
+// The folder part made absolute (through the cache when there is one) and
+// the file part appended; empty when the folder cannot be entered.
+String absoluteInFolder(const String& path, FolderCache* folders) {
   String folder;
   String file;
   if (!splitFolderAndName(path.Text(), folder, file)) {
@@ -24,7 +25,7 @@ String absoluteInFolder(const String& path) {
   } else if (folder.IsEmpty()) {
     folder = "/";  // a path right below the root
   }
-  String absolute = absoluteFolder(folder.Text());
+  String absolute = folders ? folders->absolute(folder) : absoluteFolder(folder.Text());
   if (absolute.IsEmpty()) return String();
   if (!absolute.EndsWith("/")) absolute += "/";
   absolute += file;
@@ -33,7 +34,7 @@ String absoluteInFolder(const String& path) {
 
 }  // namespace
 
-String FileUnit::resolveAbsolutePath(const char* given) {
+String FileUnit::resolveAbsolutePath(const char* given, FolderCache* folders) {
   String path = withSlashes(given ? given : "");
   if (path.IsEmpty()) return path;
   String current = path;
@@ -44,14 +45,16 @@ String FileUnit::resolveAbsolutePath(const char* given) {
     current = withSlashes(target.Text());
     resolved = true;
   }
-  String absolute = absoluteInFolder(current);
+  String absolute = absoluteInFolder(current, folders);
   if (!absolute.IsEmpty()) return absolute;
   return resolved ? current : path;
 }
 
-void FileUnit::setName(const char* name) {
+void FileUnit::setName(const char* name) { setName(name, nullptr); }
+
+void FileUnit::setName(const char* name, FolderCache* folders) {
   Unit::setName(name);
-  absolutePath_ = name ? resolveAbsolutePath(name) : String();
+  absolutePath_ = name ? resolveAbsolutePath(name, folders) : String();
 }
 
 Unit* FileUnit::clone() const {

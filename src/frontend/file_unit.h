@@ -8,12 +8,16 @@
 
 namespace vexa {
 
+class FolderCache;
+
 class FileUnit : public Unit {
 public:
   FileUnit() = default;
   explicit FileUnit(const char* name) { setName(name); }
 
   void setName(const char* name) override;
+  // The same, with the folder's absolute form taken from the cache.
+  void setName(const char* name, FolderCache* folders);
   bool isFile() const override { return true; }
   Unit* clone() const override;
 
@@ -25,8 +29,9 @@ public:
 
   // The absolute form of a file path: a shortcut ("*.lnk") is followed to
   // its target (repeatedly, a bounded number of times), then the folder
-  // part is made absolute. The path itself when nothing can be resolved.
-  static String resolveAbsolutePath(const char* path);
+  // part is made absolute (through folders when given). The path itself
+  // when nothing can be resolved.
+  static String resolveAbsolutePath(const char* path, FolderCache* folders = nullptr);
 
 private:
   String absolutePath_;

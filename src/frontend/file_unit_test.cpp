@@ -9,6 +9,7 @@
 
 #include "frontend/token_kind.h"
 #include "platform/files.h"
+#include "platform/folder_cache.h"
 #include "platform/folders.h"
 #include "platform/shortcuts.h"
 #include "platform/temp_folder.h"
@@ -46,14 +47,20 @@ TEST_F(FileUnitTest, TheNameIsKeptAndThePathMadeAbsolute) {
       {"sub/../sub/x.h", root_ + "/sub/x.h"},
       {"nowhere/x.h", "nowhere/x.h"},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    FileUnit unit(r.name);
-    EXPECT_TRUE(unit.isFile());
-    EXPECT_EQ(str(unit.name()), r.name);
-    EXPECT_EQ(str(unit.absolutePath()), r.expected);
-    EXPECT_EQ(str(currentDirectory()), root_);  // restored
-  }
+  FolderCache folders;  // the same answers through the run's cache, asked twice
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.name);
+      FileUnit unit(r.name);
+      EXPECT_TRUE(unit.isFile());
+      EXPECT_EQ(str(unit.name()), r.name);
+      EXPECT_EQ(str(unit.absolutePath()), r.expected);
+      EXPECT_EQ(str(currentDirectory()), root_);  // restored
+      FileUnit cached;
+      cached.setName(r.name, &folders);
+      EXPECT_EQ(str(cached.absolutePath()), r.expected);
+    }
+  EXPECT_EQ(folders.count(), 4);  // sub (written two ways), ".", sub/../sub, nowhere
 }
 
 TEST_F(FileUnitTest, ShortcutsAreFollowed) {

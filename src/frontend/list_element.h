@@ -7,11 +7,41 @@
 // table of virtual functions would only cost every token a word.
 #pragma once
 
+#include <cstdint>
+
 #include "core/check.h"
 
 namespace vexa {
 
 class TokenList;
+
+// The owning list of an element, kept as the list's number (32 bits, 0 for
+// none) rather than its address: a large file makes millions of tokens,
+// and the four bytes saved let a token's own small fields share the word.
+// It reads, compares and is assigned like a TokenList pointer.
+class ListOwner {
+public:
+  ListOwner() = default;
+  ListOwner(const ListOwner&) = delete;
+  ListOwner& operator=(const ListOwner&) = delete;
+
+  ListOwner& operator=(TokenList* list);
+  operator TokenList*() const;
+  TokenList* operator->() const { return *this; }
+  // By number; both forms, so that neither kind of list pointer has to
+  // go through the conversion above.
+  bool operator==(const TokenList* list) const;
+  bool operator==(TokenList* list) const { return *this == static_cast<const TokenList*>(list); }
+  bool operator==(const ListOwner& other) const { return number_ == other.number_; }
+  bool operator==(decltype(nullptr)) const { return number_ == 0; }
+
+  bool isSet() const { return number_ != 0; }
+  uint32_t number() const { return number_; }
+  void setNumber(uint32_t number) { number_ = number; }
+
+private:
+  uint32_t number_ = 0;
+};
 
 class ListElement {
 public:
@@ -19,15 +49,16 @@ public:
   ListElement(const ListElement&) = delete;
   ListElement& operator=(const ListElement&) = delete;
 
-  TokenList* _belonging_to = nullptr;  // the owning list, null when in none
   ListElement* next = nullptr;
   ListElement* prev = nullptr;
+  // Last, so that a token's small fields fill the rest of its word.
+  ListOwner _belonging_to;  // the owning list, none when in none
 
 protected:
   // Destroying an element that is still linked is a programming error and
   // stops the program. Protected, so that deleting through a ListElement
   // pointer does not compile.
-  ~ListElement() { VEXA_CHECK(! _belonging_to); }
+  ~ListElement() { VEXA_CHECK(! _belonging_to.isSet()); }
 };
 
 }  // namespace vexa

@@ -47,7 +47,7 @@ bool SourceFileRecord::parse(const FrontEnd& frontEnd) {
   struct stat status;
   bool haveStatus = SysCall::fstat(fd, &status, frontEnd.messages) == 0;
   if (haveStatus) unit_->modificationTime = FileTime::fromTimespec(status.st_mtim);
-  unit_->setName(path_.Text());
+  unit_->setName(path_.Text(), frontEnd.folders);
 
   if (frontEnd.scanner) {
     // A size of 0 makes the scanner read the file as a stream.

@@ -11,6 +11,7 @@ namespace vexa {
 
 class FileModel;
 class FileUnit;
+class FolderCache;
 class MessageStream;
 class Project;
 class Scanner;
@@ -37,6 +38,8 @@ struct FrontEnd {
   MessageStream* messages = nullptr;
   Scanner* scanner = nullptr;
   SourceParser* parser = nullptr;
+  // The run's absolute folders; null: each file's folder is resolved anew.
+  FolderCache* folders = nullptr;
 };
 
 class SourceFileRecord {

@@ -3,8 +3,6 @@
 // storage.
 #include "frontend/token.h"
 
-#include <sys/mman.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -21,11 +19,11 @@ namespace vexa {
 
 namespace {
 
-// Blocks are 2 MB and aligned so that the host can back them with large
-// pages: a big file makes millions of tokens, and taking their storage page
-// by page would cost more than scanning. The first bytes of a block link it
-// to the one before.
-constexpr size_t kBlockBytes = size_t(2) << 20;
+// Blocks of 1 MB: few heap calls for millions of tokens. They are not
+// asked to be backed by large pages: the host clears such a page whole on
+// first touch, which cost more than the scan of what goes in it. The first
+// bytes of a block link it to the one before.
+constexpr size_t kBlockBytes = size_t(1) << 20;
 constexpr size_t kBlockHeader = 64;
 // Slots follow each other from the header on: each must be aligned for a
 // token, hold the free list's link, and (for the sanitizer's poisoning,
@@ -85,11 +83,8 @@ void TokenStorage::give(void* p) {
 }
 
 void TokenStorage::refill() {
-  void* memory = aligned_alloc(kBlockBytes, kBlockBytes);
+  void* memory = malloc(kBlockBytes);
   VEXA_CHECK(memory);  // out of memory
-#ifdef MADV_HUGEPAGE
-  madvise(memory, kBlockBytes, MADV_HUGEPAGE);
-#endif
   Block* block = static_cast<Block*>(memory);
   block->previous = blocks_;
   blocks_ = block;
@@ -142,7 +137,7 @@ OutputCondition* Token::storedCondition() const {
 void Token::dropExtras() {
   std::lock_guard<std::mutex> guard(extrasLock());
   extrasTable().erase(this);
-  flags &= static_cast<uint16_t>(~kTokenHasExtras);
+  flags &= static_cast<uint8_t>(~kTokenHasExtras);
 }
 
 Array<int32_t>& Token::newContinuations() {
@@ -162,14 +157,14 @@ void Token::setCondition(OutputCondition* c) {
   } else if (flags & kTokenHasContinuations) {
     std::lock_guard<std::mutex> guard(extrasLock());
     extrasTable().find(this)->second.condition = nullptr;
-    flags &= static_cast<uint16_t>(~kTokenHasCondition);
+    flags &= static_cast<uint8_t>(~kTokenHasCondition);
   } else if (flags & kTokenHasCondition) {
     dropExtras();
   }
 }
 
-uint16_t tokenFlagsOf(const char* k) {
-  uint16_t flags = 0;
+uint8_t tokenFlagsOf(const char* k) {
+  uint8_t flags = 0;
   if (k == TokenKind::comment) flags |= kTokenIsComment;
   if (k == TokenKind::cpp || k == TokenKind::wildcard || k == TokenKind::leftParen ||
       k == TokenKind::comma || k == TokenKind::rightParen || k == TokenKind::keyword ||
@@ -180,7 +175,7 @@ uint16_t tokenFlagsOf(const char* k) {
 
 void Token::setKind(const char* k) {
   kind = k;
-  flags = static_cast<uint16_t>((flags & kTokenHasExtras) | tokenFlagsOf(k));
+  flags = static_cast<uint8_t>((flags & kTokenHasExtras) | tokenFlagsOf(k));
 }
 
 bool Token::usesCanonicalText(int32_t tokenId) const { return usesCanonicalTextFor(tokenId, kind); }
@@ -188,7 +183,7 @@ bool Token::usesCanonicalText(int32_t tokenId) const { return usesCanonicalTextF
 Token* Token::clone() const {
   Token* copy = new Token(id, kind, text);
   copy->text = text;  // the clone keeps this text even where the id has a canonical one
-  copy->flags = static_cast<uint16_t>(flags & ~kTokenHasExtras);  // its own entry, if any, follows
+  copy->flags = static_cast<uint8_t>(flags & ~kTokenHasExtras);  // its own entry, if any, follows
   copy->location = location;
   if (const Array<int32_t>* pieces = continuations()) copy->newContinuations() = *pieces;
   return copy;
@@ -235,12 +230,12 @@ void Token::insertBefore(Token* t) {
 }
 
 Token* Token::nextToken() const {
-  if (!_belonging_to) return nullptr;
+  if (!_belonging_to.isSet()) return nullptr;
   return static_cast<Token*>(next);
 }
 
 Token* Token::prevToken() const {
-  if (!_belonging_to) return nullptr;
+  if (!_belonging_to.isSet()) return nullptr;
   return static_cast<Token*>(prev);
 }
 

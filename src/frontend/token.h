@@ -1,6 +1,8 @@
 // Token: one piece of a source file with its exact text. Tokens are small
-// list elements: an id, a kind (compared by address), the interned text and
-// the shared position of their line; the rare parts (where line
+// list elements of five words: the links, the owning list's number, an id
+// of 16 bits, one byte of flags and one of kind (compared as the kind name's
+// address), the interned text and the shared position of their line; the
+// rare parts (where line
 // continuations were taken out of the text, the output condition) wait in a
 // side table. Token storage is recycled through a process-wide free list,
 // so scanning and destroying many tokens costs few heap calls.
@@ -21,13 +23,13 @@ namespace vexa {
 
 struct OutputCondition;  // attached by the composition, read by the writer
 
-enum TokenFlags : uint16_t {
+enum TokenFlags : uint8_t {
   kTokenIsComment = 1,  // kind "Comment"
   kTokenIsCpp = 2,      // C++ text: operators, literals, words, wildcards, ( , )
   // The token has an entry in the side table of rare parts (below); these
   // two bits belong to the token and are kept by it.
-  kTokenHasContinuations = 0x4000,
-  kTokenHasCondition = 0x8000,
+  kTokenHasContinuations = 0x40,
+  kTokenHasCondition = 0x80,
   kTokenHasExtras = kTokenHasContinuations | kTokenHasCondition,
 };
 
@@ -92,9 +94,10 @@ public:
   }
   void setCondition(OutputCondition* c);
 
-  int32_t id;
-  uint16_t flags = 0;
-  // Beside the id and the flags, in what would be padding.
+  // Every id fits: token ids run from -3 to 501, preprocessor and
+  // directive ids below 32. In the word of the owning list's number.
+  int16_t id;
+  uint8_t flags = 0;
   TokenKindField kind;
   LocationRef location;
   DString text;
@@ -105,7 +108,8 @@ private:
   // For the scanner, which has decided the text, the flags and the
   // position already.
   Token(int32_t id, TokenKindField kind, DString text, uint16_t flags, Location* location, Prepared)
-      : id(id), flags(flags), kind(kind), location(location), text(text) {}
+      : id(static_cast<int16_t>(id)), flags(static_cast<uint8_t>(flags)), kind(kind), location(location),
+        text(text) {}
 
   const Array<int32_t>* storedContinuations() const;
   OutputCondition* storedCondition() const;
@@ -114,11 +118,12 @@ private:
   void setKind(const char* kind);
 };
 
-// Links, id, flags and kind, location and text: six words.
-static_assert(sizeof(Token) <= 48, "a token takes six words");
+// Links; the owning list's number with id, flags and kind; location and
+// text: five words.
+static_assert(sizeof(Token) <= 40, "a token takes five words");
 
 // The flags that go with a kind.
-uint16_t tokenFlagsOf(const char* kind);
+uint8_t tokenFlagsOf(const char* kind);
 
 // Counters of the token free list, for tests and benchmarks.
 struct TokenStorageStats {

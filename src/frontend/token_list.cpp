@@ -2,18 +2,89 @@
 // a token, so clearing and copying treat them as tokens.
 #include "frontend/token_list.h"
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 #include "core/check.h"
 
 namespace vexa {
 
+namespace {
+
+// Numbers of the lists that exist. Numbers are given out under a lock and
+// reused when a list goes; finding the list of a number takes no lock: its
+// slot was written before any element could carry the number.
+class ListNumbers {
+public:
+  uint32_t take(TokenList* list) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    uint32_t n;
+    if (!free_.empty()) {
+      n = free_.back();
+      free_.pop_back();
+    } else {
+      VEXA_CHECK(next_ < kChunks * kChunkSize);  // too many lists at once
+      n = next_++;
+    }
+    std::atomic<TokenList**>& chunk = chunks_[n / kChunkSize];
+    if (!chunk.load(std::memory_order_relaxed)) chunk.store(new TokenList*[kChunkSize](), std::memory_order_release);
+    chunk.load(std::memory_order_relaxed)[n % kChunkSize] = list;
+    return n;
+  }
+  void give(uint32_t n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    chunks_[n / kChunkSize].load(std::memory_order_relaxed)[n % kChunkSize] = nullptr;
+    free_.push_back(n);
+  }
+  TokenList* find(uint32_t n) const {
+    if (n == 0) return nullptr;
+    return chunks_[n / kChunkSize].load(std::memory_order_acquire)[n % kChunkSize];
+  }
+
+private:
+  static constexpr uint32_t kChunkSize = 1u << 16;
+  static constexpr uint32_t kChunks = 1u << 14;
+  std::atomic<TokenList**> chunks_[kChunks] = {};
+  std::mutex mutex_;
+  std::vector<uint32_t> free_;
+  uint32_t next_ = 1;  // 0 is no list
+};
+
+// Never destroyed: lists may still go while the process exits.
+ListNumbers& listNumbers() {
+  static ListNumbers* numbers = new ListNumbers();
+  return *numbers;
+}
+
+}  // namespace
+
+TokenList::TokenList() : number_(listNumbers().take(this)) {}
+
+TokenList::~TokenList() {
+  clear();
+  listNumbers().give(number_);
+}
+
+TokenList* TokenList::withNumber(uint32_t number) { return listNumbers().find(number); }
+
+ListOwner& ListOwner::operator=(TokenList* list) {
+  number_ = list ? list->number() : 0;
+  return *this;
+}
+
+ListOwner::operator TokenList*() const { return TokenList::withNumber(number_); }
+
+bool ListOwner::operator==(const TokenList* list) const { return number_ == (list ? list->number() : 0); }
+
 void TokenList::link(ListElement* before, ListElement* e) {
-  VEXA_CHECK(!e->_belonging_to);
+  VEXA_CHECK(!e->_belonging_to.isSet());
   ListElement* after = before ? before->next : head;
   e->prev = before;
   e->next = after;
   if (before) before->next = e; else head = e;
   if (after) after->prev = e; else tail = e;
-  e->_belonging_to = this;
+  e->_belonging_to.setNumber(number_);
   current = e;
 }
 
@@ -46,7 +117,7 @@ void TokenList::clear() {
   while (e) {
     ListElement* next = e->next;
     e->prev = e->next = nullptr;
-    e->_belonging_to = nullptr;
+    e->_belonging_to.setNumber(0);
     static_cast<Token*>(e)->destroy();
     e = next;
   }
@@ -101,7 +172,7 @@ void TokenList::spliceAfter(ListElement* after, TokenList& other) {
   ListElement* first = other.head;
   ListElement* last = other.tail;
   other.head = other.tail = other.current = nullptr;
-  for (ListElement* e = first; e; e = e->next) e->_belonging_to = this;
+  for (ListElement* e = first; e; e = e->next) e->_belonging_to.setNumber(number_);
   ListElement* following = after ? after->next : head;
   first->prev = after;
   last->next = following;

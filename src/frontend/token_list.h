@@ -16,18 +16,18 @@ namespace vexa {
 
 class TokenList {
 public:
-  TokenList() = default;
+  TokenList();
   TokenList(const TokenList&) = delete;
   TokenList& operator=(const TokenList&) = delete;
-  ~TokenList() { clear(); }
+  ~TokenList();
 
   void append(ListElement* e) {
-    VEXA_CHECK(!e->_belonging_to);
+    VEXA_CHECK(!e->_belonging_to.isSet());
     e->prev = tail;
     e->next = nullptr;
     if (tail) tail->next = e; else head = e;
     tail = e;
-    e->_belonging_to = this;
+    e->_belonging_to.setNumber(number_);
     current = e;
   }
   void prepend(ListElement* e);
@@ -65,7 +65,15 @@ public:
   ListElement* tail = nullptr;
   ListElement* current = nullptr;  // touched last by an insertion
 
+  // The list's number, by which its elements name it (ListOwner); unique
+  // among the lists that exist, given back when the list goes.
+  uint32_t number() const { return number_; }
+  // The list of a number; null for 0.
+  static TokenList* withNumber(uint32_t number);
+
 private:
+  uint32_t number_;
+
   void link(ListElement* prev, ListElement* e);  // e after prev (front when null)
   void unlink(ListElement* e);
 };

@@ -20,7 +20,9 @@ Token* TokenStream::current() {
     return nullptr;
   }
   if (recorded_ % kChunkSize == 0) {
-    Chunk* c = new Chunk();
+    // Not value-initialised: a slot is written before it is read, and
+    // clearing 64 KB for every parsed file costs more than a small file's scan.
+    Chunk* c = new Chunk;
     if (last_) last_->next = c;
     else first_ = c;
     last_ = c;

@@ -14,8 +14,10 @@
 #include "output/module_set.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
+#include "platform/folder_status.h"
 #include "platform/files.h"
 #include "project/composed_class.h"
+#include "project/feature.h"
 #include "project/module.h"
 #include "project/project.h"
 
@@ -41,15 +43,76 @@ bool modificationTime(const char* path, FileTime& time) {
   return true;
 }
 
-bool isOutOfDate(const ComposedClass& composedClass, FileTime outputTime) {
-  if (outputTime.isZero()) return true;
-  for (const Module* module : composedClass.modules) {
-    const SourceFileRecord* file = datedFile(*module);
-    if (!file) continue;
-    FileTime time;
-    if (!modificationTime(file->path().Text(), time) || time > outputTime) return true;
+// Feature by feature: the files of one folder follow each other, and the
+// folder is walked once for all of them.
+void readModuleTimes(Project& project) {
+  project.moduleTimesRead = true;
+  FolderStatus folders;
+  for (Feature* feature : project)
+    for (Module* module : feature->modules) {
+      const SourceFileRecord* file = datedFile(*module);
+      struct stat status;
+      if (!file) {
+        module->datedState = Module::DatedState::kUnread;
+      } else if (folders.status(file->path().Text(), &status)) {
+        module->datedTime = FileTime::fromTimespec(status.st_mtim);
+        module->datedState = Module::DatedState::kRead;
+      } else {
+        module->datedState = Module::DatedState::kUnreadable;
+      }
+    }
+}
+
+// The time of the module's dated file as this run read it; false when it
+// cannot be read. A module that joined after the times were read (a mixin
+// application) is asked now.
+bool datedTime(const Module& module, FileTime& time) {
+  if (module.datedState == Module::DatedState::kRead) {
+    time = module.datedTime;
+    return true;
   }
-  return false;
+  if (module.datedState == Module::DatedState::kUnreadable) return false;
+  const SourceFileRecord* file = datedFile(module);
+  return file && modificationTime(file->path().Text(), time);
+}
+
+// The newest modification time of the class's module files; false when
+// one of them cannot be read.
+bool newestSourceTime(const ComposedClass& composedClass, FileTime& newest) {
+  newest = FileTime();
+  for (const Module* module : composedClass.modules) {
+    if (!datedFile(*module)) continue;
+    FileTime time;
+    if (!datedTime(*module, time)) return false;
+    if (time > newest) newest = time;
+  }
+  return true;
+}
+
+bool isOutOfDate(Project& project, ComposedClass& composedClass, FileTime outputTime) {
+  if (outputTime.isZero()) return true;
+  if (!project.moduleTimesRead) readModuleTimes(project);
+  FileTime newest;
+  if (!newestSourceTime(composedClass, newest)) return true;
+  if (newest <= outputTime) return false;
+  // Newer than the output, but perhaps only touched: the class was then
+  // composed from files of these times, came out unchanged and kept its
+  // older output time, and its record says up to which time that holds.
+  const FileTime& composedFrom = composedClass.record.sourcesTime;
+  return composedFrom.isZero() || newest > composedFrom;
+}
+
+// After an unchanged output got its old time back: when that time is older
+// than the module files (touched, not changed), the record keeps their
+// newest time, so that the next run does not compose the class again for
+// the same files.
+void recordSourcesTime(ComposedClass& composedClass, ClassGeneration& generation) {
+  if (composedClass.marks.notWritten || composedClass.record.basePath.IsEmpty()) return;
+  FileTime output = classOutputTime(generation, composedClass);
+  FileTime newest;
+  if (output.isZero() || !newestSourceTime(composedClass, newest) || newest <= output) return;
+  composedClass.record.sourcesTime = newest;
+  writeDependencies(composedClass);
 }
 
 const char* firstModulePath(const ComposedClass& composedClass) {
@@ -59,6 +122,12 @@ const char* firstModulePath(const ComposedClass& composedClass) {
 }
 
 }  // namespace
+
+void forgetModuleTimes(Project& project) {
+  project.moduleTimesRead = false;
+  for (Feature* feature : project)
+    for (Module* module : feature->modules) module->datedState = Module::DatedState::kUnread;
+}
 
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
   String header = generation.headerPath(composedClass);
@@ -80,7 +149,7 @@ bool needsParsing(Project& project, ComposedClass& composedClass, ClassGeneratio
   // A module file deleted, renamed or added leaves every remaining source
   // older than the output, but not its folder: then the header's record
   // of its modules tells. Read only when some feature folder is newer.
-  return isOutOfDate(composedClass, outputTime) || project.rebuildAll ||
+  return isOutOfDate(project, composedClass, outputTime) || project.rebuildAll ||
          (project.featureFoldersTime >= outputTime &&
           moduleSetChanged(generation.headerPath(composedClass), composedClass));
 }
@@ -110,6 +179,7 @@ void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGenera
 
 void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
   if (!composedClass.marks.composed || composedClass.marks.notWritten) return;
+  composedClass.record.sourcesTime = FileTime();
   composedClass.record.declNames.Clear();
   composedClass.record.implNames.Clear();
   composedClass.record.closure.Clear();
@@ -151,6 +221,7 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
       LogWriter::reportInfo("no changes found", file->path().Text());
       file->restoreTime();
     }
+    recordSourcesTime(composedClass, generation);
     return;
   }
   if (dependenciesChanged(project, composedClass, generation) && touch(composedClass)) ++project.dependentCount;
@@ -158,7 +229,6 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
 
 bool touch(const ComposedClass& composedClass) {
   fprintf(Console::out(), "touch-dep: %s (%s)\n", composedClass.record.basePath.Text(), composedClass.name.Text());
-  fflush(Console::out());
   if (composedClass.record.basePath.IsEmpty()) return true;
   String source = composedClass.record.basePath;
   source += ".cpp";

@@ -14,6 +14,13 @@ class ClassGeneration;
 class Project;
 struct ComposedClass;
 
+// Forgets the module file times of an earlier run: the first parse
+// decision of this run that needs them reads the time of every module's
+// file (its header-like file when it has one, else its source-like file)
+// at once, folder by folder. A module that joins later (a mixin
+// application) has its time read when asked.
+void forgetModuleTimes(Project& project);
+
 // The time of the class's output: its header's modification time; 1 when
 // the class names no header, zero when the header cannot be read or is no
 // file (a folder in its place).

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 
 #include "diagnostics/log_writer.h"
 #include "platform/files.h"
@@ -19,10 +22,41 @@ String depPath(const ComposedClass& composedClass) {
   return path;
 }
 
+const char kSourcesPrefix[] = "sources:";
+
+// "<seconds>.<nanoseconds>": digits, a dot and nine digits, nothing else;
+// false for any other text.
+bool parseTime(const String& text, FileTime& time) {
+  const char* p = text.Text();
+  uint32_t n = text.Length();
+  if (n < 11 || n > 30 || p[n - 10] != '.') return false;
+  int64_t seconds = 0;
+  int32_t nanoseconds = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (i == n - 10) continue;
+    if (p[i] < '0' || p[i] > '9') return false;
+    if (i < n - 10) {
+      if (seconds > (INT64_MAX - 9) / 10) return false;
+      seconds = seconds * 10 + (p[i] - '0');
+    } else {
+      nanoseconds = nanoseconds * 10 + (p[i] - '0');
+    }
+  }
+  if (seconds == 0 && nanoseconds == 0) return false;
+  time = FileTime(seconds, nanoseconds);
+  return true;
+}
+
 void addLine(ComposedClass& composedClass, const char* line, uint32_t length) {
   while (length > 0 && line[length - 1] == '\r') --length;
   if (length == 0) return;
   String text(line, length);
+  if (text.StartsWith(kSourcesPrefix)) {
+    // A class name never holds a colon, so this is no name.
+    FileTime time;
+    if (parseTime(text.Mid(sizeof kSourcesPrefix - 1), time)) composedClass.record.sourcesTime = time;
+    return;
+  }
   if (text.StartsWith("impl:"))
     composedClass.record.implNames.Slot(text.Mid(5)) = true;
   else if (text.StartsWith("decl:"))
@@ -64,6 +98,12 @@ String dependencyText(const ComposedClass& composedClass) {
   String text;
   appendLines(text, composedClass.record.declNames, "decl:", composedClass.name);
   appendLines(text, composedClass.record.implNames, "impl:", composedClass.name);
+  const FileTime& time = composedClass.record.sourcesTime;
+  if (!time.isZero()) {
+    char line[64];
+    snprintf(line, sizeof line, "%s%" PRId64 ".%09" PRId32 "\n", kSourcesPrefix, time.seconds, time.nanoseconds);
+    text += line;
+  }
   return text;
 }
 

@@ -48,6 +48,41 @@ TEST(DependencyFile, ReadsEveryKindOfLine) {
   }
 }
 
+// The time the class's output was composed from: a "sources:" line with
+// seconds, a dot and nine digits; any other text after the prefix is no
+// time and no name either.
+TEST(DependencyFile, SourcesLineHoldsTheNewestModuleTime) {
+  struct Case {
+    const char* text;
+    FileTime time;
+    std::set<std::string> decl;
+  } cases[] = {
+      {"decl:B\nsources:1000000101.000000005\n", FileTime(1000000101, 5), {"B"}},
+      {"sources:1700000000.123456789\r\n", FileTime(1700000000, 123456789), {}},
+      {"sources:12\n", FileTime(), {}},
+      {"sources:12.5\n", FileTime(), {}},
+      {"sources:-1.000000000\n", FileTime(), {}},
+      {"sources:1.0000000001\n", FileTime(), {}},
+      {"sources:x.000000000\n", FileTime(), {}},
+      {"sources:\n", FileTime(), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ComposedClass record{String("A")};
+    addDependencies(record, String(c.text));
+    EXPECT_EQ(record.record.sourcesTime, c.time);
+    EXPECT_EQ(keys(record.record.declNames), c.decl);
+    EXPECT_EQ(record.record.implNames.Count(), 0);
+  }
+
+  ComposedClass written{String("A")};
+  written.record.implNames.Slot("B") = true;
+  written.record.sourcesTime = FileTime(1000000101, 5);
+  EXPECT_STREQ(dependencyText(written).Text(), "impl:B\nsources:1000000101.000000005\n");
+  written.record.implNames.Clear();
+  EXPECT_STREQ(dependencyText(written).Text(), "sources:1000000101.000000005\n");
+}
+
 TEST(DependencyFile, ReadFromBasePath) {
   TestTree tree;
   ComposedClass record{String("A")};

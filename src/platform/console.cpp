@@ -3,6 +3,10 @@
 
 #include <stdio_ext.h>
 #include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include "core/check.h"
 
@@ -11,6 +15,71 @@ namespace vexa {
 namespace {
 FILE* redirectedOut = nullptr;
 FILE* redirectedErr = nullptr;
+
+// Standard output as the run writes it, once bufferOutput has put it in
+// place: whole lines wait in one buffer and go out in large writes; a line
+// begun waits until it is complete. Before anything goes to standard
+// error the whole lines go out and a begun line keeps waiting, so where
+// the two channels meet (a terminal, "2>&1") every byte stands where it
+// stood when each line was written out as it was completed.
+class LineBuffer {
+public:
+  explicit LineBuffer(bool terminal) : terminal_(terminal) {}
+
+  void add(const char* p, size_t n) {
+    bytes_.Append(p, static_cast<uint32_t>(n));
+    if (terminal_ || bytes_.Length() >= kBlock) writeLines();
+    // A line longer than any real one is not held back whole.
+    if (bytes_.Length() >= 4 * kBlock) writeOut(bytes_.Length());
+  }
+  // Writes every complete line.
+  void writeLines() {
+    const char* p = bytes_.Text();
+    uint32_t n = bytes_.Length();
+    while (n > 0 && p[n - 1] != '\n') --n;
+    writeOut(n);
+  }
+  void writeAll() { writeOut(bytes_.Length()); }
+
+private:
+  static constexpr uint32_t kBlock = 1 << 16;
+
+  // The first n bytes, to the standard output's descriptor.
+  void writeOut(uint32_t n) {
+    if (n == 0) return;
+    const char* p = bytes_.Text();
+    uint32_t done = 0;
+    while (done < n) {
+      ssize_t w = write(STDOUT_FILENO, p + done, n - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;  // as stdio does: what cannot be written is dropped
+      done += static_cast<uint32_t>(w);
+    }
+    bytes_ = String(p + n, bytes_.Length() - n);
+  }
+
+  bool terminal_;
+  String bytes_;
+};
+
+LineBuffer* lines = nullptr;  // null until bufferOutput
+
+ssize_t writeLines(void* cookie, const char* p, size_t n) {
+  static_cast<LineBuffer*>(cookie)->add(p, n);
+  return static_cast<ssize_t>(n);
+}
+
+int closeLines(void* cookie) {
+  static_cast<LineBuffer*>(cookie)->writeAll();
+  return 0;
+}
+
+void writeAllLines() {
+  if (!lines) return;
+  flockfile(stdout);
+  lines->writeAll();
+  funlockfile(stdout);
+}
 
 // The recording channels of one thread, made on its first recording.
 struct Recording {
@@ -62,7 +131,18 @@ FILE* Console::out() {
 }
 
 FILE* Console::err() {
-  if (recording.record) return recording.err;
+  if (recording.record) {
+    // As below: what was printed before goes first.
+    fflush(recording.out);
+    return recording.err;
+  }
+  if (!redirectedOut && lines) {
+    flockfile(stdout);
+    lines->writeLines();
+    funlockfile(stdout);
+  } else {
+    fflush(out());  // no system call when nothing waits
+  }
   return redirectedErr ? redirectedErr : stderr;
 }
 
@@ -102,16 +182,35 @@ ConsoleRecorder::~ConsoleRecorder() {
 
 void ConsoleRecord::replay() const {
   FILE* out = Console::out();
-  FILE* err = Console::err();
   for (const Piece& piece : pieces_) {
     if (piece.action) {
       piece.action();
       continue;
     }
-    FILE* to = piece.error ? err : out;
+    // Standard error is asked for each piece: asking writes out the lines
+    // printed before it.
+    FILE* to = piece.error ? Console::err() : out;
     fwrite(piece.text.data(), 1, piece.text.size(), to);
     if (piece.flushed) fflush(to);
   }
+}
+
+void Console::bufferOutput() {
+  if (lines) return;
+  fflush(stdout);
+  auto* buffer = new LineBuffer(isatty(STDOUT_FILENO) == 1);
+  cookie_io_functions_t io = {nullptr, writeLines, nullptr, closeLines};
+  FILE* stream = fopencookie(buffer, "w", io);
+  if (!stream) {
+    delete buffer;
+    return;  // standard output stays as it is
+  }
+  // Unbuffered: every write reaches the line buffer at once.
+  setvbuf(stream, nullptr, _IONBF, 0);
+  lines = buffer;
+  // The C library's standard streams are variables that may be set.
+  stdout = stream;
+  atexit(writeAllLines);
 }
 
 void Console::redirect(FILE* out, FILE* err) {

@@ -16,9 +16,17 @@ namespace vexa {
 
 class Console {
 public:
-  // Standard output and standard error unless redirected.
+  // Standard output and standard error unless redirected. Asking for the
+  // error channel first writes out the complete lines that wait for the
+  // output channel (a begun line keeps waiting), so that the two keep
+  // their order where they meet (a terminal, "2>&1").
   static FILE* out();
   static FILE* err();
+  // Called once at start-up, before anything is printed: standard output
+  // then keeps complete lines in one buffer and writes them in large
+  // blocks (on a terminal each line as it is completed), a begun line when
+  // it is completed, and everything at exit.
+  static void bufferOutput();
   // Sends the channels elsewhere; a null stream restores the standard one.
   static void redirect(FILE* out, FILE* err);
 };

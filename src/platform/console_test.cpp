@@ -1,14 +1,39 @@
-// Tests of console recording: what a thread prints while it records comes
-// out, on replay, on the replaying thread's channels in the order printed,
-// and nothing of it is printed before.
+// Tests of Console: what waits in the output channel's buffer goes out
+// before anything is written to the error channel, so that the two keep
+// their order where they meet; and of console recording: what a thread
+// prints while it records comes out, on replay, on the replaying thread's
+// channels in the order printed, and nothing of it is printed before.
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <thread>
 
 namespace vexa {
 namespace {
+
+off_t bytesOnDisk(FILE* f) {
+  struct stat st;
+  return fstat(fileno(f), &st) == 0 ? st.st_size : -1;
+}
+
+TEST(Console, ErrorChannelEmptiesTheOutputBufferFirst) {
+  FILE* out = tmpfile();
+  FILE* err = tmpfile();
+  ASSERT_TRUE(out && err);
+  ASSERT_EQ(setvbuf(out, nullptr, _IOFBF, 1 << 16), 0);
+  Console::redirect(out, err);
+  fputs("parsing..\n", Console::out());
+  fputs("F000/C000 (10 LOC)\n", Console::out());
+  EXPECT_EQ(bytesOnDisk(out), 0);  // buffered: no write per line
+  FILE* channel = Console::err();
+  EXPECT_EQ(channel, err);
+  EXPECT_EQ(bytesOnDisk(out), 29);  // both lines, before the error's text
+  Console::redirect(nullptr, nullptr);
+  fclose(out);
+  fclose(err);
+}
 
 TEST(ConsoleRecord, KeepsWhatAThreadPrintsForALaterReplay) {
   ConsoleCapture capture;
@@ -33,8 +58,8 @@ TEST(ConsoleRecord, KeepsWhatAThreadPrintsForALaterReplay) {
   EXPECT_STREQ(capture.out().Text(), "before\none two\nthreeone two\nthree");
 }
 
-// Standard output reaches a shared file where it was flushed, standard
-// error where it was printed: as the prints themselves would have mixed.
+// Standard output reaches a shared file before each piece of standard
+// error, as the prints themselves mix when no thread records them.
 TEST(ConsoleRecord, MixesTheChannelsAsThePrintsWould) {
   FILE* both = tmpfile();
   ASSERT_TRUE(both);
@@ -56,9 +81,8 @@ TEST(ConsoleRecord, MixesTheChannelsAsThePrintsWould) {
   char text[64] = {};
   size_t n = fread(text, 1, sizeof text - 1, both);
   fclose(both);
-  // One file, one buffer: the kept pieces in the order they were kept
-  // (output at its flush, error at once, the unflushed rest last).
-  EXPECT_EQ(std::string(text, n), "E1aE2b");
+  // One file: what was printed before each error stands before it.
+  EXPECT_EQ(std::string(text, n), "aE1bE2");
 }
 
 TEST(ConsoleRecord, ARecorderKeepsOnlyItsOwnThread) {

@@ -74,6 +74,14 @@ bool makeFolders(const char* path) {
   String hostPath = withSlashes(path);
   trimTrailing(hostPath, "/");
   if (hostPath.IsEmpty()) return false;
+  // Mostly the folder or its parent exists: one call then, not one per
+  // component.
+  if (mkdir(hostPath.Text(), 0777) == 0) return true;
+  if (errno == EEXIST) {
+    if (isFolder(hostPath.Text())) return true;
+    errno = ENOTDIR;  // a file in the folder's place
+    return false;
+  }
   for (uint32_t i = 1; i < hostPath.Length(); ++i) {
     if (hostPath[i] != '/') continue;
     String part = hostPath.Left(i);

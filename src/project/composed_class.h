@@ -9,6 +9,7 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "platform/file_time.h"
 
 namespace vexa {
 
@@ -20,6 +21,11 @@ struct DependencyRecord {
   String basePath;      // outputFolder + the class name
   HashMap<bool> declNames;  // names in the headers' include sets (a set)
   HashMap<bool> implNames;  // names in the sources' include sets (a set)
+  // The newest time of the class's module files when it was last composed
+  // and its header came out unchanged, keeping an older time than those
+  // files (they were touched, not changed): up to that time the sources
+  // are the ones the output was made from. Zero: none recorded.
+  FileTime sourcesTime;
   // Every composed class reachable through declNames, transitively; keys
   // are ComposedClass pointers. Worked out once per run.
   AddressMap<bool> closure;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/string.h"
+#include "platform/file_time.h"
 
 namespace vexa {
 
@@ -32,6 +33,12 @@ struct Module {
   String mixinOrigin;              // the applied module's name
   bool appliedAsMixin = false;     // applied as a mixin somewhere
   int32_t linesOfCode = 0;
+  // The modification time of the file that stands for the module in the
+  // run's parse decision, read for all modules at once when the first
+  // decision needs it (output/change_detection); unread until then.
+  FileTime datedTime;
+  enum class DatedState : int8_t { kUnread, kRead, kUnreadable };
+  DatedState datedState = DatedState::kUnread;
 
   // The Module of sources, or null. Process-wide.
   static Module* find(const ModuleSources* sources);

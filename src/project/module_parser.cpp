@@ -214,8 +214,9 @@ bool parseModule(Module& m) {
     if (!m.mainClass || c->line() < m.mainClass->line()) m.mainClass = c;
   }
   m.mainClassName = m.mainClass ? String(m.mainClass->nameText()) : String("NULL");
+  // Not flushed: into a file or pipe the progress lines go out in blocks
+  // (a terminal shows each line, see Console::bufferOutput).
   fputs("\n", out);
-  fflush(out);
   return expandMixins(m);
 }
 

@@ -54,6 +54,9 @@ public:
   // run starts parsing: a module file added, deleted or renamed since a
   // class was written makes its folder newer than the class's output.
   FileTime featureFoldersTime;
+  // This run's module file times are read (the parse decision reads them
+  // all at once, on first need).
+  bool moduleTimesRead = false;
 
   // Reads the equation with its imports and resolves the features. False
   // when the equation cannot be read or no usable directories exist.

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# End-to-end check of a source touched but not changed (as a checkout or
+# `cp -p` leaves it): the class is composed once more, its outputs come out
+# the same and keep their times, and from then on every run finds nothing
+# to do and parses nothing, until the source really changes.
+set -u
+. "$(dirname "$0")/test_lib.sh" "$1"
+
+cp "$vexa" "$root/vexa" && cp -r "$(dirname "$vexa")/codetemplates" "$root/codetemplates"
+touch -d '2001-01-01' "$root/vexa"
+src="$root/src"
+out="$src/.output.p"
+mkdir -p "$src/F" "$src/G"
+printf 'F\nG\n' > "$src/p.equation"
+printf 'class A {\npublic:\n  int f() { return 1; }\n};\n' > "$src/F/A.h"
+printf 'refines class A {\npublic:\n  int f() { return super::f() + 1; }\n};\n' > "$src/G/A.h"
+printf 'class B {\npublic:\n  A a;\n};\n' > "$src/F/B.h"
+touch -d '2001-01-01' "$src/p.equation" "$src"/F/*.h "$src"/G/*.h
+
+run() { text=$(cd "$src" && timeout 20 "$root/vexa" -gpp p 2>&1); rc=$?; }
+# The progress lines of the modules parsed: "<feature>/<module> (<n> LOC)".
+parsed() { printf '%s\n' "$text" | grep -e ' LOC)$' | LC_ALL=C sort | tr '\n' ' '; }
+counts() { printf '%s\n' "$text" | grep -e 'files generated'; }
+times() { (cd "$out" && LC_ALL=C stat -c '%n %y' A.h B.h); }
+
+run
+check "first run: exit code" 0 "$rc"
+check "first run: every module parsed" "F/A (4 LOC) F/B (4 LOC) G/A (4 LOC) " "$(parsed)"
+touch -d '2001-01-02' "$out"/*.h
+before=$(times)
+
+for way in touch cp; do
+  case $way in
+    touch) touch -d '2001-01-03' "$src/G/A.h" ;;
+    # An identical copy that is newer, copied over with its time.
+    cp) cp "$src/G/A.h" "$root/A.h" && touch -d '2001-01-04' "$root/A.h" && cp -p "$root/A.h" "$src/G/A.h" ;;
+  esac
+  run
+  check "$way: exit code" 0 "$rc"
+  check "$way: A composed once more" "F/A (4 LOC) G/A (4 LOC) " "$(parsed)"
+  check "$way: unchanged" "$(printf '%s' "$out/A.h" | tr / '\\') : info: no changes found" \
+    "$(printf '%s\n' "$text" | grep 'no changes found')"
+  check "$way: counts" "1 files generated (1 + 0 dependent)" "$(counts)"
+  check "$way: output times kept" "$before" "$(times)"
+  for again in 1 2; do
+    run
+    check "$way, run $again after: nothing parsed" "" "$(parsed)"
+    check "$way, run $again after: counts" "0 files generated (0 + 0 dependent)" "$(counts)"
+    check "$way, run $again after: output times kept" "$before" "$(times)"
+  done
+done
+
+# A real edit after all that is composed again, and its output changes.
+printf 'refines class A {\npublic:\n  int f() { return super::f() + 2; }\n};\n' > "$src/G/A.h"
+run
+check "edited: A composed" "F/A (4 LOC) G/A (4 LOC) " "$(parsed)"
+# B holds an A by value: its source is touched for A's changed header.
+check "edited: counts" "2 files generated (1 + 1 dependent)" "$(counts)"
+grep -q 'return F_f() + 2;' "$out/A.h" || { echo "FAIL: edited: the new text is written"; fail=1; }
+run
+check "edited, run after: nothing parsed" "" "$(parsed)"
+
+exit $fail
