@@ -1,6 +1,8 @@
 // Reading and writing ".dep" files.
 #include "output/dependency_file.h"
 
+#include <cstring>
+
 #include "platform/files.h"
 #include "project/composed_class.h"
 
@@ -15,6 +17,10 @@ String depPath(const ComposedClass& composedClass) {
 }
 
 void addLine(ComposedClass& composedClass, const char* line, uint32_t length) {
+  // A name ends at a NUL byte, as every text of the system does; cut there
+  // first, so that the carriage returns dropped are those at the end of
+  // the name kept, and the name written back is the one read.
+  length = static_cast<uint32_t>(strnlen(line, length));
   while (length > 0 && line[length - 1] == '\r') --length;
   if (length == 0) return;
   String text(line, length);
