@@ -87,16 +87,11 @@ std::set<std::string> names(const HashMap<bool>& set, const String& own) {
   return out;
 }
 
-const TempFolder& scratch() {
-  static TempFolder* folder = new TempFolder("vexa-fuzz-dep");
-  return *folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quietConsole();
-  const TempFolder& root = scratch();
+  const TempFolder& root = fuzz::scratchFolder("vexa-fuzz-dep");
   if (!root.ok() || size == 0) return 0;
   uint8_t changedBits = data[0];
 

@@ -23,18 +23,13 @@ using namespace vexa;
 
 constexpr size_t kMaxImports = 4;
 
-// The scratch folder; its name must not hold the word the reader looks for
-// to decide whether to append the extension.
-const TempFolder& scratch() {
-  static TempFolder* folder = new TempFolder("vexa-fuzz-eq");
-  return *folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quietConsole();
-  const TempFolder& root = scratch();
+  // The folder's name must not hold the word the reader looks for to
+  // decide whether to append the extension.
+  const TempFolder& root = fuzz::scratchFolder("vexa-fuzz-eq");
   if (!root.ok()) return 0;
 
   std::vector<fuzz::InputPart> parts = fuzz::splitParts(data, size, kMaxImports);

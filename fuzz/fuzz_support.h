@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/console.h"
+#include "platform/temp_folder.h"
 
 namespace vexa::fuzz {
 
@@ -60,6 +64,18 @@ inline bool writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   return static_cast<bool>(out);
+}
+
+// The harness's scratch folder (one per process) with the given folders
+// in it, made on first use and removed when the process exits.
+inline const TempFolder& scratchFolder(const char* prefix, std::initializer_list<const char*> folders = {}) {
+  static TempFolder folder(prefix);
+  static bool made = [&] {
+    for (const char* name : folders) mkdir(folder.path(name).Text(), 0700);
+    return true;
+  }();
+  (void)made;
+  return folder;
 }
 
 // Sends the console channels to /dev/null for the process, once: the

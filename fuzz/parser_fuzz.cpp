@@ -68,21 +68,11 @@ FileName parseName(const std::string& name) {
   return f;
 }
 
-// The scratch folder with one folder per feature, made once per process.
-const TempFolder& scratch() {
-  static TempFolder* folder = [] {
-    auto* f = new TempFolder("vexa-fuzz-parser");
-    for (int k = 0; k < kFeatures; ++k) mkdir(f->path(("f" + std::to_string(k)).c_str()).Text(), 0700);
-    return f;
-  }();
-  return *folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quietConsole();
-  const TempFolder& root = scratch();
+  const TempFolder& root = fuzz::scratchFolder("vexa-fuzz-parser", {"f0", "f1", "f2"});
   if (!root.ok()) return 0;
 
   // The files, by feature, in the order given; a repeated path is one file.

@@ -4,7 +4,7 @@
 // size); the two must give the same tokens, with the same kinds, lines and
 // continuations, except that a stream stops at a token longer than its
 // window, reported as a scanning error, keeping the tokens before it.
-// The tokens are then printed back and copied, as the writer and the
+// Token lines never go back. The tokens are then printed back and copied, as the writer and the
 // composition do.
 #include <cstdint>
 #include <cstdlib>
@@ -70,6 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fail("a whole buffer gave a scanning error", bufferMessages.text(), buffered);
   if (streamStopped ? buffered.compare(0, streamed.size(), streamed) != 0 : buffered != streamed)
     fail("buffer and stream scans differ", buffered, streamed);
+
+  // A token has the line it ends on: lines never go back, and none lies
+  // past the input's last line (a carriage return may end a line too).
+  int32_t lines = 1;
+  for (size_t i = 0; i < size; ++i) lines += text[i] == '\n' || text[i] == '\r';
+  int32_t previous = 1;
+  for (Token* t = fromBuffer.tokens.first(); t; t = t->nextToken()) {
+    if (t->line() < previous || t->line() > lines) fail("a token's line is out of order", std::to_string(t->line()), buffered);
+    previous = t->line();
+  }
 
   // Printing and copying, as the writer and the composition do.
   String printed = fromBuffer.text();

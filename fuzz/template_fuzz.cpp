@@ -40,20 +40,11 @@ std::string fileName(const std::string& given) {
   return out.empty() ? std::string("DelegationInterface.templ") : out;
 }
 
-const TempFolder& scratch() {
-  static TempFolder* folder = [] {
-    auto* f = new TempFolder("vexa-fuzz-templates");
-    mkdir(f->path("general").Text(), 0700);
-    return f;
-  }();
-  return *folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quietConsole();
-  const TempFolder& root = scratch();
+  const TempFolder& root = fuzz::scratchFolder("vexa-fuzz-templates", {"general"});
   if (!root.ok() || size == 0) return 0;
   bool noline = (data[0] & 1) != 0;
 
