@@ -6,7 +6,9 @@
 // and registered with a project in feature order, as a run's folder scan
 // does; then, as a run's parse step, every composed class's modules are
 // parsed (main class, mixin expansion) until one fails, and every parsed
-// module goes through the naming rules.
+// module goes through the naming rules; the models are printed as the
+// model dump prints them (source-like files' dumps go to the console, as
+// in a run).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "diagnostics/message_stream.h"
+#include "frontend/model_dump.h"
 #include "frontend/model_parser.h"
 #include "frontend/module_sources.h"
 #include "frontend/scanner.h"
@@ -94,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   messages.setMuted(true);
   Scanner scanner(&messages);
   ModelParser parser;
-  parser.dumpSourceModels = false;
   FrontEnd frontEnd;
   frontEnd.messages = &messages;
   frontEnd.scanner = &scanner;
@@ -139,8 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!ok) break;
     }
     for (auto& entry : project.classes)
-      for (Module* m : entry.value->modules)
-        if (m->parsed) checkNames(*m);
+      for (Module* m : entry.value->modules) {
+        if (!m->parsed) continue;
+        checkNames(*m);
+        // The declaration printer over the whole header model, as the
+        // model dump and the decorator methods use it.
+        if (m->sources && m->sources->header() && m->sources->header()->model())
+          (void)modelDumpText(*m->sources->header()->model());
+      }
   }
   releaseMixinSources();
   for (const std::string& path : written) unlink(path.c_str());
