@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz harnesses (preset "fuzz", clang) and runs each for a
-# fixed time from its seed corpus; fails on the first finding, naming the
-# input libFuzzer saved. New inputs the fuzzer finds go to a scratch folder,
-# not into the tree.
+# fixed time from its seed corpus; fails when one finds a fault, printing
+# the input (also in base64, and kept in build-fuzz/findings/<harness>/).
+# New inputs the fuzzer finds go to a scratch folder, not into the tree.
 #   fuzz/run_fuzzers.sh [seconds per harness, default 20] [harness...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,9 +34,11 @@ for h in "${harnesses[@]}"; do
     failed=$((failed + 1))
     echo "fuzz_$h found a fault:"
     grep -a -A40 -E "ERROR|^==[0-9]+==|deadly signal|timeout|out-of-memory" "$scratch/$h/log" | head -60 || tail -40 "$scratch/$h/log"
+    mkdir -p "build-fuzz/findings/$h"
     for f in "$scratch/$h/findings"/*; do
       [ -e "$f" ] || continue
-      echo "input ($f), base64:"
+      cp "$f" "build-fuzz/findings/$h/"
+      echo "input (build-fuzz/findings/$h/$(basename "$f")), base64:"
       base64 -w0 "$f"
       echo
     done
