@@ -57,7 +57,7 @@ constexpr Entry kTexts[] = {
 constexpr const char* kGrammarRules[] = {
     "expression", "expression-list", "id-expression", "identifier", "decl-specifier",
     "decl-specifier-seq", "init-declarator-list", "init-declarator", "declarator", "initializer",
-    "parameter-declaration-clause", "function-body", "class-specifier", "member-specifi" "cation",
+    "parameter-declaration-clause", "function-body", "class-specifier", ("member-specifi" "cation"),
     "member-declaration", "base-clause", "ctor-initializer", "mem-initializer", "statement",
     "statement-seq"};
 constexpr int32_t kRuleCount = sizeof(kGrammarRules) / sizeof(kGrammarRules[0]);

@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "diagnostics/log_writer.h"
 #include "platform/files.h"
@@ -48,6 +49,10 @@ bool parseTime(const String& text, FileTime& time) {
 }
 
 void addLine(ComposedClass& composedClass, const char* line, uint32_t length) {
+  // A name ends at a NUL byte, as every text of the system does; cut there
+  // first, so that the carriage returns dropped are those at the end of
+  // the name kept, and the name written back is the one read.
+  length = static_cast<uint32_t>(strnlen(line, length));
   while (length > 0 && line[length - 1] == '\r') --length;
   if (length == 0) return;
   String text(line, length);

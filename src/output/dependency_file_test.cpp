@@ -83,6 +83,20 @@ TEST(DependencyFile, SourcesLineHoldsTheNewestModuleTime) {
   EXPECT_STREQ(dependencyText(written).Text(), "sources:1000000101.000000005\n");
 }
 
+// A name ends at a NUL byte; the carriage returns before it end the line
+// as they do before a line feed, so the name written back reads back the
+// same (a record once cut at the NUL gave "B\r", written back and read as
+// "B").
+TEST(DependencyFile, ANameEndsAtANulByte) {
+  const char bytes[] = "decl:B\r\0x\nimpl:C\0\r\nD\0\n";
+  ComposedClass record{String("A")};
+  String text;
+  text.Append(bytes, sizeof(bytes) - 1);
+  addDependencies(record, text);
+  EXPECT_EQ(keys(record.record.declNames), (std::set<std::string>{"B", "D"}));
+  EXPECT_EQ(keys(record.record.implNames), (std::set<std::string>{"C"}));
+}
+
 TEST(DependencyFile, ReadFromBasePath) {
   TestTree tree;
   ComposedClass record{String("A")};

@@ -171,6 +171,11 @@ bool expandMixins(Module& m) {
 
 }  // namespace
 
+void releaseMixinSources() {
+  for (ModuleSources* sources : appliedSources()) delete sources;
+  appliedSources().Clear();
+}
+
 String displayName(const Module& module) {
   if (!module.mixinApplied) return module.className;
   String s(module.mixinOrigin);

@@ -23,6 +23,12 @@ bool parseModule(Module& module);
 // The naming rules; false (with an error reported) when one is broken.
 bool checkNames(Module& module);
 
+// Deletes the sources of every mixin application made so far; their
+// modules must be gone already (the project that held them deleted). For
+// a process that composes one project after another, as the fuzz
+// harnesses do; a run keeps them to its end.
+void releaseMixinSources();
+
 // The module's name as shown: "B (mixin applied to M)" for an application.
 String displayName(const Module& module);
 
