@@ -14,27 +14,9 @@
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
-cp "$vexa" "$root/vexa" && cp -r "$(dirname "$vexa")/codetemplates" "$root/codetemplates"
-touch -d '2001-01-01' "$root/vexa"
-src="$root/src"
-out="$src/.output.p"
+dated_vexa
 mkdir -p "$src/F" "$src/G"
-cat > "$src/F/A.h" <<'X'
-class A {
-public:
-  B* b;
-  int get();
-};
-int A::get() { return b->value(); }
-X
-printf 'class B {\npublic:\n  int value() { return 1; }\n};\n' > "$src/F/B.h"
-printf 'refines class B {\npublic:\n  int value() { return super::value() + 1; }\n};\n' > "$src/G/B.h"
-printf 'class C {\npublic:\n  int c;\n};\n' > "$src/F/C.h"
-printf 'class D {\npublic:\n  C c;\n};\n' > "$src/F/D.h"
-echo f > "$src/F/notes.txt"
-echo g > "$src/G/notes.txt"
-printf 'ICO' > "$src/F/logo.ico"
-printf 'F\nG\n' > "$src/p.equation"
+. "$(dirname "$0")/output_fixture.sh"
 
 # Every file and link beneath a folder (but the log) with its contents.
 run() {  # environment...; console lines in $text, exit code in $rc

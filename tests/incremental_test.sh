@@ -14,10 +14,7 @@
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
-cp "$vexa" "$root/vexa" && cp -r "$(dirname "$vexa")/codetemplates" "$root/codetemplates"
-touch -d '2001-01-01' "$root/vexa"
-src="$root/src"
-out="$src/.output.p"
+dated_vexa
 bld="$root/bld"
 mkdir -p "$src/F" "$src/G" "$src/H" "$bld"
 

@@ -39,3 +39,13 @@ snapshot() { (cd "$1" && find . ! -name vexa.log.xml -print | LC_ALL=C sort | wh
     esac
   else echo "$f/"; fi
 done); }
+# dated_vexa: a copy of vexa with its code templates at $root/vexa, dated
+# 2001 (as the tests date their sources), so that only the times a test
+# sets decide a run; $src is the sources' folder and $out its default
+# output folder for the equation p.
+dated_vexa() {
+  cp "$vexa" "$root/vexa" && cp -r "$(dirname "$vexa")/codetemplates" "$root/codetemplates" &&
+    touch -d '2001-01-01' "$root/vexa"
+  src="$root/src"
+  out="$src/.output.p"
+}

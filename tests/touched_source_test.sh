@@ -6,10 +6,7 @@
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
-cp "$vexa" "$root/vexa" && cp -r "$(dirname "$vexa")/codetemplates" "$root/codetemplates"
-touch -d '2001-01-01' "$root/vexa"
-src="$root/src"
-out="$src/.output.p"
+dated_vexa
 mkdir -p "$src/F" "$src/G"
 printf 'F\nG\n' > "$src/p.equation"
 printf 'class A {\npublic:\n  int f() { return 1; }\n};\n' > "$src/F/A.h"

@@ -1,0 +1,20 @@
+# The small product of the output tests, in $src (folders F and G made by
+# the caller): A uses B through a pointer in code after the class (so A's
+# source includes B's header), B is refined in G, D holds a C, and the
+# features have a text file to append and an icon to copy.
+cat > "$src/F/A.h" <<'X'
+class A {
+public:
+  B* b;
+  int get();
+};
+int A::get() { return b->value(); }
+X
+printf 'class B {\npublic:\n  int value() { return 1; }\n};\n' > "$src/F/B.h"
+printf 'refines class B {\npublic:\n  int value() { return super::value() + 1; }\n};\n' > "$src/G/B.h"
+printf 'class C {\npublic:\n  int c;\n};\n' > "$src/F/C.h"
+printf 'class D {\npublic:\n  C c;\n};\n' > "$src/F/D.h"
+echo f > "$src/F/notes.txt"
+echo g > "$src/G/notes.txt"
+printf 'ICO' > "$src/F/logo.ico"
+printf 'F\nG\n' > "$src/p.equation"
