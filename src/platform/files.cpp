@@ -133,6 +133,19 @@ bool readAndClose(int fd, String& contents) {
   return ok;
 }
 
+// Writes the data to a file just opened (fd, -1 when the open failed) and
+// closes it; false, errno of the first failure kept, when any step fails.
+bool writeAndClose(int fd, const char* data, uint32_t n, const char* path) {
+  if (fd < 0) return false;
+  if (!writeAll(fd, data, n, path)) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return false;
+  }
+  return closeWritten(fd, path);
+}
+
 }  // namespace
 
 String failureText(const char* what, int error) {
@@ -154,15 +167,8 @@ bool writeWholeFile(const char* path, const char* data, uint32_t n) {
   String hostPath = withSlashes(path);
   if (hostPath.IsEmpty()) return false;
   if (!fileChangeAllowed("create", hostPath.Text())) return false;
-  int fd = open(hostPath.Text(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  if (!writeAll(fd, data, n, hostPath.Text())) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-    return false;
-  }
-  return closeWritten(fd, hostPath.Text());
+  return writeAndClose(open(hostPath.Text(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), data, n,
+                       hostPath.Text());
 }
 
 bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t mode) {
@@ -234,15 +240,8 @@ bool appendToFile(const char* path, const char* data, uint32_t n) {
   String hostPath = withSlashes(path);
   if (hostPath.IsEmpty()) return invalid();
   if (!fileChangeAllowed("create", hostPath.Text())) return false;
-  int fd = open(hostPath.Text(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  if (!writeAll(fd, data, n, hostPath.Text())) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-    return false;
-  }
-  return closeWritten(fd, hostPath.Text());
+  return writeAndClose(open(hostPath.Text(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666), data,
+                       n, hostPath.Text());
 }
 
 bool readRegularFile(const char* path, String& contents, FileTime* time) {
