@@ -128,6 +128,7 @@ String classFileFolder(const ClassComposition& composition, const ClassFile& fil
 
 StaticClassGeneration::~StaticClassGeneration() {
   for (auto& entry : outputs_) delete entry.value;
+  for (auto& entry : classWrites_) delete entry.value;
 }
 
 String StaticClassGeneration::headerPath(ComposedClass& c) {
@@ -341,17 +342,34 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
   return layout;
 }
 
+// A class's writing between its steps: the layouts of its class files
+// and the include filter they print with.
+struct StaticClassGeneration::ClassWrite {
+  explicit ClassWrite(const Project& project) : names(project) {}
+  ~ClassWrite() {
+    for (ClassFileLayout* layout : layouts) delete layout;
+  }
+  ProjectIncludeNames names;
+  Array<ClassFileLayout*> layouts;
+  bool apart = false;   // printed on its own, with its files held
+  bool printed = false;
+};
+
 void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
+  beginClassFiles(c);
+  endClassFiles(c);
+}
+
+void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   Project* project = projectOf(c);
   if (!project || c.record.outputFolder.IsEmpty()) return;
-  ProjectIncludeNames names(*project);
+  auto* write = new ClassWrite(*project);
   includeBodyUses(*project, composition);
-  Array<ClassFileLayout*> layouts;
   for (ClassFile* file : composition.classFiles) {
     auto* layout = new ClassFileLayout(layoutOf(composition, *file));
-    layout->includeNames = &names;
-    layouts.Append(layout);
+    layout->includeNames = &write->names;
+    write->layouts.Append(layout);
     for (const String& n : file->headerIncludes)
       if (n != c.name) c.record.declNames.Slot(n) = true;
     for (const String& n : file->sourceIncludes)
@@ -359,18 +377,66 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   }
   if (const HashMap<bool>* used = knownNameUses_.Find(&c))
     for (const auto& entry : *used) c.record.implNames.Slot(entry.key) = true;
-  for (ClassFileLayout* layout : layouts) writeHeads(*layout);
-  for (ClassFileLayout* layout : layouts)
+  // Classes written later see this one as written (includeBodyUses).
+  composition.written = true;
+  // Printed apart only when no file of the class is shared with another
+  // class or was written before in this run: then its text depends on
+  // nothing that another class's writing changes.
+  bool apart = composition.classFiles.Count() == 1 && !composition.hasDynamicPart;
+  Array<GeneratedFile*> files;
+  for (ClassFileLayout* layout : write->layouts) {
+    files.Append(GeneratedFile::get(layout->headerPath.Text(), layout->options));
+    if (layout->needsSource()) files.Append(GeneratedFile::get(layout->sourcePath.Text(), layout->options));
+  }
+  for (GeneratedFile* file : files) {
+    bool& claimed = filesClaimed_.Slot(file);
+    if (claimed || file->opened) apart = false;
+    claimed = true;
+  }
+  if (apart)
+    for (GeneratedFile* file : files) file->holdWrite();
+  write->apart = apart;
+  ClassWrite*& slot = classWrites_.Slot(&c);
+  delete slot;
+  slot = write;
+}
+
+bool StaticClassGeneration::printClassFiles(ComposedClass& c) {
+  ClassWrite** found = classWrites_.Find(&c);
+  if (!found || !*found || !(*found)->apart) return false;
+  printLayouts(compositions_.of(c), **found);
+  return true;
+}
+
+void StaticClassGeneration::printLayouts(ClassComposition& composition, ClassWrite& write) {
+  const ComposedClass& c = *composition.composedClass;
+  for (ClassFileLayout* layout : write.layouts) writeHeads(*layout);
+  for (ClassFileLayout* layout : write.layouts)
     for (int32_t i = 0; i < layout->modules.Count(); ++i) writeLayer(*layout, i);
   if (composition.hasDynamicPart && !c.modules.IsEmpty() && c.modules[0]->mainClass)
-    writeDelegationInterface(composition, names);
-  for (int32_t i = 0; i < layouts.Count(); ++i) {
-    writeTails(*layouts[i]);
-    composition.classFiles[i]->header = layouts[i]->header;
-    composition.classFiles[i]->source = layouts[i]->source;
-    delete layouts[i];
+    writeDelegationInterface(composition, write.names);
+  for (ClassFileLayout* layout : write.layouts) writeTails(*layout);
+  write.printed = true;
+}
+
+void StaticClassGeneration::endClassFiles(ComposedClass& c) {
+  ClassWrite** found = classWrites_.Find(&c);
+  if (!found || !*found) return;
+  ClassWrite* write = *found;
+  *found = nullptr;
+  ClassComposition& composition = compositions_.of(c);
+  if (!write->printed) printLayouts(composition, *write);
+  for (int32_t i = 0; i < write->layouts.Count(); ++i) {
+    ClassFileLayout& layout = *write->layouts[i];
+    // Held files reach the disk now, in the order they were closed.
+    for (GeneratedFile* file : layout.files) {
+      file->commit();
+      if (write->apart) file->releaseText();
+    }
+    composition.classFiles[i]->header = layout.header;
+    composition.classFiles[i]->source = layout.source;
   }
-  composition.written = true;
+  delete write;
 }
 
 bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,
@@ -523,6 +589,9 @@ void StaticClassGeneration::composeDynamic(Project& project) {
 
 void StaticClassGeneration::closeGeneratedFiles() {
   knownNameUses_.Clear();  // in the records of the classes written now
+  for (auto& entry : classWrites_) delete entry.value;
+  classWrites_.Clear();
+  filesClaimed_.Clear();  // in the records of the classes written now
   for (auto& entry : outputs_) delete entry.value;
   outputs_.Clear();
   compositions_.forEach([](ClassComposition& composition) {

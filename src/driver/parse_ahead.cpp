@@ -55,6 +55,9 @@ void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes) {
     if (!parser) return;
     frontEnds.push_back(new ThreadFrontEnd(parser));
   }
+  // The run's folder cache is shared: each file's folder is resolved once
+  // per run, not once per file on every thread.
+  for (ThreadFrontEnd* frontEnd : frontEnds) frontEnd->frontEnd.folders = main.folders;
   // Modules differ in size; single modules keep the threads evenly busy.
   constexpr int32_t kChunk = 1;
   pool.parallelFor(work.Count(), kChunk, [&](int32_t i, int32_t thread) {
