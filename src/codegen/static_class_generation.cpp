@@ -176,10 +176,26 @@ bool StaticClassGeneration::parseModule(Module& module) {
 void StaticClassGeneration::noteKnownNames(const Module& module) {
   Project* project = module.feature ? module.feature->project : nullptr;
   if (!project || project->knownNames.Count() == 0 || !module.sources) return;
+  // The product knows a few names (PlCreate): equal texts are one
+  // interned text, so a token is compared with each by address rather than
+  // looked up by its text.
+  constexpr int32_t kFewNames = 8;
+  bool few = project->knownNames.Count() <= kFewNames;
+  DString names[kFewNames];
+  int32_t count = 0;
+  if (few)
+    for (const auto& entry : project->knownNames) names[count++] = DString(entry.key.Text());
+  auto known = [&](const Token* t) {
+    if (!few) return project->knownNames.Contains(t->text.Text());
+    for (int32_t i = 0; i < count; ++i)
+      if (t->text == names[i]) return true;
+    return false;
+  };
   for (const SourceFileRecord* file : {module.sources->header(), module.sources->source()}) {
     if (!file || !file->unit()) continue;
+    if (file->unit()->tokens.takeWithoutKnownNames()) continue;  // found so when parsed ahead
     for (const Token* t = file->unit()->tokens.first(); t; t = t->nextToken()) {
-      if (t->kind != TokenKind::identifier || !project->knownNames.Contains(t->text.Text())) continue;
+      if (t->kind != TokenKind::identifier || !known(t)) continue;
       project->usedNames.Slot(t->text.Text()) = true;
       if (module.composedClass) knownNameUses_.Slot(module.composedClass).Slot(t->text.Text()) = true;
     }
