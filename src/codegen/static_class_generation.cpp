@@ -11,6 +11,7 @@
 #include "codegen/static_layer_generator.h"
 #include "codegen/statistics.h"
 #include "codegen/template_store.h"
+#include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
@@ -367,6 +368,8 @@ struct StaticClassGeneration::ClassWrite {
   }
   ProjectIncludeNames names;
   Array<ClassFileLayout*> layouts;
+  Array<int32_t> sourceNeeded;  // by layout: 1 when it has a source file
+  bool laidOut = false;
   bool apart = false;   // printed on its own, with its files held
   bool printed = false;
 };
@@ -376,16 +379,52 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   endClassFiles(c);
 }
 
+void StaticClassGeneration::layOutClassFiles(const Array<ComposedClass*>& classes) {
+  // The slots first, on this thread; then each class's layouts on one
+  // thread: they read only the class's own modules and class files.
+  Array<ClassWrite*> writes;
+  for (ComposedClass* c : classes) {
+    Project* project = projectOf(*c);
+    ClassWrite*& slot = classWrites_.Slot(c);
+    delete slot;
+    slot = project && !c->record.outputFolder.IsEmpty() ? new ClassWrite(*project) : nullptr;
+    writes.Append(slot);
+  }
+  ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
+    if (writes[i]) layOut(compositions_.of(*classes[i]), *writes[i]);
+  });
+}
+
+void StaticClassGeneration::layOut(ClassComposition& composition, ClassWrite& write) {
+  for (ClassFile* file : composition.classFiles) {
+    auto* layout = new ClassFileLayout(layoutOf(composition, *file));
+    layout->includeNames = &write.names;
+    write.layouts.Append(layout);
+    write.sourceNeeded.Append(layout->needsSource() ? 1 : 0);
+  }
+  write.laidOut = true;
+}
+
 void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   Project* project = projectOf(c);
   if (!project || c.record.outputFolder.IsEmpty()) return;
-  auto* write = new ClassWrite(*project);
+  ClassWrite** laidOut = classWrites_.Find(&c);
+  ClassWrite* write = laidOut && *laidOut && (*laidOut)->laidOut ? *laidOut : nullptr;
+  if (!write) {
+    write = new ClassWrite(*project);
+    ClassWrite*& slot = classWrites_.Slot(&c);
+    delete slot;
+    slot = write;
+    layOut(composition, *write);
+  }
   includeBodyUses(*project, composition);
-  for (ClassFile* file : composition.classFiles) {
-    auto* layout = new ClassFileLayout(layoutOf(composition, *file));
-    layout->includeNames = &write->names;
-    write->layouts.Append(layout);
+  for (int32_t i = 0; i < composition.classFiles.Count(); ++i) {
+    ClassFile* file = composition.classFiles[i];
+    // The include sets as includeBodyUses completed them.
+    ClassFileLayout& layout = *write->layouts[i];
+    layout.headerIncludes = file->headerIncludes;
+    layout.forwardDeclarations = file->forwardDeclarations;
     for (const String& n : file->headerIncludes)
       if (n != c.name) c.record.declNames.Slot(n) = true;
     for (const String& n : file->sourceIncludes)
@@ -400,9 +439,10 @@ void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
   // nothing that another class's writing changes.
   bool apart = composition.classFiles.Count() == 1 && !composition.hasDynamicPart;
   Array<GeneratedFile*> files;
-  for (ClassFileLayout* layout : write->layouts) {
-    files.Append(GeneratedFile::get(layout->headerPath.Text(), layout->options));
-    if (layout->needsSource()) files.Append(GeneratedFile::get(layout->sourcePath.Text(), layout->options));
+  for (int32_t i = 0; i < write->layouts.Count(); ++i) {
+    const ClassFileLayout& layout = *write->layouts[i];
+    files.Append(GeneratedFile::get(layout.headerPath.Text(), layout.options));
+    if (write->sourceNeeded[i]) files.Append(GeneratedFile::get(layout.sourcePath.Text(), layout.options));
   }
   for (GeneratedFile* file : files) {
     bool& claimed = filesClaimed_.Slot(file);
@@ -412,9 +452,6 @@ void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
   if (apart)
     for (GeneratedFile* file : files) file->holdWrite();
   write->apart = apart;
-  ClassWrite*& slot = classWrites_.Slot(&c);
-  delete slot;
-  slot = write;
 }
 
 bool StaticClassGeneration::printClassFiles(ComposedClass& c) {

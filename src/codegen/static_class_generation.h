@@ -41,6 +41,7 @@ public:
   bool composesClassesApart() const override { return true; }
   void writeClassFiles(ComposedClass& composedClass) override;
   bool writesClassesApart() const override { return true; }
+  void layOutClassFiles(const Array<ComposedClass*>& classes) override;
   void beginClassFiles(ComposedClass& composedClass) override;
   bool printClassFiles(ComposedClass& composedClass) override;
   void endClassFiles(ComposedClass& composedClass) override;
@@ -65,6 +66,9 @@ public:
 private:
   struct ClassWrite;
   void printLayouts(ClassComposition& composition, ClassWrite& write);
+  // The layouts of the class files, but for their include sets, which
+  // beginClassFiles completes.
+  void layOut(ClassComposition& composition, ClassWrite& write);
   void prepareClassFile(ClassComposition& composition, ClassFile& file);
   // Takes the modules' include guards out and reports modules of the class
   // written in different namespaces.

@@ -141,6 +141,7 @@ void CompilerRun::writeComposedClasses() {
     for (auto& entry : project_.classes) writeComposedClass(project_, *entry.value, generation_);
     return;
   }
+  generation_.layOutClassFiles(classes);
   // In map order, as writeComposedClass begins each class: its record is
   // emptied, its include sets are completed (they look at which classes
   // are written already) and its files are named.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "core/array.h"
 #include "core/string.h"
 
 namespace vexa {
@@ -68,6 +69,10 @@ public:
   // writes the files in the order writeClassFiles writes them. The three
   // in a row do what writeClassFiles does.
   virtual bool writesClassesApart() const { return false; }
+  // Before beginClassFiles, for the classes to write in map order: what
+  // each class's writing needs from its own modules only, worked out on
+  // the thread pool.
+  virtual void layOutClassFiles(const Array<ComposedClass*>&) {}
   virtual void beginClassFiles(ComposedClass& composedClass) { writeClassFiles(composedClass); }
   // False when the class's texts are made in endClassFiles instead.
   virtual bool printClassFiles(ComposedClass&) { return false; }
