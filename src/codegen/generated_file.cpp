@@ -3,6 +3,7 @@
 #include "codegen/generated_file.h"
 
 #include <cerrno>
+#include <mutex>
 
 #include "codegen/code_writer.h"
 #include "codegen/output_condition.h"
@@ -24,6 +25,12 @@ HashMap<GeneratedFile*>& registry() {
   return files;
 }
 
+// Classes written on several threads look their files up at once.
+std::mutex& registryLock() {
+  static std::mutex* lock = new std::mutex();  // lives for the process
+  return *lock;
+}
+
 GeneratedFileStore* activeStore = nullptr;  // null: the disk
 
 GeneratedFileStore& store() { return activeStore ? *activeStore : diskStore(); }
@@ -40,6 +47,7 @@ bool printable(const Token* t) { return !t->condition() || t->condition()->holds
 
 GeneratedFile* GeneratedFile::get(const char* given, const WriterOptions& options) {
   String key = withSlashes(given);
+  std::lock_guard<std::mutex> lock(registryLock());
   GeneratedFile*& slot = registry().Slot(key);
   if (!slot) slot = new GeneratedFile(key, options);
   return slot;
@@ -51,6 +59,7 @@ void GeneratedFile::closeAll() {
   HashMap<GeneratedFile*>& files = registry();
   for (auto& entry : files) {
     entry.value->close();
+    entry.value->commit();
     delete entry.value;
   }
   files.Clear();
@@ -93,6 +102,27 @@ void GeneratedFile::write(const char* text, uint32_t length) { stream()->write(t
 void GeneratedFile::close() {
   if (!writing_) return;
   writing_ = false;
+  if (holdWrite_) {
+    writePending_ = true;
+    return;
+  }
+  writeToStore();
+}
+
+void GeneratedFile::commit() {
+  holdWrite_ = false;
+  if (!writePending_) return;
+  writePending_ = false;
+  writeToStore();
+}
+
+void GeneratedFile::releaseText() {
+  if (writing_ || writePending_) return;
+  changed();
+  newContents = String();
+}
+
+void GeneratedFile::writeToStore() {
   errno = 0;
   if (store().write(path, folder, newContents)) return;
   failed_ = true;

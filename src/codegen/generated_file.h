@@ -19,7 +19,7 @@ namespace vexa {
 class GeneratedFile {
 public:
   // The file of a path, made on the first request with the writer's
-  // options; "\" counts as "/".
+  // options; "\" counts as "/". Safe to call from several threads.
   static GeneratedFile* get(const char* path, const WriterOptions& options);
   // Where files are read and written: the disk unless a test puts another
   // store there (null: the disk again).
@@ -55,6 +55,16 @@ public:
   // file that failed to be written is always changed: what is on disk is
   // not what the run made.
   bool changed();
+  // Held: the next close finishes the text but leaves it unwritten until
+  // commit, so that texts made on several threads reach the disk in the
+  // run's order.
+  void holdWrite() { holdWrite_ = true; }
+  // Writes the text a held close finished, as close does; then the file
+  // closes as usual again.
+  void commit();
+  // Lets go of the new contents once they are written: the answer of
+  // changed is kept. (A later write starts a new text anyway.)
+  void releaseText();
   // Gives the file back the modification time it had before the run (not
   // a file that failed to be written); a failure is reported.
   void restoreTime();
@@ -92,7 +102,12 @@ private:
   const Token* printIncludeOutsideNamespace(const Token* t, const Token* last);
 
   StringOutput output_{newContents};
+  // Writes newContents to the store; false, reported, when it fails.
+  void writeToStore();
+
   bool writing_ = false;  // the text was started and not yet written
+  bool holdWrite_ = false;
+  bool writePending_ = false;  // finished by a held close, not written yet
   bool failed_ = false;
 };
 

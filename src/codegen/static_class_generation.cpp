@@ -11,6 +11,7 @@
 #include "codegen/static_layer_generator.h"
 #include "codegen/statistics.h"
 #include "codegen/template_store.h"
+#include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
@@ -128,6 +129,7 @@ String classFileFolder(const ClassComposition& composition, const ClassFile& fil
 
 StaticClassGeneration::~StaticClassGeneration() {
   for (auto& entry : outputs_) delete entry.value;
+  for (auto& entry : classWrites_) delete entry.value;
 }
 
 String StaticClassGeneration::headerPath(ComposedClass& c) {
@@ -175,10 +177,26 @@ bool StaticClassGeneration::parseModule(Module& module) {
 void StaticClassGeneration::noteKnownNames(const Module& module) {
   Project* project = module.feature ? module.feature->project : nullptr;
   if (!project || project->knownNames.Count() == 0 || !module.sources) return;
+  // The product knows a few names (PlCreate): equal texts are one
+  // interned text, so a token is compared with each by address rather than
+  // looked up by its text.
+  constexpr int32_t kFewNames = 8;
+  bool few = project->knownNames.Count() <= kFewNames;
+  DString names[kFewNames];
+  int32_t count = 0;
+  if (few)
+    for (const auto& entry : project->knownNames) names[count++] = DString(entry.key.Text());
+  auto known = [&](const Token* t) {
+    if (!few) return project->knownNames.Contains(t->text.Text());
+    for (int32_t i = 0; i < count; ++i)
+      if (t->text == names[i]) return true;
+    return false;
+  };
   for (const SourceFileRecord* file : {module.sources->header(), module.sources->source()}) {
     if (!file || !file->unit()) continue;
+    if (file->unit()->tokens.takeWithoutKnownNames()) continue;  // found so when parsed ahead
     for (const Token* t = file->unit()->tokens.first(); t; t = t->nextToken()) {
-      if (t->kind != TokenKind::identifier || !project->knownNames.Contains(t->text.Text())) continue;
+      if (t->kind != TokenKind::identifier || !known(t)) continue;
       project->usedNames.Slot(t->text.Text()) = true;
       if (module.composedClass) knownNameUses_.Slot(module.composedClass).Slot(t->text.Text()) = true;
     }
@@ -341,17 +359,72 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
   return layout;
 }
 
+// A class's writing between its steps: the layouts of its class files
+// and the include filter they print with.
+struct StaticClassGeneration::ClassWrite {
+  explicit ClassWrite(const Project& project) : names(project) {}
+  ~ClassWrite() {
+    for (ClassFileLayout* layout : layouts) delete layout;
+  }
+  ProjectIncludeNames names;
+  Array<ClassFileLayout*> layouts;
+  Array<int32_t> sourceNeeded;  // by layout: 1 when it has a source file
+  bool laidOut = false;
+  bool apart = false;   // printed on its own, with its files held
+  bool printed = false;
+};
+
 void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
+  beginClassFiles(c);
+  endClassFiles(c);
+}
+
+void StaticClassGeneration::layOutClassFiles(const Array<ComposedClass*>& classes) {
+  // The slots first, on this thread; then each class's layouts on one
+  // thread: they read only the class's own modules and class files.
+  Array<ClassWrite*> writes;
+  for (ComposedClass* c : classes) {
+    Project* project = projectOf(*c);
+    ClassWrite*& slot = classWrites_.Slot(c);
+    delete slot;
+    slot = project && !c->record.outputFolder.IsEmpty() ? new ClassWrite(*project) : nullptr;
+    writes.Append(slot);
+  }
+  ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
+    if (writes[i]) layOut(compositions_.of(*classes[i]), *writes[i]);
+  });
+}
+
+void StaticClassGeneration::layOut(ClassComposition& composition, ClassWrite& write) {
+  for (ClassFile* file : composition.classFiles) {
+    auto* layout = new ClassFileLayout(layoutOf(composition, *file));
+    layout->includeNames = &write.names;
+    write.layouts.Append(layout);
+    write.sourceNeeded.Append(layout->needsSource() ? 1 : 0);
+  }
+  write.laidOut = true;
+}
+
+void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   Project* project = projectOf(c);
   if (!project || c.record.outputFolder.IsEmpty()) return;
-  ProjectIncludeNames names(*project);
+  ClassWrite** laidOut = classWrites_.Find(&c);
+  ClassWrite* write = laidOut && *laidOut && (*laidOut)->laidOut ? *laidOut : nullptr;
+  if (!write) {
+    write = new ClassWrite(*project);
+    ClassWrite*& slot = classWrites_.Slot(&c);
+    delete slot;
+    slot = write;
+    layOut(composition, *write);
+  }
   includeBodyUses(*project, composition);
-  Array<ClassFileLayout*> layouts;
-  for (ClassFile* file : composition.classFiles) {
-    auto* layout = new ClassFileLayout(layoutOf(composition, *file));
-    layout->includeNames = &names;
-    layouts.Append(layout);
+  for (int32_t i = 0; i < composition.classFiles.Count(); ++i) {
+    ClassFile* file = composition.classFiles[i];
+    // The include sets as includeBodyUses completed them.
+    ClassFileLayout& layout = *write->layouts[i];
+    layout.headerIncludes = file->headerIncludes;
+    layout.forwardDeclarations = file->forwardDeclarations;
     for (const String& n : file->headerIncludes)
       if (n != c.name) c.record.declNames.Slot(n) = true;
     for (const String& n : file->sourceIncludes)
@@ -359,18 +432,64 @@ void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   }
   if (const HashMap<bool>* used = knownNameUses_.Find(&c))
     for (const auto& entry : *used) c.record.implNames.Slot(entry.key) = true;
-  for (ClassFileLayout* layout : layouts) writeHeads(*layout);
-  for (ClassFileLayout* layout : layouts)
+  // Classes written later see this one as written (includeBodyUses).
+  composition.written = true;
+  // Printed apart only when no file of the class is shared with another
+  // class or was written before in this run: then its text depends on
+  // nothing that another class's writing changes.
+  bool apart = composition.classFiles.Count() == 1 && !composition.hasDynamicPart;
+  Array<GeneratedFile*> files;
+  for (int32_t i = 0; i < write->layouts.Count(); ++i) {
+    const ClassFileLayout& layout = *write->layouts[i];
+    files.Append(GeneratedFile::get(layout.headerPath.Text(), layout.options));
+    if (write->sourceNeeded[i]) files.Append(GeneratedFile::get(layout.sourcePath.Text(), layout.options));
+  }
+  for (GeneratedFile* file : files) {
+    bool& claimed = filesClaimed_.Slot(file);
+    if (claimed || file->opened) apart = false;
+    claimed = true;
+  }
+  if (apart)
+    for (GeneratedFile* file : files) file->holdWrite();
+  write->apart = apart;
+}
+
+bool StaticClassGeneration::printClassFiles(ComposedClass& c) {
+  ClassWrite** found = classWrites_.Find(&c);
+  if (!found || !*found || !(*found)->apart) return false;
+  printLayouts(compositions_.of(c), **found);
+  return true;
+}
+
+void StaticClassGeneration::printLayouts(ClassComposition& composition, ClassWrite& write) {
+  const ComposedClass& c = *composition.composedClass;
+  for (ClassFileLayout* layout : write.layouts) writeHeads(*layout);
+  for (ClassFileLayout* layout : write.layouts)
     for (int32_t i = 0; i < layout->modules.Count(); ++i) writeLayer(*layout, i);
   if (composition.hasDynamicPart && !c.modules.IsEmpty() && c.modules[0]->mainClass)
-    writeDelegationInterface(composition, names);
-  for (int32_t i = 0; i < layouts.Count(); ++i) {
-    writeTails(*layouts[i]);
-    composition.classFiles[i]->header = layouts[i]->header;
-    composition.classFiles[i]->source = layouts[i]->source;
-    delete layouts[i];
+    writeDelegationInterface(composition, write.names);
+  for (ClassFileLayout* layout : write.layouts) writeTails(*layout);
+  write.printed = true;
+}
+
+void StaticClassGeneration::endClassFiles(ComposedClass& c) {
+  ClassWrite** found = classWrites_.Find(&c);
+  if (!found || !*found) return;
+  ClassWrite* write = *found;
+  *found = nullptr;
+  ClassComposition& composition = compositions_.of(c);
+  if (!write->printed) printLayouts(composition, *write);
+  for (int32_t i = 0; i < write->layouts.Count(); ++i) {
+    ClassFileLayout& layout = *write->layouts[i];
+    // Held files reach the disk now, in the order they were closed.
+    for (GeneratedFile* file : layout.files) {
+      file->commit();
+      if (write->apart) file->releaseText();
+    }
+    composition.classFiles[i]->header = layout.header;
+    composition.classFiles[i]->source = layout.source;
   }
-  composition.written = true;
+  delete write;
 }
 
 bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,
@@ -523,6 +642,9 @@ void StaticClassGeneration::composeDynamic(Project& project) {
 
 void StaticClassGeneration::closeGeneratedFiles() {
   knownNameUses_.Clear();  // in the records of the classes written now
+  for (auto& entry : classWrites_) delete entry.value;
+  classWrites_.Clear();
+  filesClaimed_.Clear();  // in the records of the classes written now
   for (auto& entry : outputs_) delete entry.value;
   outputs_.Clear();
   compositions_.forEach([](ClassComposition& composition) {

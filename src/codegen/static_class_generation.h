@@ -40,6 +40,11 @@ public:
   void composeModules(ComposedClass& composedClass) override;
   bool composesClassesApart() const override { return true; }
   void writeClassFiles(ComposedClass& composedClass) override;
+  bool writesClassesApart() const override { return true; }
+  void layOutClassFiles(const Array<ComposedClass*>& classes) override;
+  void beginClassFiles(ComposedClass& composedClass) override;
+  bool printClassFiles(ComposedClass& composedClass) override;
+  void endClassFiles(ComposedClass& composedClass) override;
   void formClassFiles(ComposedClass& composedClass) override;
   void decideProductLine(ComposedClass& composedClass) override;
   void buildProductLineMembers(ComposedClass& composedClass) override;
@@ -59,6 +64,11 @@ public:
   ProductLineCode& productLine() { return productLine_; }
 
 private:
+  struct ClassWrite;
+  void printLayouts(ClassComposition& composition, ClassWrite& write);
+  // The layouts of the class files, but for their include sets, which
+  // beginClassFiles completes.
+  void layOut(ClassComposition& composition, ClassWrite& write);
   void prepareClassFile(ClassComposition& composition, ClassFile& file);
   // Takes the modules' include guards out and reports modules of the class
   // written in different namespaces.
@@ -94,6 +104,10 @@ private:
   // runs, which may not parse it.
   AddressMap<HashMap<bool>> knownNameUses_;
   AddressMap<GeneratedFileOutput*> outputs_;  // by generated file
+  // The classes begun and not ended yet, and the files their writing
+  // claimed in this run.
+  AddressMap<ClassWrite*> classWrites_;
+  AddressMap<bool> filesClaimed_;
 };
 
 // The folder a class file is written to, with a final "/".

@@ -11,6 +11,7 @@
 #include "driver/parse_ahead.h"
 #include "output/change_detection.h"
 #include "output/class_generation.h"
+#include "output/dependency_file.h"
 #include "output/module_set.h"
 #include "output/non_source_files.h"
 #include "platform/console.h"
@@ -100,7 +101,7 @@ void CompilerRun::transform() {
   for (auto& entry : project_.classes) generation_.decideProductLine(*entry.value);
   generation_.printStatistics(project_);
   for (auto& entry : project_.classes) generation_.buildProductLineMembers(*entry.value);
-  for (auto& entry : project_.classes) writeComposedClass(project_, *entry.value, generation_);
+  writeComposedClasses();
   copyAndAppendFiles();
   for (auto& entry : project_.classes) finishClass(project_, *entry.value, generation_);
   String line;
@@ -132,6 +133,63 @@ void CompilerRun::composeClasses() {
     }
     composeIfMarked(project_, c, generation_);
   }
+}
+
+void CompilerRun::writeComposedClasses() {
+  Array<ComposedClass*> classes = classesToWriteApart();
+  if (classes.IsEmpty()) {
+    for (auto& entry : project_.classes) writeComposedClass(project_, *entry.value, generation_);
+    return;
+  }
+  generation_.layOutClassFiles(classes);
+  // In map order, as writeComposedClass begins each class: its record is
+  // emptied, its include sets are completed (they look at which classes
+  // are written already) and its files are named.
+  for (ComposedClass* c : classes) {
+    c->record.sourcesTime = FileTime();
+    c->record.declNames.Clear();
+    c->record.implNames.Clear();
+    c->record.closure.Clear();
+    c->record.closureDone = false;
+    generation_.beginClassFiles(*c);
+  }
+  // The texts, each class's on one thread, keeping what it reports.
+  std::vector<ConsoleRecord> printed(static_cast<size_t>(classes.Count()));
+  std::vector<char> printedAhead(static_cast<size_t>(classes.Count()), 0);
+  ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
+    ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
+    printedAhead[static_cast<size_t>(i)] = generation_.printClassFiles(*classes[i]) ? 1 : 0;
+  });
+  // In map order again: what was reported, then the files and the record
+  // written, and counted, as writeComposedClass does.
+  for (int32_t i = 0; i < classes.Count(); ++i) {
+    ComposedClass& c = *classes[i];
+    int32_t errorsBefore = LogWriter::errorCount();
+    printed[static_cast<size_t>(i)].replay();
+    generation_.endClassFiles(c);
+    if (LogWriter::errorCount() > errorsBefore) c.marks.failed = true;
+    if (c.marks.failed || !writeDependencies(c)) {
+      c.marks.failed = true;
+      --project_.generatedCount;
+    }
+  }
+}
+
+Array<ComposedClass*> CompilerRun::classesToWriteApart() {
+  Array<ComposedClass*> classes;
+  if (ThreadPool::shared().threadCount() < 2 || project_.dynamic || !generation_.writesClassesApart()) return classes;
+  // A class split over binding units writes its delegation interface and
+  // is written in its turn like every other class then.
+  for (auto& entry : project_.classes)
+    if (generation_.classFileCount(*entry.value) != 1) return classes;
+  for (auto& entry : project_.classes) {
+    ComposedClass& c = *entry.value;
+    if (c.marks.composed && !c.marks.notWritten) classes.Append(&c);
+  }
+  // A few classes are written in their turn: not worth waking threads.
+  constexpr int32_t kFewClasses = 4;
+  if (classes.Count() < kFewClasses) classes.Clear();
+  return classes;
 }
 
 Array<ComposedClass*> CompilerRun::classesToComposeAhead() {

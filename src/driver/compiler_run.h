@@ -69,6 +69,15 @@ private:
   // The classes composeClasses composes ahead, in map order: none on a pool
   // of one thread or when a class is split over binding units.
   Array<ComposedClass*> classesToComposeAhead();
+  // writeComposedClass for every class in map order. With classes to write
+  // apart, their include sets and files are settled in map order first,
+  // their texts are made on the thread pool, and the files and records are
+  // written, and what the writing reported printed, in map order.
+  void writeComposedClasses();
+  // The classes writeComposedClasses writes apart, in map order: none on a
+  // pool of one thread, for a project with dynamic features or when a
+  // class is split over binding units.
+  Array<ComposedClass*> classesToWriteApart();
   // Copies and appends every feature's non-source files, then counts and
   // closes the output files: "%d files appended (%d changed)".
   void copyAndAppendFiles();

@@ -71,8 +71,29 @@ public:
   // The list of a number; null for 0.
   static TokenList* withNumber(uint32_t number);
 
+  // The lines of code of the list (countCodeLines), counted on the thread
+  // that made and parsed it, so that the run does not walk it again; taken
+  // once: -1 when it was not counted, or was taken already.
+  void setCountedLines(int32_t lines) { countedLines_ = lines; }
+  int32_t takeCountedLines() {
+    int32_t lines = countedLines_;
+    countedLines_ = -1;
+    return lines;
+  }
+
+  // Found, when the list was parsed ahead, to hold no identifier that the
+  // product knows as a name (PlCreate); taken once, like the count.
+  void setWithoutKnownNames() { withoutKnownNames_ = true; }
+  bool takeWithoutKnownNames() {
+    bool without = withoutKnownNames_;
+    withoutKnownNames_ = false;
+    return without;
+  }
+
 private:
   uint32_t number_;
+  int32_t countedLines_ = -1;
+  bool withoutKnownNames_ = false;
 
   void link(ListElement* prev, ListElement* e);  // e after prev (front when null)
   void unlink(ListElement* e);

@@ -164,3 +164,23 @@ TEST(TokenListTest, SpliceAfterAndBefore) {
 
 }  // namespace
 }  // namespace vexa
+
+namespace vexa {
+namespace {
+
+// What parsing ahead found about a list is taken once: a second look
+// walks the tokens again.
+TEST(TokenList, FactsFoundAheadAreTakenOnce) {
+  TokenList list;
+  EXPECT_EQ(list.takeCountedLines(), -1);
+  EXPECT_FALSE(list.takeWithoutKnownNames());
+  list.setCountedLines(0);
+  list.setWithoutKnownNames();
+  EXPECT_EQ(list.takeCountedLines(), 0);
+  EXPECT_EQ(list.takeCountedLines(), -1);
+  EXPECT_TRUE(list.takeWithoutKnownNames());
+  EXPECT_FALSE(list.takeWithoutKnownNames());
+}
+
+}  // namespace
+}  // namespace vexa

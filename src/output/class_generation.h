@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "core/array.h"
 #include "core/string.h"
 
 namespace vexa {
@@ -59,6 +60,23 @@ public:
   // Writes the class files; the names of their header include sets go to
   // declNames, those of their source include sets to implNames.
   virtual void writeClassFiles(ComposedClass& composedClass) = 0;
+  // Writing in three steps, for classes written on several threads:
+  // beginClassFiles (in map order, on the run's thread) completes the
+  // include sets, fills declNames and implNames and names the files;
+  // printClassFiles then makes their texts, on any thread, for the classes
+  // of one class file that writesClassesApart allows; endClassFiles (in
+  // map order, on the run's thread) prints what was not printed ahead and
+  // writes the files in the order writeClassFiles writes them. The three
+  // in a row do what writeClassFiles does.
+  virtual bool writesClassesApart() const { return false; }
+  // Before beginClassFiles, for the classes to write in map order: what
+  // each class's writing needs from its own modules only, worked out on
+  // the thread pool.
+  virtual void layOutClassFiles(const Array<ComposedClass*>&) {}
+  virtual void beginClassFiles(ComposedClass& composedClass) { writeClassFiles(composedClass); }
+  // False when the class's texts are made in endClassFiles instead.
+  virtual bool printClassFiles(ComposedClass&) { return false; }
+  virtual void endClassFiles(ComposedClass&) {}
 
   // Groups the class's modules into class files by binding unit.
   virtual void formClassFiles(ComposedClass& composedClass) = 0;

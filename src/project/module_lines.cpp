@@ -19,7 +19,9 @@ void countModuleLines(Module& module) {
     counter.finish();
     return;
   }
-  for (const Token* t = header->unit()->tokens.first(); t; t = t->nextToken()) counter.count(t);
+  int32_t ahead = header->unit()->tokens.takeCountedLines();  // counted when parsed ahead
+  if (ahead >= 0) module.linesOfCode += ahead;
+  else for (const Token* t = header->unit()->tokens.first(); t; t = t->nextToken()) counter.count(t);
   counter.finish();
   fprintf(Console::out(), " (%d LOC)", module.linesOfCode);
 }
