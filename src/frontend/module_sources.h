@@ -60,6 +60,8 @@ public:
   const String& secondName() const { return secondName_; }
   SourceFileRecord* header() const { return header_; }
   SourceFileRecord* source() const { return source_; }
+  // The record of the file the last successful add took.
+  SourceFileRecord* lastAdded() const { return lastAdded_; }
   int32_t languageKind() const { return languageKind_; }
 
   // The slot and the language kind of a file extension (without the dot,
@@ -81,6 +83,7 @@ private:
   String secondName_;
   SourceFileRecord* header_ = nullptr;
   SourceFileRecord* source_ = nullptr;
+  SourceFileRecord* lastAdded_ = nullptr;
   int32_t languageKind_ = kLanguageNone;
 };
 
