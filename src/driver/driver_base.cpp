@@ -104,11 +104,17 @@ ModuleSources* DriverBase::addFile(const String& given) {
   key += "/";
   key.Append(name, baseLength);
   ModuleSources*& sources = units_.SlotEntry({key.Text(), key.Length()})->value;
-  if (!sources) {
-    sources = new ModuleSources(&frontEnd_, String(text, folderLength));
+  bool created = !sources;
+  if (created) {
+    // Its second name is the folder of the file that made it: the folder
+    // of the first file it takes, or, when it refuses this one, given.
+    sources = new ModuleSources(&frontEnd_);
     unitList_.Append(sources);
   }
-  if (sources->add(path)) accepted_.Append(sources->lastAdded());
+  if (sources->add(path))
+    accepted_.Append(sources->lastAdded());
+  else if (created)
+    sources->setSecondName(String(text, folderLength));
   return sources;
 }
 

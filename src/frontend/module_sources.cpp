@@ -54,6 +54,18 @@ const char* extensionOf(const char* path) {
 ModuleSources::ModuleSources(const FrontEnd* frontEnd, const String& secondName)
     : frontEnd_(frontEnd), secondName_(secondName) {}
 
+ModuleSources::ModuleSources(const FrontEnd* frontEnd) : frontEnd_(frontEnd), secondNameIsFolder_(true) {}
+
+String ModuleSources::secondName() const {
+  if (secondNameIsFolder_ && first_) return first_->directory();
+  return secondName_;
+}
+
+void ModuleSources::setSecondName(const String& name) {
+  secondName_ = name;
+  secondNameIsFolder_ = false;
+}
+
 struct ModuleSources::ParsedAhead {
   ConsoleRecord printed;
   Severity worst = Severity::none;
@@ -89,6 +101,7 @@ bool ModuleSources::add(const String& path) {
   SourceFileRecord* record = new SourceFileRecord(path);
   *slot = record;
   lastAdded_ = record;
+  if (!first_) first_ = record;
   if (languageKind_ == kLanguageNone) {
     languageKind_ = rule->kind;
     name_ = record->baseName();
@@ -97,7 +110,7 @@ bool ModuleSources::add(const String& path) {
 }
 
 ModuleSources* ModuleSources::copyAs(const String& moduleName) const {
-  auto* copy = new ModuleSources(frontEnd_, secondName_);
+  auto* copy = new ModuleSources(frontEnd_, secondName());
   if (header_) copy->add(header_->path());
   if (source_) copy->add(source_->path());
   copy->name_ = moduleName;

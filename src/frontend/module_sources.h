@@ -30,6 +30,9 @@ public:
   // frontEnd serves the parse (not owned, may be null for no parse);
   // secondName is the folder the driver made the record for.
   ModuleSources(const FrontEnd* frontEnd, const String& secondName);
+  // The second name is then the folder of the first file it takes (empty
+  // until one is taken), unless one is set.
+  explicit ModuleSources(const FrontEnd* frontEnd);
   ~ModuleSources();
   ModuleSources(const ModuleSources&) = delete;
   ModuleSources& operator=(const ModuleSources&) = delete;
@@ -57,7 +60,8 @@ public:
   bool parsedAhead() const { return ahead_ != nullptr; }
 
   const String& name() const { return name_; }  // base name of the first file
-  const String& secondName() const { return secondName_; }
+  String secondName() const;
+  void setSecondName(const String& name);
   SourceFileRecord* header() const { return header_; }
   SourceFileRecord* source() const { return source_; }
   // The record of the file the last successful add took.
@@ -81,6 +85,8 @@ private:
   ParsedAhead* ahead_ = nullptr;
   String name_;
   String secondName_;
+  bool secondNameIsFolder_ = false;     // secondName is the folder of first_
+  SourceFileRecord* first_ = nullptr;   // the first file taken
   SourceFileRecord* header_ = nullptr;
   SourceFileRecord* source_ = nullptr;
   SourceFileRecord* lastAdded_ = nullptr;
