@@ -60,6 +60,11 @@ public:
   bool parsedAhead() const { return ahead_ != nullptr; }
 
   const String& name() const { return name_; }  // base name of the first file
+  // The record a higher layer keeps for these sources (the project's one
+  // Module of them); not owned, null until set.
+  void* owner() const { return owner_; }
+  void setOwner(void* owner) { owner_ = owner; }
+
   String secondName() const;
   void setSecondName(const String& name);
   SourceFileRecord* header() const { return header_; }
@@ -87,6 +92,7 @@ private:
   String secondName_;
   bool secondNameIsFolder_ = false;     // secondName is the folder of first_
   SourceFileRecord* first_ = nullptr;   // the first file taken
+  void* owner_ = nullptr;
   SourceFileRecord* header_ = nullptr;
   SourceFileRecord* source_ = nullptr;
   SourceFileRecord* lastAdded_ = nullptr;
