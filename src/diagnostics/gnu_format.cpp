@@ -1,6 +1,7 @@
 // The GNU message form and its switch.
 #include "diagnostics/gnu_format.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,8 +9,8 @@ namespace vexa {
 
 namespace {
 
-// -1: not read yet; 0: off; 1: on.
-int gnuMode = -1;
+// -1: not read yet; 0: off; 1: on. Asked by the parses on the thread pool.
+std::atomic<int> gnuMode{-1};
 
 }  // namespace
 
