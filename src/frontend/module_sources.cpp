@@ -94,7 +94,7 @@ const char* ModuleSources::sourceExtensionFor(const String& headerExtension) {
 
 bool ModuleSources::add(const String& path) {
   // Decided on the path before any record is made for it.
-  const ExtensionRule* rule = strlen(path.Text()) == path.Length() ? ruleOf(extensionOf(path.Text())) : nullptr;
+  const ExtensionRule* rule = ruleOf(extensionOf(path.Text()));
   if (!rule) return false;
   SourceFileRecord** slot = rule->slot == SourceSlot::header ? &header_ : &source_;
   if (*slot) return false;
