@@ -1,6 +1,8 @@
 // Class files by binding unit, the use graph and the table of compositions.
 #include "codegen/class_composition.h"
 
+#include <cstring>
+
 #include "codegen/delegation_interface_writer.h"
 #include "project/composed_class.h"
 #include "project/equation_entry.h"
@@ -15,6 +17,15 @@ namespace {
 String bindingUnitOf(const Module* module) {
   if (!module->feature || !module->feature->entry) return String("base");
   return module->feature->bindingUnitName();
+}
+
+// Whether two modules lie in one binding unit, without copying the names:
+// this runs for every module of every class on every run.
+bool sameBindingUnit(const Module* a, const Module* b) {
+  auto text = [](const Module* m) {
+    return !m->feature || !m->feature->entry ? "base" : m->feature->entry->bindingUnitText();
+  };
+  return strcmp(text(a), text(b)) == 0;
 }
 
 bool isDynamic(const Module* module) {
@@ -47,7 +58,7 @@ void formClassFiles(ClassComposition& composition) {
 
   bool several = false;
   for (int32_t i = 1; i < modules.Count(); ++i)
-    if (bindingUnitOf(modules[i]) != bindingUnitOf(modules[i - 1])) several = true;
+    if (!sameBindingUnit(modules[i], modules[i - 1])) several = true;
   composition.singleBindingUnit = !several;
 
   if (!several) {

@@ -168,6 +168,23 @@ TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
   EXPECT_EQ(a->units.Count(), 1);
   EXPECT_EQ(a->modules.Count(), 1);
   EXPECT_EQ(shape->modules.Count(), 3);
+  // Also when it is not the last one offered, and after another feature
+  // took it.
+  Feature* b = project[1];
+  ModuleSources* bFirst = b->units[0];
+  b->addUnit(bFirst);
+  EXPECT_EQ(b->units.Count(), 2);
+  ModuleSources* aShape = a->units[0];
+  b->addUnit(aShape);  // new to b
+  ASSERT_EQ(b->units.Count(), 3);
+  EXPECT_EQ(b->units[2], aShape);
+  EXPECT_EQ(b->modules.Count(), 3);
+  b->addUnit(bFirst);
+  b->addUnit(aShape);
+  a->addUnit(aShape);
+  EXPECT_EQ(b->units.Count(), 3);
+  EXPECT_EQ(a->units.Count(), 1);
+  EXPECT_EQ(a->modules.Count(), 1);
   OptionRegistry::instance().reset();
 }
 

@@ -64,12 +64,19 @@ bool DriverBase::init(int argc, char** argv, bool) {
 }
 
 ModuleSources* DriverBase::addFile(const String& given) {
-  String path(given);
-  toSlashes(path);
+  // Copied only to turn backslashes into slashes: this runs for every
+  // module file on every run.
+  String converted;
+  const String* slashed = &given;
+  if (strchr(given.Text(), '\\')) {
+    converted = given;
+    toSlashes(converted);
+    slashed = &converted;
+  }
+  const String& path = *slashed;
   if (path.IsEmpty()) return nullptr;
   // The key is the absolute folder and the base name, so the header and
   // the source of one module meet whichever way their paths are written.
-  // Built in place: this runs for every module file on every run.
   const char* text = path.Text();
   const char* slash = strrchr(text, '/');
   const char* name = slash ? slash + 1 : text;
@@ -78,10 +85,17 @@ ModuleSources* DriverBase::addFile(const String& given) {
   uint32_t folderLength = static_cast<uint32_t>(slash ? slash - text : 0);
   const String* absolute = nullptr;
   if (folderLength > 0) {
-    const String& known = folders_.absolute(text, folderLength);
-    if (!known.IsEmpty()) absolute = &known;
+    // The files of one folder come one after the other.
+    if (!lastFolder_.Equals(text, folderLength) || !lastAbsolute_) {
+      lastFolder_.Assign(text, folderLength);
+      lastAbsolute_ = &folders_.absolute(text, folderLength);
+    }
+    if (!lastAbsolute_->IsEmpty()) absolute = lastAbsolute_;
   }
-  String key;
+  // Built in a buffer kept for all files; the map copies it only for a
+  // new module.
+  String& key = keyBuffer_;
+  key.Clear();
   key.Reserve((absolute ? absolute->Length() : folderLength) + 1 + baseLength);
   if (absolute)
     key += *absolute;
@@ -89,13 +103,28 @@ ModuleSources* DriverBase::addFile(const String& given) {
     key.Append(text, folderLength);
   key += "/";
   key.Append(name, baseLength);
-  ModuleSources*& sources = units_.Slot(key);
-  if (!sources) {
-    sources = new ModuleSources(&frontEnd_, String(text, folderLength));
+  ModuleSources*& sources = units_.SlotEntry({key.Text(), key.Length()})->value;
+  bool created = !sources;
+  if (created) {
+    // Its second name is the folder of the file that made it: the folder
+    // of the first file it takes, or, when it refuses this one, given.
+    sources = new ModuleSources(&frontEnd_);
     unitList_.Append(sources);
   }
-  if (sources->add(path)) files_.Append(path);
+  if (sources->add(path))
+    accepted_.Append(sources->lastAdded());
+  else if (created)
+    sources->setSecondName(String(text, folderLength));
   return sources;
+}
+
+const Array<String>& DriverBase::files() const {
+  // Made when asked: the records hold the paths.
+  if (files_.Count() != accepted_.Count()) {
+    files_.Clear();
+    for (const SourceFileRecord* record : accepted_) files_.Append(record->path());
+  }
+  return files_;
 }
 
 }  // namespace vexa

@@ -52,7 +52,7 @@ public:
   FileTime programTime() const { return programTime_; }
   // The keys of the front-end configuration, each mapped to its value.
   const StringHashMap& frontEndConfig() const { return frontEndConfig_; }
-  const Array<String>& files() const { return files_; }
+  const Array<String>& files() const;
   const Array<ModuleSources*>& unitList() const { return unitList_; }
 
   // The configuration key of one argument: its text up to the first "=",
@@ -70,13 +70,19 @@ protected:
   String programPath_;
   FileTime programTime_;  // zero when the executable's status is unknown
   StringHashMap frontEndConfig_;
-  Array<String> files_;                // paths accepted by addFile, in order
+  // The files accepted by addFile, in order; files_ holds their paths once
+  // asked for.
+  Array<const SourceFileRecord*> accepted_;
+  mutable Array<String> files_;
   HashMap<ModuleSources*> units_;      // absolute folder/base name -> its sources
   // Folder of a path as given -> its absolute folder (empty when it cannot
   // be entered): the files of one folder are paired, and named when they
   // are parsed, without resolving the folder again for each of them.
   FolderCache folders_;
   Array<ModuleSources*> unitList_;     // in creation order
+  String keyBuffer_;                   // addFile's key, kept between calls
+  String lastFolder_;                  // the folder of the last file added, as given
+  const String* lastAbsolute_ = nullptr;  // its absolute form, in folders_
 };
 
 }  // namespace vexa

@@ -1,6 +1,10 @@
 // ModuleSources: slots by extension, the language kind and the parse order.
 #include "frontend/module_sources.h"
 
+#include <strings.h>
+
+#include <cstring>
+
 #include "diagnostics/message_stream.h"
 #include "platform/console.h"
 
@@ -21,18 +25,46 @@ const ExtensionRule kRules[] = {
     {"java", SourceSlot::header, kLanguageJava}, {"cs", SourceSlot::header, kLanguageCs},
 };
 
-const ExtensionRule* ruleOf(const String& extension) {
-  String lower(extension);
-  lower.ToLower();
+// Compared without regard to case, in place: this runs for every module
+// file on every run.
+const ExtensionRule* ruleOf(const char* extension) {
   for (const ExtensionRule& rule : kRules)
-    if (lower == rule.extension) return &rule;
+    if (strcasecmp(extension, rule.extension) == 0) return &rule;
   return nullptr;
+}
+
+const ExtensionRule* ruleOf(const String& extension) {
+  // A text with a zero byte inside is no extension of the table.
+  if (strlen(extension.Text()) != extension.Length()) return nullptr;
+  return ruleOf(extension.Text());
+}
+
+// The extension of a path in slashes or backslashes: after the last "."
+// of its file name; empty when the name has none.
+const char* extensionOf(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\') name = p + 1;
+  const char* dot = strrchr(name, '.');
+  return dot ? dot + 1 : "";
 }
 
 }  // namespace
 
 ModuleSources::ModuleSources(const FrontEnd* frontEnd, const String& secondName)
     : frontEnd_(frontEnd), secondName_(secondName) {}
+
+ModuleSources::ModuleSources(const FrontEnd* frontEnd) : frontEnd_(frontEnd), secondNameIsFolder_(true) {}
+
+String ModuleSources::secondName() const {
+  if (secondNameIsFolder_ && first_) return first_->directory();
+  return secondName_;
+}
+
+void ModuleSources::setSecondName(const String& name) {
+  secondName_ = name;
+  secondNameIsFolder_ = false;
+}
 
 struct ModuleSources::ParsedAhead {
   ConsoleRecord printed;
@@ -57,21 +89,19 @@ int32_t ModuleSources::languageKindOf(const String& extension) {
 }
 
 const char* ModuleSources::sourceExtensionFor(const String& headerExtension) {
-  String lower(headerExtension);
-  lower.ToLower();
-  return lower == "ah" ? "acc" : "cpp";
+  return strcasecmp(headerExtension.Text(), "ah") == 0 && headerExtension.Length() == 2 ? "acc" : "cpp";
 }
 
 bool ModuleSources::add(const String& path) {
+  // Decided on the path before any record is made for it.
+  const ExtensionRule* rule = ruleOf(extensionOf(path.Text()));
+  if (!rule) return false;
+  SourceFileRecord** slot = rule->slot == SourceSlot::header ? &header_ : &source_;
+  if (*slot) return false;
   SourceFileRecord* record = new SourceFileRecord(path);
-  const ExtensionRule* rule = ruleOf(record->extension());
-  SourceFileRecord** slot = nullptr;
-  if (rule) slot = rule->slot == SourceSlot::header ? &header_ : &source_;
-  if (!slot || *slot) {
-    delete record;
-    return false;
-  }
   *slot = record;
+  lastAdded_ = record;
+  if (!first_) first_ = record;
   if (languageKind_ == kLanguageNone) {
     languageKind_ = rule->kind;
     name_ = record->baseName();
@@ -80,7 +110,7 @@ bool ModuleSources::add(const String& path) {
 }
 
 ModuleSources* ModuleSources::copyAs(const String& moduleName) const {
-  auto* copy = new ModuleSources(frontEnd_, secondName_);
+  auto* copy = new ModuleSources(frontEnd_, secondName());
   if (header_) copy->add(header_->path());
   if (source_) copy->add(source_->path());
   copy->name_ = moduleName;

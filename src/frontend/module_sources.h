@@ -30,6 +30,9 @@ public:
   // frontEnd serves the parse (not owned, may be null for no parse);
   // secondName is the folder the driver made the record for.
   ModuleSources(const FrontEnd* frontEnd, const String& secondName);
+  // The second name is then the folder of the first file it takes (empty
+  // until one is taken), unless one is set.
+  explicit ModuleSources(const FrontEnd* frontEnd);
   ~ModuleSources();
   ModuleSources(const ModuleSources&) = delete;
   ModuleSources& operator=(const ModuleSources&) = delete;
@@ -57,9 +60,17 @@ public:
   bool parsedAhead() const { return ahead_ != nullptr; }
 
   const String& name() const { return name_; }  // base name of the first file
-  const String& secondName() const { return secondName_; }
+  // The record a higher layer keeps for these sources (the project's one
+  // Module of them); not owned, null until set.
+  void* owner() const { return owner_; }
+  void setOwner(void* owner) { owner_ = owner; }
+
+  String secondName() const;
+  void setSecondName(const String& name);
   SourceFileRecord* header() const { return header_; }
   SourceFileRecord* source() const { return source_; }
+  // The record of the file the last successful add took.
+  SourceFileRecord* lastAdded() const { return lastAdded_; }
   int32_t languageKind() const { return languageKind_; }
 
   // The slot and the language kind of a file extension (without the dot,
@@ -79,8 +90,12 @@ private:
   ParsedAhead* ahead_ = nullptr;
   String name_;
   String secondName_;
+  bool secondNameIsFolder_ = false;     // secondName is the folder of first_
+  SourceFileRecord* first_ = nullptr;   // the first file taken
+  void* owner_ = nullptr;
   SourceFileRecord* header_ = nullptr;
   SourceFileRecord* source_ = nullptr;
+  SourceFileRecord* lastAdded_ = nullptr;
   int32_t languageKind_ = kLanguageNone;
 };
 

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "diagnostics/sys_call.h"
 #include "frontend/file_unit.h"
 #include "frontend/input_file.h"
@@ -22,10 +24,13 @@ int32_t nextRecordId = 0;
 
 SourceFileRecord::SourceFileRecord(const String& given) : path_(given), id_(nextRecordId++) {
   toSlashes(path_);
-  String name = path_;
-  splitFolderAndName(path_.Text(), directory_, name);
-  baseName_ = name;
-  splitNameAndExtension(name.Text(), baseName_, extension_);
+  const char* text = path_.Text();
+  const char* slash = strrchr(text, '/');
+  const char* name = slash ? slash + 1 : text;
+  const char* dot = strrchr(name, '.');
+  nameStart_ = static_cast<uint32_t>(name - text);
+  baseLength_ = static_cast<uint32_t>(dot ? dot - name : path_.Length() - nameStart_);
+  extensionStart_ = dot ? static_cast<uint32_t>(dot + 1 - text) : path_.Length();
 }
 
 SourceFileRecord::~SourceFileRecord() { dropResults(); }

@@ -50,9 +50,13 @@ public:
   SourceFileRecord(const SourceFileRecord&) = delete;
   SourceFileRecord& operator=(const SourceFileRecord&) = delete;
 
-  const String& baseName() const { return baseName_; }
-  const String& directory() const { return directory_; }
-  const String& extension() const { return extension_; }  // without the dot
+  // The parts are kept as offsets into the path: a record is made for
+  // every module file on every run, and most are never parsed.
+  String baseName() const { return String(path_.Text() + nameStart_, baseLength_); }
+  String directory() const { return String(path_.Text(), nameStart_ > 0 ? nameStart_ - 1 : 0); }
+  String extension() const { return String(extensionText()); }  // without the dot
+  // The extension as the end of the path's text (empty when none).
+  const char* extensionText() const { return path_.Text() + extensionStart_; }
   const String& path() const { return path_; }
   // Two further texts kept with the file for later steps.
   String firstText;
@@ -74,10 +78,10 @@ public:
 private:
   void dropResults();
 
-  String baseName_;
-  String directory_;
-  String extension_;
   String path_;
+  uint32_t nameStart_ = 0;       // the file name: after the last "/"
+  uint32_t baseLength_ = 0;      // the name up to its last "."
+  uint32_t extensionStart_ = 0;  // after that "."; the path's end without one
   int32_t id_;
   FileUnit* unit_ = nullptr;
   FileModel* model_ = nullptr;

@@ -102,17 +102,36 @@ bool isOutOfDate(Project& project, ComposedClass& composedClass, FileTime output
   return composedFrom.isZero() || newest > composedFrom;
 }
 
+FileTime readOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
+  String header = generation.headerPath(composedClass);
+  if (header.IsEmpty()) return FileTime(1);
+  // Anything but a file in the header's place (a folder) is no output.
+  struct stat status;
+  if (!fileStatus(header.Text(), &status) || !S_ISREG(status.st_mode)) return FileTime();
+  return FileTime::fromTimespec(status.st_mtim);
+}
+
 // After an unchanged output got its old time back: when that time is older
 // than the module files (touched, not changed), the record keeps their
 // newest time, so that the next run does not compose the class again for
 // the same files.
 void recordSourcesTime(ComposedClass& composedClass, ClassGeneration& generation) {
   if (composedClass.marks.notWritten || composedClass.record.basePath.IsEmpty()) return;
-  FileTime output = classOutputTime(generation, composedClass);
+  FileTime output = readOutputTime(generation, composedClass);
   FileTime newest;
   if (output.isZero() || !newestSourceTime(composedClass, newest) || newest <= output) return;
   composedClass.record.sourcesTime = newest;
   writeDependencies(composedClass);
+}
+
+// The output time for the parse decision: the one read last (the rebuild
+// decision reads every class's just before; nothing of this run has
+// written an output since, and what a full rebuild removes does not
+// matter, as it parses everything), else read now. Taken once.
+FileTime decisionOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
+  if (!composedClass.record.outputTimeKept) return readOutputTime(generation, composedClass);
+  composedClass.record.outputTimeKept = false;
+  return composedClass.record.outputTimeRead;
 }
 
 const char* firstModulePath(const ComposedClass& composedClass) {
@@ -130,12 +149,10 @@ void forgetModuleTimes(Project& project) {
 }
 
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
-  String header = generation.headerPath(composedClass);
-  if (header.IsEmpty()) return FileTime(1);
-  // Anything but a file in the header's place (a folder) is no output.
-  struct stat status;
-  if (!fileStatus(header.Text(), &status) || !S_ISREG(status.st_mode)) return FileTime();
-  return FileTime::fromTimespec(status.st_mtim);
+  FileTime time = readOutputTime(generation, composedClass);
+  composedClass.record.outputTimeRead = time;
+  composedClass.record.outputTimeKept = true;
+  return time;
 }
 
 bool needsComposing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
@@ -145,7 +162,7 @@ bool needsComposing(Project& project, ComposedClass& composedClass, ClassGenerat
 
 bool needsParsing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
   if (composedClass.marks.marked) return false;
-  FileTime outputTime = classOutputTime(generation, composedClass);
+  FileTime outputTime = decisionOutputTime(generation, composedClass);
   // A module file deleted, renamed or added leaves every remaining source
   // older than the output, but not its folder: then the header's record
   // of its modules tells. Read only when some feature folder is newer.

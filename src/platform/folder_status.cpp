@@ -19,9 +19,15 @@ void FolderStatus::close() {
 }
 
 bool FolderStatus::status(const char* given, struct stat* status) {
-  String path = withSlashes(given);
-  if (path.IsEmpty() || !status) return false;
-  const char* text = path.Text();
+  // Copied only to turn backslashes into slashes: this runs for every
+  // module file on every run.
+  String path;
+  const char* text = given;
+  if (given && strchr(given, '\\')) {
+    path = withSlashes(given);
+    text = path.Text();
+  }
+  if (!text || !*text || !status) return false;
   const char* slash = strrchr(text, '/');
   if (!slash || slash == text || slash[1] == 0) return fileStatus(text, status);
   uint32_t folderLength = static_cast<uint32_t>(slash - text);

@@ -26,6 +26,10 @@ struct DependencyRecord {
   // files (they were touched, not changed): up to that time the sources
   // are the ones the output was made from. Zero: none recorded.
   FileTime sourcesTime;
+  // The output time read last by change detection, kept for the parse
+  // decision that follows the rebuild decision (each read once per run).
+  FileTime outputTimeRead;
+  bool outputTimeKept = false;
   // Every composed class reachable through declNames, transitively; keys
   // are ComposedClass pointers. Worked out once per run.
   AddressMap<bool> closure;

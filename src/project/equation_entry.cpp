@@ -24,6 +24,12 @@ String EquationEntry::bindingUnitName() const {
   return String("base");
 }
 
+const char* EquationEntry::bindingUnitText() const {
+  if (!bindingUnit.IsEmpty()) return bindingUnit.Text();
+  if (dynamic) return plainName.Text();
+  return "base";
+}
+
 bool EquationEntry::isMeta() const { return name.Length() > 3 && name.StartsWith("Meta"); }
 
 EquationEntry* EquationEntry::parse(const char* line, uint32_t length) {

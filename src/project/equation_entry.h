@@ -30,6 +30,8 @@ struct EquationEntry {
   // The unit the feature is bound in: `bindingUnit`, else `plainName` for a
   // dynamic entry, else "base" (every static feature).
   String bindingUnitName() const;
+  // The same text in place, for comparisons that need no copy.
+  const char* bindingUnitText() const;
 
   // True when `name` has more than 3 characters and begins with "Meta".
   bool isMeta() const;

@@ -34,6 +34,25 @@ bool isModuleSourceExtension(const String& extension, bool noTransform) {
   return extensionIsOneOf(extension, kModuleSources);
 }
 
+// A file name whose extension is "h" in either case.
+bool isPlainHeaderName(const String& fileName) {
+  uint32_t n = fileName.Length();
+  return n >= 2 && fileName[n - 2] == '.' && (fileName[n - 1] == 'h' || fileName[n - 1] == 'H');
+}
+
+// Whether the listing holds "<base>.cpp" or "<base>.c" for the header
+// fileName (base: the name without ".h"); companion is the buffer.
+bool hasCompanion(const String& fileName, const HashMap<bool>& listing, String& companion) {
+  if (listing.Count() == 0) return false;
+  for (const char* extension : {".cpp", ".c"}) {
+    companion.Clear();
+    companion.Append(fileName.Text(), fileName.Length() - 2);
+    companion += extension;
+    if (listing.Contains(companion)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet* parentSet)
@@ -109,10 +128,27 @@ void Feature::scanFolder() {
     LogWriter::reportError(text.Text());
     return;
   }
+  // What a header's companion check asks the listing: whether "<base>.cpp"
+  // or "<base>.c" is there. Only such names are kept.
   HashMap<bool> listing;
-  for (const FolderEntry& entry : entries) listing.Slot(entry.name) = true;
+  for (const FolderEntry& entry : entries)
+    if (entry.name.EndsWith(".cpp") || entry.name.EndsWith(".c")) listing.Slot(entry.name) = true;
+  String companion;  // "<base>.cpp" and "<base>.c" of a header, in turn
   for (const FolderEntry& entry : entries) {
     const String& fileName = entry.name;
+    // The common case first, without the texts the sorting tests make: a
+    // regular header of a transformed feature that has no ".cpp" or ".c"
+    // beside it is a module source.
+    if (entry.kind == EntryKind::regular && !noTransform && isPlainHeaderName(fileName) &&
+        !hasCompanion(fileName, listing, companion)) {
+      sourceFiles.Append(String());
+      String& path = sourceFiles.Last();
+      path.Reserve(folder.Length() + 1 + fileName.Length());
+      path += folder;
+      path += "/";
+      path += fileName;
+      continue;
+    }
     String path = joinPath(folder, fileName.Text());
     // Only "*.lnk" files are shortcuts; other symbolic links are ordinary
     // files of the feature.
@@ -182,11 +218,21 @@ void Feature::derivativeLink(const String& fileName, const String& target) {
 }
 
 void Feature::addUnit(ModuleSources* sources) {
-  bool& known = unitSet_.Slot(sources);
-  if (known) return;
-  known = true;
-  units.Append(sources);
+  // The header and the source of one module come one after the other;
+  // other repeats are found through the module's record of the feature
+  // that took it last, and only when that is another feature through the
+  // set of this feature's units, made at the first such question.
+  if (!units.IsEmpty() && units.Last() == sources) return;
   Module* module = Module::obtain(sources, this);
+  if (module->addedTo == this) return;
+  if (module->addedTo) {
+    if (unitSet_.Count() == 0)
+      for (ModuleSources* unit : units) unitSet_.Slot(unit) = true;
+    if (unitSet_.Contains(sources)) return;
+  }
+  if (unitSet_.Count() > 0) unitSet_.Slot(sources) = true;
+  module->addedTo = this;
+  units.Append(sources);
   modules.Append(module);
   project->registerModule(module);
 }

@@ -60,7 +60,9 @@ public:
   void addUnit(ModuleSources* sources);
 
 private:
-  AddressMap<bool> unitSet_;  // the members of units, for the repeat check
+  // The members of units, for the repeat check; made only when a module
+  // another feature took is offered (empty until then).
+  AddressMap<bool> unitSet_;
   void derivativeLink(const String& fileName, const String& target);
 };
 

@@ -23,12 +23,13 @@ struct Module {
   String className;                       // the module name of its sources
   ComposedClass* composedClass = nullptr;  // set by addModule
   Module* previous = nullptr;              // same class, registered just before
+  Feature* addedTo = nullptr;              // the feature whose addUnit took it last
 
   // Front end (set by parseModule, see module_parser.h).
   bool parsed = false;
   ClassNode* mainClass = nullptr;  // the module's class in its header model
   int32_t classCount = 0;
-  String mainClassName = "NULL";   // the main class's name
+  String mainClassName;            // the main class's name, "NULL" without one (set by parseModule)
   bool mixinApplied = false;       // this module applies another as a mixin
   String mixinOrigin;              // the applied module's name
   bool appliedAsMixin = false;     // applied as a mixin somewhere
