@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,12 @@ namespace {
 // takes the old log's place when it is closed: a run that dies leaves the
 // last whole log.
 ReplacingFile* logFile = nullptr;
+// Reports come from the run's thread (work done ahead defers them there);
+// the lock keeps the log whole should one come from elsewhere.
+std::mutex& logLock() {
+  static std::mutex* lock = new std::mutex();  // lives for the process
+  return *lock;
+}
 bool closeRegistered = false;
 int32_t errorReports = 0;
 
@@ -170,10 +177,13 @@ void LogWriter::report(const char* kind, const char* text, const char* file, int
     return;
   }
   if (kind && strcmp(kind, "error") == 0) ++errorReports;
-  if (logFile) {
-    // A failed write shows when the log is closed.
-    String entry = logEntry(kind, text, file, line);
-    logFile->write(entry.Text(), entry.Length());
+  {
+    std::lock_guard<std::mutex> lock(logLock());
+    if (logFile) {
+      // A failed write shows when the log is closed.
+      String entry = logEntry(kind, text, file, line);
+      logFile->write(entry.Text(), entry.Length());
+    }
   }
   if (kind && strcmp(kind, "info_ext") == 0) return;
   String lineText = consoleLine(kind, text, file, line);
@@ -208,6 +218,7 @@ void LogWriter::reportWarningAt(const char* text, const Location* position) {
 }
 
 void LogWriter::openLog(const char* path) {
+  std::lock_guard<std::mutex> lock(logLock());
   if (logFile || !path) return;
   auto* file = new ReplacingFile();
   if (!file->open(path)) {
@@ -223,9 +234,13 @@ void LogWriter::openLog(const char* path) {
 }
 
 bool LogWriter::closeLog() {
-  if (!logFile) return true;
-  ReplacingFile* file = logFile;
-  logFile = nullptr;  // the report of a failure goes to the console only
+  ReplacingFile* file;
+  {
+    std::lock_guard<std::mutex> lock(logLock());
+    file = logFile;
+    logFile = nullptr;  // the report of a failure goes to the console only
+  }
+  if (!file) return true;
   file->write("</log>\n", 7);
   bool ok = file->commit();
   if (!ok) reportError(failureText("could not write file", errno).Text(), file->path().Text());
@@ -235,8 +250,14 @@ bool LogWriter::closeLog() {
 
 int32_t LogWriter::errorCount() { return errorReports; }
 
-bool LogWriter::isLogOpen() { return logFile != nullptr; }
+bool LogWriter::isLogOpen() {
+  std::lock_guard<std::mutex> lock(logLock());
+  return logFile != nullptr;
+}
 
-String LogWriter::logPath() { return logFile ? logFile->path() : String(); }
+String LogWriter::logPath() {
+  std::lock_guard<std::mutex> lock(logLock());
+  return logFile ? logFile->path() : String();
+}
 
 }  // namespace vexa

@@ -39,10 +39,11 @@ public:
   // Appends n bytes; they reach the temporary in large pieces. False once
   // a write failed (errno of that first failure); later bytes are dropped.
   bool write(const char* data, size_t n);
-  // Writes what is buffered, closes the temporary and moves it over the
-  // target. False, errno of the first failure set, when any write, the
-  // close or the rename failed; the temporary is then removed and the
-  // target stays as it was.
+  // Writes what is buffered and moves the temporary over the target, then
+  // closes it. False, errno of the first failure set, when any write or
+  // the rename failed (the temporary is then removed and the target stays
+  // as it was), or when the last close failed (bytes the system could not
+  // keep; the target is replaced by then).
   bool commit();
   // Closes and removes the temporary; the target stays as it was.
   void abandon();
