@@ -121,12 +121,23 @@ TEST(DependencyClosure, LongChainNeedsNoDeepStack) {
         return nullptr;
       }
     } work{&c, {}};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 128 * 1024);  // far less than 4000 nested calls take
-    pthread_t thread;
-    if (pthread_create(&thread, &attributes, &Work::run, &work) != 0) _exit(2);
-    pthread_join(thread, nullptr);
+    // A thread's stack also holds the thread-local storage, which some
+    // builds make large: the smallest stack a thread starts with, and
+    // 128 KiB more for the work, far less than 4000 nested calls take.
+    auto start = [](size_t size, void* (*run)(void*), void* argument) {
+      pthread_attr_t attributes;
+      pthread_attr_init(&attributes);
+      pthread_t thread;
+      bool started = pthread_attr_setstacksize(&attributes, size) == 0 &&
+                     pthread_create(&thread, &attributes, run, argument) == 0;
+      pthread_attr_destroy(&attributes);
+      if (started) pthread_join(thread, nullptr);
+      return started;
+    };
+    size_t smallest = 16 * 1024;
+    while (smallest < 64 * 1024 * 1024 && !start(smallest, [](void*) -> void* { return nullptr; }, nullptr))
+      smallest += 16 * 1024;
+    if (!start(smallest + 128 * 1024, &Work::run, &work)) _exit(2);
     bool ok = work.console == "K0 : error: there is a recursive dependency\n";
     for (int i = 0; i < kLength && ok; ++i) {
       const ComposedClass& k = c.get(names[i].c_str());
