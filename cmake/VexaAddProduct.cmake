@@ -29,9 +29,12 @@
 # changes; a file added to or removed from a feature folder, or an edited
 # equation, makes CMake configure again by itself. vexa gives a composed
 # file that came out unchanged its old time, so nothing that includes it is
-# compiled again. Should a rerun write a source that the configuration did
-# not know (a class that now has code after it), the build stops, says so,
-# and CMake configures again on the next build.
+# compiled again. A class without a source is compiled through a unit of
+# the work folder that includes the class's source once it has one (code
+# written after the class), so a source gained is compiled in the same
+# build; CMake configures again on the next build. Should a rerun write
+# another source the configuration did not know, or lose one, the build
+# stops, says so, and CMake configures again on the next build.
 #
 # vexa::vexa is the vexa executable: the imported target of the installed
 # package (find_package(vexa CONFIG)), or the target of a checkout added
@@ -100,6 +103,8 @@ function(_vexa_read_rule file out)
   endforeach()
   set(${out} "${paths}" PARENT_SCOPE)
 endfunction()
+
+include("${CMAKE_CURRENT_LIST_DIR}/vexa_source_unit.cmake")
 
 function(vexa_add_product target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_GPP" "EQUATION;SOURCE_DIR;OUTPUT_DIR;VEXA_HOME" "OPTIONS")
@@ -247,6 +252,30 @@ function(vexa_add_product target)
     endif()
   endforeach()
   file(WRITE "${work}/sources.txt" "${sources}")
+  # A class whose header has no source beside it may gain one in a later
+  # composition (code written after the class), without a file added to a
+  # feature folder. The library compiles, for each such class, a unit of
+  # its own in the work folder that includes the composed source when
+  # there is one and holds nothing otherwise; the composition writes it
+  # anew (only when its text changes) after each run. So a source gained
+  # is compiled in the same build, and the next build, configured again,
+  # compiles it as it does every other source.
+  set(units "")
+  foreach(header IN LISTS headers)
+    get_filename_component(stem "${header}" NAME_WLE)
+    get_filename_component(folder "${header}" DIRECTORY)
+    set(candidate "${folder}/${stem}.cpp")
+    if(NOT candidate IN_LIST sources)
+      file(RELATIVE_PATH relative "${output_dir}" "${folder}/${stem}")
+      string(REPLACE "/" "__" relative "${relative}")
+      set(unit "${work}/sources/${relative}.source.cpp")
+      _vexa_write_unit("${unit}" "${candidate}")
+      list(APPEND units "${candidate}>${unit}")
+      list(APPEND byproducts "${unit}")
+      list(APPEND sources "${unit}")
+    endif()
+  endforeach()
+  file(WRITE "${work}/units.txt" "${units}")
   # Changed options change the composed text, which vexa's own rebuild
   # decision (by the times of the equation, the binary and the sources)
   # does not see: the files of the last composition go, so the next one
@@ -273,9 +302,9 @@ function(vexa_add_product target)
             "-DOUTPUT_DIR=${output_dir}" "-DVEXA_HOME=${vexa_home}" "-DSTAMP=${stamp}"
             "-DSOURCES_FILE=${work}/sources.txt" "-DOUTPUTS_FILE=${outputs_file}"
             "-DRECONFIGURE=${reconfigure}" "-DTARGET=${target}" "-DOPTIONS_FILE=${work}/options.txt"
-            -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
+            "-DUNITS_FILE=${work}/units.txt" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
     DEPENDS ${depends} "$<TARGET_FILE:vexa::vexa>" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
-            "${work}/options.txt"
+            "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_source_unit.cmake" "${work}/options.txt"
     WORKING_DIRECTORY "${work}"
     COMMENT "Composing ${target} with vexa"
     VERBATIM)

@@ -1,11 +1,14 @@
 # The composition step of vexa_add_product, run by the build:
 #   cmake -DVEXA=<binary> -DEQUATION=<file> -DOUTPUT_DIR=<dir> -DVEXA_HOME=<dir>
 #         -DOPTIONS_FILE=<file> -DSOURCES_FILE=<file> -DOUTPUTS_FILE=<file>
-#         -DRECONFIGURE=<file> -DSTAMP=<file> -DTARGET=<name> -P vexa_compose.cmake
+#         -DRECONFIGURE=<file> -DSTAMP=<file> -DTARGET=<name> [-DUNITS_FILE=<file>]
+#         -P vexa_compose.cmake
 # Runs vexa; on failure prints what vexa said and fails. Otherwise shows
-# vexa's warnings and errors, checks that the composed files are the ones
-# the configuration knows (a new one makes CMake configure again on the
-# next build, and a new or vanished source also stops this build, whose
+# vexa's warnings and errors, brings the units of the classes that had no
+# source up to date (each includes its class's source once there is one),
+# checks that the composed files are the ones the configuration knows (a
+# new one makes CMake configure again on the next build, and a vanished
+# source, or a new one that no unit compiles, also stops this build, whose
 # library would lack it) and touches the stamp.
 cmake_minimum_required(VERSION 3.17)
 # The options are the file's first line, a CMake list.
@@ -28,6 +31,22 @@ foreach(note IN LISTS notes)
   message("${note}")
 endforeach()
 
+# The units of the classes that had no source when CMake configured: each
+# includes its class's source now if the class has one.
+include("${CMAKE_CURRENT_LIST_DIR}/vexa_source_unit.cmake")
+set(through_units "")
+if(UNITS_FILE AND EXISTS "${UNITS_FILE}")
+  file(READ "${UNITS_FILE}" units)
+  foreach(pair IN LISTS units)
+    string(REPLACE ">" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 unit)
+    _vexa_write_unit("${unit}" "${source}")
+    file(RELATIVE_PATH name "${OUTPUT_DIR}" "${source}")
+    list(APPEND through_units "${name}")
+  endforeach()
+endif()
+
 file(READ "${OUTPUTS_FILE}" known)
 file(READ "${SOURCES_FILE}" sources)
 file(GLOB_RECURSE present RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/*")
@@ -49,7 +68,8 @@ if(added OR missing)
   file(TOUCH "${RECONFIGURE}")
   set(new_sources "")
   foreach(name IN LISTS added)
-    if(name MATCHES "\\.(c|cc|cpp|cxx|c\\+\\+|C)$")
+    # A class's source that its unit compiles is built in this build.
+    if(name MATCHES "\\.(c|cc|cpp|cxx|c\\+\\+|C)$" AND NOT name IN_LIST through_units)
       list(APPEND new_sources "${name}")
     endif()
   endforeach()

@@ -15,6 +15,9 @@
 #     Circle.h are compiled, and the program prints the new drawing;
 #   - a class in a new feature file, used by the program: picked up
 #     without running cmake by hand;
+#   - code written after a class that had no source: its new source is
+#     compiled in the same build (through the class's unit), and on its
+#     own in the next;
 #   - a syntax error in a feature: the build fails with vexa's message
 #     naming the file and line; with the error fixed the next build passes.
 # Also: vexa --version and the installed layout. Under the sanitizer build
@@ -77,7 +80,10 @@ scenario() {  # generator, how vexa is found (-D...)
   conf=$(cmake -S "$ex/cmake" -B "$bld" -G "$generator" "$found" 2>&1) ||
     { echo "FAIL: $name: configure"; printf '%s\n' "$conf"; fail=1; return; }
   build "$name: first build"
-  check "$name: first build compiles everything" "Counter.cpp app.cpp main.cpp " "$compiled"
+  # the classes without a source each have a unit that holds one once
+  # the class has it
+  check "$name: first build compiles everything" \
+    "Circle.source.cpp Counter.cpp Extras.source.cpp Shape.source.cpp Square.source.cpp app.cpp main.cpp " "$compiled"
   check "$name: program" "$(expected '(' ')')" "$("$bld/shapes_app")"
 
   build "$name: no change"
@@ -108,8 +114,23 @@ public:
 EOF
   sed -i 's|#include "Shape.h"|#include "Shape.h"\n#include "Triangle.h"|; s|  std::printf("%d shapes made\\n"|  Triangle triangle;\n  triangle.show();\n&|' "$ex/cmake/app.cpp"
   build "$name: new class"
-  check "$name: new class: compiled" "app.cpp " "$compiled"
+  check "$name: new class: compiled" "Triangle.source.cpp app.cpp " "$compiled"
   check "$name: new class: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
+
+  # Code after a class gives it a source, no file added: compiled in the
+  # same build through the class's unit, and as a source of its own in the
+  # next build (configured again).
+  sed -i 's|^  int hue;$|  int hue;\n  int shade();|' "$ex/shapes/Color/Circle.h"
+  printf 'int Circle::shade() { return hue / 10; }\n' >> "$ex/shapes/Color/Circle.h"
+  build "$name: class gains a source"
+  check "$name: class gains a source: compiled" "Circle.source.cpp app.cpp main.cpp " "$compiled"
+  nm -C "$bld/libshapes.a" | grep -q ' T Circle::shade()' ||
+    { echo "FAIL: $name: class gains a source: Circle::shade not in the library"; fail=1; }
+  check "$name: class gains a source: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
+  build "$name: after the gained source"
+  check "$name: after the gained source: compiled" "Circle.cpp " "$compiled"
+  nm -C "$bld/libshapes.a" | grep -c ' T Circle::shade()' | grep -qx 1 ||
+    { echo "FAIL: $name: after the gained source: Circle::shade not once in the library"; fail=1; }
 
   cp "$ex/shapes/Color/Shape.h" "$root/Shape.h.good"
   # A stray "}}" in the class: the class ends there and a ";" is missing.

@@ -104,7 +104,7 @@ echo A > "$bad/p.equation"
 echo 'in the way' > "$bad/blocker"
 out=$(timeout 20 "$vexa" -o="$bad/blocker/out" "$bad/p"); rc=$?
 check "blocked -o: exit code" 1 "$rc"
-check "blocked -o: output" "vexa : error: cannot create output directory $bad/blocker/out
+check "blocked -o: output" "vexa : error: cannot create output directory $bad/blocker/out: Not a directory
 encountered errors" "$out"
 check "blocked -o: files" "A
 blocker

@@ -1,44 +1,41 @@
 // LogWriter: console report lines and the XML log file.
 #include "diagnostics/log_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "diagnostics/gnu_format.h"
 #include "platform/console.h"
+#include "platform/files.h"
+#include "platform/replacing_file.h"
 
 namespace vexa {
 
 namespace {
 
 // Plain process-wide state, so that closing at exit never meets a
-// destroyed object.
-int logFd = -1;
-String* logFilePath = nullptr;
+// destroyed object. The log is written into a temporary beside it and
+// takes the old log's place when it is closed: a run that dies leaves the
+// last whole log.
+ReplacingFile* logFile = nullptr;
+// Reports come from the run's thread (work done ahead defers them there);
+// the lock keeps the log whole should one come from elsewhere.
+std::mutex& logLock() {
+  static std::mutex* lock = new std::mutex();  // lives for the process
+  return *lock;
+}
 bool closeRegistered = false;
 int32_t errorReports = 0;
 
 bool hasFile(const char* file) { return file && *file; }
 
 void closeAtExit() { LogWriter::closeLog(); }
-
-void writeAll(int fd, const char* p, size_t n) {
-  // The results of writes to the log are ignored; only interrupted or
-  // partial writes are continued.
-  while (n > 0) {
-    ssize_t written = write(fd, p, n);
-    if (written <= 0) return;
-    p += written;
-    n -= static_cast<size_t>(written);
-  }
-}
 
 }  // namespace
 
@@ -180,9 +177,13 @@ void LogWriter::report(const char* kind, const char* text, const char* file, int
     return;
   }
   if (kind && strcmp(kind, "error") == 0) ++errorReports;
-  if (logFd >= 0) {
-    String entry = logEntry(kind, text, file, line);
-    writeAll(logFd, entry.Text(), entry.Length());
+  {
+    std::lock_guard<std::mutex> lock(logLock());
+    if (logFile) {
+      // A failed write shows when the log is closed.
+      String entry = logEntry(kind, text, file, line);
+      logFile->write(entry.Text(), entry.Length());
+    }
   }
   if (kind && strcmp(kind, "info_ext") == 0) return;
   String lineText = consoleLine(kind, text, file, line);
@@ -217,33 +218,46 @@ void LogWriter::reportWarningAt(const char* text, const Location* position) {
 }
 
 void LogWriter::openLog(const char* path) {
-  if (logFd >= 0 || !path) return;
-  String hostPath(path);
-  hostPath.ReplaceChar('\\', '/');
-  int fd = open(hostPath.Text(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  logFd = fd;
-  logFilePath = new String(hostPath);
+  std::lock_guard<std::mutex> lock(logLock());
+  if (logFile || !path) return;
+  auto* file = new ReplacingFile();
+  if (!file->open(path)) {
+    delete file;
+    return;
+  }
+  logFile = file;
   if (!closeRegistered) {
     closeRegistered = true;
     atexit(closeAtExit);
   }
-  writeAll(logFd, "<log>\n", 6);
+  logFile->write("<log>\n", 6);
 }
 
-void LogWriter::closeLog() {
-  if (logFd < 0) return;
-  writeAll(logFd, "</log>\n", 7);
-  close(logFd);
-  logFd = -1;
-  delete logFilePath;
-  logFilePath = nullptr;
+bool LogWriter::closeLog() {
+  ReplacingFile* file;
+  {
+    std::lock_guard<std::mutex> lock(logLock());
+    file = logFile;
+    logFile = nullptr;  // the report of a failure goes to the console only
+  }
+  if (!file) return true;
+  file->write("</log>\n", 7);
+  bool ok = file->commit();
+  if (!ok) reportError(failureText("could not write file", errno).Text(), file->path().Text());
+  delete file;
+  return ok;
 }
 
 int32_t LogWriter::errorCount() { return errorReports; }
 
-bool LogWriter::isLogOpen() { return logFd >= 0; }
+bool LogWriter::isLogOpen() {
+  std::lock_guard<std::mutex> lock(logLock());
+  return logFile != nullptr;
+}
 
-String LogWriter::logPath() { return logFilePath ? *logFilePath : String(); }
+String LogWriter::logPath() {
+  std::lock_guard<std::mutex> lock(logLock());
+  return logFile ? logFile->path() : String();
+}
 
 }  // namespace vexa

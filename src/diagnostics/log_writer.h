@@ -28,12 +28,16 @@ public:
   // The common form: kind "error", "warning", "info" or "info_ext".
   static void report(const char* kind, const char* text, const char* file, int32_t line);
 
-  // Opens the XML log at `path` (created or emptied, owner read/write) and
-  // writes "<log>". Does nothing when a log is open already; a log that
-  // cannot be created is silently absent.
+  // Opens the XML log at `path` (owner read/write) and writes "<log>". Does
+  // nothing when a log is open already; a log that cannot be created (or
+  // whose place holds a folder or a read-only file) is silently absent.
+  // The log is written, in large pieces, into a temporary beside `path`;
+  // until it is closed a log at `path` stays as it was.
   static void openLog(const char* path);
-  // Writes "</log>" and closes the log; runs by itself at process exit.
-  static void closeLog();
+  // Writes "</log>" and puts the log in place of the old one; runs by
+  // itself at process exit. False, reported as an error with the system's
+  // reason (on the console), when the log could not be written.
+  static bool closeLog();
 
   // How many reports of kind "error" the process has made so far.
   static int32_t errorCount();

@@ -2,7 +2,10 @@
 // XML log, and that the log stays readable XML.
 #include "diagnostics/log_writer.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +13,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/temp_folder.h"
 
 namespace vexa {
@@ -22,6 +27,17 @@ std::string readFile(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The names in a folder that are vexa's temporaries.
+std::vector<std::string> temporariesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (isTemporaryName(e->d_name)) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
 }
 
 class LogWriterTest : public ::testing::Test {
@@ -222,6 +238,119 @@ TEST_F(LogWriterTest, AnyBytesInTextAndFileKeepTheLogWellFormed) {
       "sys.exit(0 if ok else 1)' '" +
       logPath_ + "' '" + expectedPath + "'";
   EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+// The log is replaced at once when it is closed: until then the last
+// run's log stays whole, and what this run writes is in a temporary beside
+// it that vexa's cleanups know by its name.
+TEST_F(LogWriterTest, PreviousLogStaysWholeUntilTheNewOneIsClosed) {
+  const std::string old = "<log>\n<MSG type=\"info\" file=\"\" >old</MSG>\n</log>\n";
+  std::ofstream(logPath_, std::ios::binary) << old;
+  ConsoleCapture capture;
+  LogWriter::openLog(logPath_.c_str());
+  LogWriter::reportWarning("new");
+  EXPECT_EQ(readFile(logPath_), old);
+  std::vector<std::string> temporaries = temporariesIn(dir_);
+  ASSERT_EQ(temporaries.size(), 1u);
+  EXPECT_EQ(temporaries[0].rfind("vexa.log.xml.vexa-write-", 0), 0u) << temporaries[0];
+  EXPECT_TRUE(LogWriter::closeLog());
+  EXPECT_EQ(readFile(logPath_), "<log>\n<MSG type=\"warning\" file=\"\" >new</MSG>\n</log>\n");
+  EXPECT_TRUE(temporariesIn(dir_).empty());
+  struct stat status;
+  ASSERT_EQ(stat(logPath_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// A run killed with its log open leaves the last whole log and its
+// temporary; the next run's log removes that temporary, but not the one
+// of a run still writing.
+TEST_F(LogWriterTest, KilledRunLeavesTheLastLogAndItsTemporaryIsRemovedLater) {
+  const std::string old = "<log>\n</log>\n";
+  std::ofstream(logPath_, std::ios::binary) << old;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  // A run that writes its log until it is told to end (go), or that is
+  // killed with its log open.
+  auto child = [&](bool killed) {
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(go[1]);  // so that it reads the end of the test too
+      ConsoleCapture quiet;
+      LogWriter::openLog(logPath_.c_str());
+      LogWriter::reportWarning(killed ? "killed" : "live");
+      if (killed) raise(SIGKILL);
+      char byte;
+      (void)!read(go[0], &byte, 1);
+      LogWriter::closeLog();
+      _exit(0);
+    }
+    return pid;
+  };
+  // The live run ends when this test does, whatever happens.
+  struct Ending {
+    int fd;
+    pid_t pid = -1;
+    ~Ending() {
+      close(fd);
+      if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+  } live{go[1]};
+  live.pid = child(false);
+  close(go[0]);  // the live run keeps its own
+  ASSERT_GT(live.pid, 0);
+  for (int i = 0; i < 500 && temporariesIn(dir_).empty(); ++i) usleep(10000);
+  ASSERT_EQ(temporariesIn(dir_).size(), 1u);
+  pid_t killed = child(true);
+  ASSERT_GT(killed, 0);
+  int status = 0;
+  waitpid(killed, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(readFile(logPath_), old);
+  ASSERT_EQ(temporariesIn(dir_).size(), 2u);
+
+  ConsoleCapture capture;
+  LogWriter::openLog(logPath_.c_str());
+  // the dead run's temporary is gone; the live run's and this one's stay
+  EXPECT_EQ(temporariesIn(dir_).size(), 2u);
+  EXPECT_TRUE(LogWriter::closeLog());
+  EXPECT_EQ(readFile(logPath_), "<log>\n</log>\n");
+  EXPECT_EQ(temporariesIn(dir_).size(), 1u);
+  ASSERT_EQ(write(live.fd, "x", 1), 1);
+  waitpid(live.pid, &status, 0);
+  live.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(readFile(logPath_), "<log>\n<MSG type=\"warning\" file=\"\" >live</MSG>\n</log>\n");
+  EXPECT_TRUE(temporariesIn(dir_).empty());
+}
+
+// A link in the log's place is replaced by the log; the file it points to
+// is not written.
+TEST_F(LogWriterTest, LinkInTheLogsPlaceIsReplacedNotFollowed) {
+  std::string elsewhere = dir_ + "/elsewhere.txt";
+  std::ofstream(elsewhere, std::ios::binary) << "mine";
+  ASSERT_EQ(symlink(elsewhere.c_str(), logPath_.c_str()), 0);
+  LogWriter::openLog(logPath_.c_str());
+  EXPECT_TRUE(LogWriter::closeLog());
+  EXPECT_EQ(readFile(elsewhere), "mine");
+  struct stat status;
+  ASSERT_EQ(lstat(logPath_.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(readFile(logPath_), "<log>\n</log>\n");
+}
+
+// Many reports reach the file in large pieces, byte for byte as written.
+TEST_F(LogWriterTest, ManyReportsAreWrittenWhole) {
+  ConsoleCapture capture;
+  LogWriter::openLog(logPath_.c_str());
+  std::string expected = "<log>\n";
+  for (int i = 0; i < 5000; ++i) {
+    std::string text = "entry " + std::to_string(i);
+    LogWriter::reportInfoExt(text.c_str(), "f.h", i);
+    expected += "<MSG type=\"info_ext\" file=\"f.h\" line=\"" + std::to_string(i) + "\" >" + text + "</MSG>\n";
+  }
+  EXPECT_TRUE(LogWriter::closeLog());
+  EXPECT_EQ(readFile(logPath_), expected + "</log>\n");
 }
 
 }  // namespace

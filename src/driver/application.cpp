@@ -58,7 +58,10 @@ int Application::run(int argc, char** argv) {
   }
   composer.start();
   bool reported = writeDependencyReport(composer.project(), composer.templatesFolder());
-  return composer.hasErrors() || !reported ? 1 : 0;
+  // Closed here rather than at exit, so that a log that could not be
+  // written makes the exit code too.
+  bool logged = LogWriter::closeLog();
+  return composer.hasErrors() || !reported || !logged ? 1 : 0;
 }
 
 bool Application::configureThreads() {

@@ -121,8 +121,11 @@ int32_t countOtherFiles(const String& given, const Array<String>& recorded, cons
 void removeTemporaries(const String& given) {
   String folder = cleanFolder(given);
   if (folder.IsEmpty()) return;
-  auto visit = [](const String& path, const String&, const String& name, const struct stat& status) {
+  auto visit = [](const String& path, const String& relative, const String& name, const struct stat& status) {
     if (!S_ISREG(status.st_mode) || !isTemporaryName(name.Text())) return;
+    // The log's are left to the log: a dead run's went when this run's log
+    // was opened, and one left is a live run's.
+    if (relative == name && name.StartsWith("vexa.log.xml.")) return;
     errno = 0;
     if (!removeFile(path.Text()) && errno != ENOENT)
       LogWriter::reportError(failureText("could not remove file", errno ? errno : EIO).Text(), path.Text());

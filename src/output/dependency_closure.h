@@ -12,7 +12,8 @@ struct ComposedClass;
 // Fills the class's closure from declNames, computing the closures of the
 // classes it names first (each once per run). A cycle is reported once, as
 // the error "there is a recursive dependency" at the class where it
-// closes; the computation goes on and ends with every class done.
+// closes; the computation goes on and ends with every class done. The
+// walk keeps its own stack, so a chain of any length is no deep recursion.
 void computeClosure(const Project& project, ComposedClass& composedClass);
 
 // A header that the class depends on changed in this run: the header of a

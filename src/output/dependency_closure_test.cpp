@@ -3,6 +3,9 @@
 #include "output/dependency_closure.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -88,6 +91,66 @@ TEST(DependencyClosure, ACycleIsReportedOnceAndEnds) {
   EXPECT_TRUE(c.get("A").record.closureDone);
   EXPECT_TRUE(c.get("B").record.closureDone);
   EXPECT_EQ(c.closure("A"), (std::set<std::string>{"A", "B"}));
+}
+
+// A long chain of classes, each naming the next in its declarations, the
+// last naming the first: computed on a thread with a small stack (in a
+// child process, so that an overflow fails only this test), the closures
+// are those of a walk over the chain, and the cycle is reported once, at
+// the first class. K1 and the ones after it hold the classes after them,
+// and K0 and K1, which K0's closure held when the cycle closed; K0 holds
+// them all.
+TEST(DependencyClosure, LongChainNeedsNoDeepStack) {
+  constexpr int kLength = 4000;
+  Classes c;
+  std::vector<std::string> names;
+  for (int i = 0; i < kLength; ++i) names.push_back("K" + std::to_string(i));
+  for (int i = 0; i < kLength; ++i) c.add(names[i].c_str(), {names[(i + 1) % kLength].c_str()});
+  fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct Work {
+      Classes* classes;
+      std::string console;
+      static void* run(void* self) {
+        Work& w = *static_cast<Work*>(self);
+        ConsoleCapture capture;
+        computeClosure(w.classes->project, w.classes->get("K0"));
+        w.console = str(capture.out());
+        return nullptr;
+      }
+    } work{&c, {}};
+    // A thread's stack also holds the thread-local storage, which some
+    // builds make large: the smallest stack a thread starts with, and
+    // 128 KiB more for the work, far less than 4000 nested calls take.
+    auto start = [](size_t size, void* (*run)(void*), void* argument) {
+      pthread_attr_t attributes;
+      pthread_attr_init(&attributes);
+      pthread_t thread;
+      bool started = pthread_attr_setstacksize(&attributes, size) == 0 &&
+                     pthread_create(&thread, &attributes, run, argument) == 0;
+      pthread_attr_destroy(&attributes);
+      if (started) pthread_join(thread, nullptr);
+      return started;
+    };
+    size_t smallest = 16 * 1024;
+    while (smallest < 64 * 1024 * 1024 && !start(smallest, [](void*) -> void* { return nullptr; }, nullptr))
+      smallest += 16 * 1024;
+    if (!start(smallest + 128 * 1024, &Work::run, &work)) _exit(2);
+    bool ok = work.console == "K0 : error: there is a recursive dependency\n";
+    for (int i = 0; i < kLength && ok; ++i) {
+      const ComposedClass& k = c.get(names[i].c_str());
+      size_t expected = i <= 1 ? kLength : kLength - 1 - i + 2;
+      ok = k.record.closureDone && !k.record.closureBusy && k.record.closure.Count() == static_cast<int32_t>(expected) &&
+           k.record.closure.Contains(&c.get("K0")) && k.record.closure.Contains(&c.get("K1")) &&
+           (i + 1 == kLength || k.record.closure.Contains(&c.get(names[i + 1].c_str())));
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // A generation in which the headers of the named classes were written

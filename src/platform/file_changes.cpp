@@ -118,6 +118,11 @@ bool fileChangeAllowed(const char* operation, const char* path) {
   return watcherAllows(path) && hookAllows(operation, path, -1, nullptr, 0);
 }
 
+bool folderCreationAllowed(const char* path) {
+  std::lock_guard<std::recursive_mutex> lock(gate());
+  return hookAllows("mkdir", path, -1, nullptr, 0);
+}
+
 bool fileWriteAllowed(int fd, const char* data, size_t n, const char* path) {
   std::lock_guard<std::recursive_mutex> lock(gate());
   return watcherAllows(path) && hookAllows("write", path, fd, data, n);

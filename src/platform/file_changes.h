@@ -1,5 +1,6 @@
 // File changes: the gate every call that changes a file on disk passes
-// (writing, renaming, removing, setting a time), in the order the run makes
+// (writing, renaming, removing, setting a time, making a folder), in the
+// order the run makes
 // them. It has two users:
 // - the driver's watcher, told of each file before the first change to it,
 //   so that what a run is about to write is recorded before it is written;
@@ -35,6 +36,10 @@ void unwatchFileChanges(void* context);
 // refused it or the fault hook makes it fail. May not return at all (the
 // fault hook's kill).
 bool fileChangeAllowed(const char* operation, const char* path);
+// Before a folder is made at path: as fileChangeAllowed for the operation
+// "mkdir", but the watcher is not asked: it records files, and folders
+// stay in place whatever a cleanup removes.
+bool folderCreationAllowed(const char* path);
 // Before a write of n bytes to fd: as fileChangeAllowed; when the fault
 // hook kills the process here, half of the bytes are written first.
 bool fileWriteAllowed(int fd, const char* data, size_t n, const char* path);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_changes.h"
 #include "platform/path_text.h"
 
 namespace vexa {
@@ -65,32 +66,61 @@ String absoluteFromRelative(const char* base, const char* relative) {
   return absoluteFolder(path.Text());
 }
 
+namespace {
+
+// One folder, made through the gate of file changes.
+bool createFolder(const String& path) { return folderCreationAllowed(path.Text()) && mkdir(path.Text(), 0777) == 0; }
+
+// After a creation that failed with EEXIST: true when a folder is there
+// (made meanwhile by another process); ENOTDIR for a file in its place.
+bool existsAsFolder(const String& path) {
+  if (isFolder(path.Text())) return true;
+  errno = ENOTDIR;
+  return false;
+}
+
+}  // namespace
+
 bool makeFolder(const char* path) {
   String hostPath = withSlashes(path);
-  return !hostPath.IsEmpty() && mkdir(hostPath.Text(), 0777) == 0;
+  if (hostPath.IsEmpty()) {
+    errno = EINVAL;
+    return false;
+  }
+  // An existing folder is no change: the gate is asked only when one is
+  // made.
+  struct stat st;
+  if (lstat(hostPath.Text(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return createFolder(hostPath);
 }
 
 bool makeFolders(const char* path) {
   String hostPath = withSlashes(path);
   trimTrailing(hostPath, "/");
-  if (hostPath.IsEmpty()) return false;
-  // Mostly the folder or its parent exists: one call then, not one per
-  // component.
-  if (mkdir(hostPath.Text(), 0777) == 0) return true;
-  if (errno == EEXIST) {
-    if (isFolder(hostPath.Text())) return true;
-    errno = ENOTDIR;  // a file in the folder's place
+  if (hostPath.IsEmpty()) {
+    errno = EINVAL;
     return false;
   }
+  // Mostly the folder exists, or its parent does: one or two calls then,
+  // not one per component.
+  if (isFolder(hostPath.Text())) return true;
+  if (createFolder(hostPath)) return true;
+  if (errno == EEXIST) return existsAsFolder(hostPath);
+  if (errno != ENOENT) return false;
+  // The first part that could not be made says why the folder could not.
+  int partFailure = 0;
   for (uint32_t i = 1; i < hostPath.Length(); ++i) {
     if (hostPath[i] != '/') continue;
     String part = hostPath.Left(i);
-    mkdir(part.Text(), 0777);  // existing or uncreatable parts show in the last step
+    if (isFolder(part.Text())) continue;
+    if (!createFolder(part) && errno != EEXIST && partFailure == 0) partFailure = errno;
   }
-  if (mkdir(hostPath.Text(), 0777) == 0) return true;
-  if (errno != EEXIST) return false;
-  if (isFolder(hostPath.Text())) return true;
-  errno = ENOTDIR;  // a file in the folder's place
+  if (createFolder(hostPath)) return true;
+  if (errno == EEXIST) return existsAsFolder(hostPath);
+  if (errno == ENOENT && partFailure != 0) errno = partFailure;
   return false;
 }
 

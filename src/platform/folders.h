@@ -21,10 +21,13 @@ bool folderExists(const char* path);
 // (starting with a separator) is taken as it is.
 String absoluteFromRelative(const char* base, const char* relative);
 
-// Creates one folder; true on success (false when it exists already).
+// Creates one folder; true on success (false, EEXIST, when something is
+// there already). Making a folder passes the gate of file changes.
 bool makeFolder(const char* path);
 // Creates a folder with all its missing parents; existing parts are no
-// error. True when the folder exists afterwards.
+// error. True when the folder exists afterwards; otherwise false with
+// errno telling why (the reason a missing part could not be made, ENOTDIR
+// for a file in the way).
 bool makeFolders(const char* path);
 
 // The entry names of a folder in the host's order, without "." and "..";

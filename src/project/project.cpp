@@ -6,7 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "diagnostics/log_writer.h"
 #include "platform/console.h"
@@ -111,13 +113,15 @@ bool Project::setUpDirectories() {
     outputDir.Clear();
     return false;
   }
-  makeFolders(output.Text());
+  int made = makeFolders(output.Text()) ? 0 : errno;
   if (given)
     outputDir = absoluteFolder(output.Text());
   else
     outputDir = folderExists(output.Text()) ? output : String();
   if (outputDir.IsEmpty()) {
-    LogWriter::reportError(joined(String("cannot create output directory"), " ", output).Text());
+    String text = joined(String("cannot create output directory"), " ", output);
+    if (made != 0) text = joined(text, ": ", String(strerror(made)));
+    LogWriter::reportError(text.Text());
     return false;
   }
   // The folder as made may lie elsewhere than its text said (links).
@@ -214,7 +218,8 @@ ComposedClass* Project::registerModule(Module* module) {
       bool created = false;
       String& absolute = outputFolders_.SlotEntry({folder.Text(), folder.Length()}, &created)->value;
       if (created) {
-        makeFolder(folder.Text());
+        if (!makeFolder(folder.Text()) && errno != EEXIST)
+          LogWriter::reportError(failureText("could not create folder", errno).Text(), folder.Text());
         absolute = absoluteFolder(folder.Text());
       }
       composed->record.outputFolder = absolute.IsEmpty() ? folder : absolute;
