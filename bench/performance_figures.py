@@ -54,6 +54,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import compose_bench_generate  # noqa: E402
+from compose_bench_run import module_files, write_build_ninja  # noqa: E402
 
 TIME = "/usr/bin/time"
 
@@ -105,17 +106,6 @@ def best(rounds, once):
     return result
 
 
-def module_files(sources):
-    """Class name -> its module files in feature order (paths relative to sources)."""
-    features = sorted(n for n in os.listdir(sources) if os.path.isdir(os.path.join(sources, n)))
-    classes = {}
-    for feature in features:
-        for name in sorted(os.listdir(os.path.join(sources, feature))):
-            if name.endswith(".h"):
-                classes.setdefault(name[:-2], []).append(os.path.join(feature, name))
-    return classes
-
-
 def source_bytes(sources, classes):
     return sum(os.path.getsize(os.path.join(sources, f)) for files in classes.values() for f in files)
 
@@ -147,14 +137,6 @@ def ifdef_tree(sources, classes, folder):
                     target.write(f"#ifdef {feature}\n{text}#endif\n")
         paths.append(path)
     return paths
-
-
-def write_build_ninja(scratch, classes):
-    with open(os.path.join(scratch, "build.ninja"), "w") as out:
-        out.write("rule compose\n  command = touch $out\n")
-        for name, files in sorted(classes.items()):
-            inputs = " ".join(os.path.join("sources", f) for f in files)
-            out.write(f"build out/{name}.h: compose {inputs}\n")
 
 
 def parse_line(text):
