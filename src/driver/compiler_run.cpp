@@ -25,6 +25,25 @@ namespace vexa {
 
 namespace {
 
+// The classes that pass `wanted`, in map order, for work on the thread
+// pool; none when one thread runs, for a product with dynamic features,
+// when the generation cannot do the work apart, or when a class is split
+// over binding units (its composition hands factory methods and uses to
+// others, and it writes a delegation interface: then every class takes its
+// turn). A few classes are done in their turn too: not worth waking threads.
+template <typename Wanted>
+Array<ComposedClass*> classesForThePool(Project& project, ClassGeneration& generation, bool apart, Wanted wanted) {
+  Array<ComposedClass*> classes;
+  if (ThreadPool::shared().threadCount() < 2 || project.dynamic || !apart) return classes;
+  for (auto& entry : project.classes)
+    if (generation.classFileCount(*entry.value) != 1) return classes;
+  for (auto& entry : project.classes)
+    if (wanted(*entry.value, generation)) classes.Append(entry.value);
+  constexpr int32_t kFewClasses = 4;
+  if (classes.Count() < kFewClasses) classes.Clear();
+  return classes;
+}
+
 void status(const char* text) {
   fputs(text, Console::out());
   fflush(Console::out());
@@ -176,38 +195,15 @@ void CompilerRun::writeComposedClasses() {
 }
 
 Array<ComposedClass*> CompilerRun::classesToWriteApart() {
-  Array<ComposedClass*> classes;
-  if (ThreadPool::shared().threadCount() < 2 || project_.dynamic || !generation_.writesClassesApart()) return classes;
-  // A class split over binding units writes its delegation interface and
-  // is written in its turn like every other class then.
-  for (auto& entry : project_.classes)
-    if (generation_.classFileCount(*entry.value) != 1) return classes;
-  for (auto& entry : project_.classes) {
-    ComposedClass& c = *entry.value;
-    if (c.marks.composed && !c.marks.notWritten) classes.Append(&c);
-  }
-  // A few classes are written in their turn: not worth waking threads.
-  constexpr int32_t kFewClasses = 4;
-  if (classes.Count() < kFewClasses) classes.Clear();
-  return classes;
+  return classesForThePool(project_, generation_, generation_.writesClassesApart(),
+                           [](ComposedClass& c, ClassGeneration&) { return c.marks.composed && !c.marks.notWritten; });
 }
 
 Array<ComposedClass*> CompilerRun::classesToComposeAhead() {
-  Array<ComposedClass*> classes;
-  if (ThreadPool::shared().threadCount() < 2 || project_.dynamic || !generation_.composesClassesApart()) return classes;
-  // The composition of a class of one class file edits only its own
-  // modules and class files. A class split over binding units hands its
-  // factory methods and uses to others: then all are composed in order.
-  for (auto& entry : project_.classes)
-    if (generation_.classFileCount(*entry.value) != 1) return classes;
-  for (auto& entry : project_.classes) {
-    ComposedClass& c = *entry.value;
-    if (c.marks.marked && !generation_.firstModuleIsRefinement(c)) classes.Append(&c);
-  }
-  // A few classes are composed in their turn: not worth waking threads.
-  constexpr int32_t kFewClasses = 4;
-  if (classes.Count() < kFewClasses) classes.Clear();
-  return classes;
+  return classesForThePool(project_, generation_, generation_.composesClassesApart(),
+                           [](ComposedClass& c, ClassGeneration& generation) {
+                             return c.marks.marked && !generation.firstModuleIsRefinement(c);
+                           });
 }
 
 void CompilerRun::copyAndAppendFiles() {
