@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/temp_folder.h"
 
@@ -37,6 +38,35 @@ TEST(FolderCache, ResolvesEachFolderOnceThroughLinks) {
   withName += "/x.h";
   EXPECT_STREQ(cache.absolute(withName.Text(), link.Length()).Text(), absoluteFolder(real.Text()).Text());
   EXPECT_EQ(cache.count(), 3);
+}
+
+// Folders inside one parent are resolved from the parent's answer: the
+// result must be what resolving each whole path gives, through a link in
+// the parent's place and for a link, a file or a missing entry inside it.
+TEST(FolderCache, FoldersInsideOneParentResolveAsTheWholePath) {
+  TempFolder dir;
+  ASSERT_TRUE(dir.ok());
+  String real = dir.path("real");
+  String target = dir.path("target");
+  ASSERT_TRUE(makeFolder(real.Text()));
+  ASSERT_TRUE(makeFolder(target.Text()));
+  ASSERT_TRUE(makeFolder(dir.path("real/a").Text()));
+  ASSERT_TRUE(makeFolder(dir.path("real/b").Text()));
+  ASSERT_EQ(symlink(real.Text(), dir.path("up").Text()), 0);
+  ASSERT_EQ(symlink(target.Text(), dir.path("real/inner").Text()), 0);
+  ASSERT_TRUE(writeWholeFile(dir.path("real/file").Text(), "x", 1));
+
+  const char* cases[] = {"real/a", "real/b", "up/a", "up/b", "real/inner", "up/inner",
+                         "real/file", "real/missing", "up/missing", "real/a/.", "up/a/..", "up", "real"};
+  FolderCache cache;
+  for (const char* relative : cases) {
+    String path = dir.path(relative);
+    EXPECT_STREQ(cache.absolute(path).Text(), absoluteFolder(path.Text()).Text()) << relative;
+  }
+  // Only the folders asked for count, not the parents resolved for them.
+  EXPECT_EQ(cache.count(), 13);
+  EXPECT_STREQ(cache.absolute(dir.path("up/a")).Text(), absoluteFolder(dir.path("real/a").Text()).Text());
+  EXPECT_STREQ(cache.absolute(dir.path("up/inner")).Text(), absoluteFolder(target.Text()).Text());
 }
 
 }  // namespace
