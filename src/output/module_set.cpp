@@ -70,8 +70,11 @@ Array<String> layerFeatures(const String& text) {
 FileTime newestFeatureFolderTime(const Project& project) {
   FileTime newest;
   for (const Feature* feature : project) {
-    FileInfo info;
-    if (info.fill(feature->folder.Text()) && info.modificationTime > newest) newest = info.modificationTime;
+    // Only the write time is read: one status call per folder.
+    struct stat status;
+    if (!fileStatus(feature->folder.Text(), &status)) continue;
+    FileTime time = FileTime::fromTimespec(status.st_mtim);
+    if (time > newest) newest = time;
   }
   return newest;
 }

@@ -55,7 +55,7 @@ bool hasCompanion(const String& fileName, const HashMap<bool>& listing, String& 
 
 }  // namespace
 
-Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet* parentSet)
+Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet* parentSet, bool entered)
     : plainName(e->plainName),
       name(e->name),
       folder(f),
@@ -64,7 +64,7 @@ Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet
       entry(e) {
   // A folder that is not there leaves the feature empty, as a warning; one
   // that is there but cannot be used is an error that says why.
-  int why = folderAccessError(folder.Text());
+  int why = entered ? 0 : folderAccessError(folder.Text());
   if (why != 0) {
     String text;
     if (why == ENOENT || why == ENOTDIR) {

@@ -22,9 +22,10 @@ using FeatureSet = HashMap<Feature*>;
 
 class Feature {
 public:
-  // parents is given only for derivatives.
+  // parents is given only for derivatives. entered: the caller has just
+  // found the folder enterable, so it is not looked at again.
   Feature(Project* project, const String& folder, EquationEntry* entry,
-          const FeatureSet* parents = nullptr);
+          const FeatureSet* parents = nullptr, bool entered = false);
   Feature(const Feature&) = delete;
   Feature& operator=(const Feature&) = delete;
 

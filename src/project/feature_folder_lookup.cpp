@@ -22,11 +22,15 @@ bool isLibraryRoot(const String& component) {
 
 }  // namespace
 
-String Project::findFeatureFolder(const String& featureName, bool report) {
+String Project::findFeatureFolder(const String& featureName, bool report, bool* entered) {
+  if (entered) *entered = false;
   String name(featureName);
   name.ReplaceChar('.', '/');
   String candidate = joined(sourceDir, "/", name);
-  if (folderExists(candidate.Text())) return candidate;
+  if (folderExists(candidate.Text())) {
+    if (entered) *entered = true;
+    return candidate;
+  }
 
   String first = name;
   String rest;
@@ -74,6 +78,7 @@ String Project::findFeatureFolder(const String& featureName, bool report) {
       text += name;
       text += "'";
       if (report) LogWriter::reportInfoExt(text.Text());
+      if (entered) *entered = true;
       return library;
     }
   }

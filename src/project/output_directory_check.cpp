@@ -119,7 +119,8 @@ String physicalPath(const String& given) {
 }
 
 String outputDirectoryConflict(const String& outputDir, const String& sourceDir,
-                               const Array<String>& equationFiles, const Array<NamedFolder>& featureFolders) {
+                               const Array<String>& equationFiles, const Array<NamedFolder>& featureFolders,
+                               Array<String>* physicalFolders) {
   String output = physicalPath(outputDir);
   if (output.IsEmpty()) return String();
   if (!sourceDir.IsEmpty()) {
@@ -132,9 +133,17 @@ String outputDirectoryConflict(const String& outputDir, const String& sourceDir,
     if (isWithin(equation, output)) return conflictText(output, "contains", "the equation file", equation);
   }
   ResolvedParent parent;
-  for (const NamedFolder& named : featureFolders) {
+  bool known = physicalFolders && physicalFolders->Count() == featureFolders.Count();
+  if (physicalFolders && !known) physicalFolders->Clear();
+  for (int32_t i = 0; i < featureFolders.Count(); ++i) {
+    const NamedFolder& named = featureFolders[i];
+    String folder;
+    if (known)
+      folder = (*physicalFolders)[i];
+    else if (!named.folder.IsEmpty())
+      folder = physicalPath(named.folder, parent);
+    if (physicalFolders && !known) physicalFolders->Append(folder);
     if (named.folder.IsEmpty()) continue;
-    String folder = physicalPath(named.folder, parent);
     String what("the folder of feature ");
     what += named.feature;
     if (isWithin(folder, output)) return conflictText(output, "is or contains", what.Text(), folder);

@@ -35,8 +35,13 @@ String physicalPath(const String& path, ResolvedParent& parent);
 // The error text naming the output directory and the input it would
 // endanger; empty when the output directory is safe. equationFiles are the
 // equation and the files it imports. All paths are taken through
-// physicalPath.
+// physicalPath. With physicalFolders, the feature folders' physical forms
+// are kept there, and taken from there when it already holds one for
+// each: two checks of one step with only the output folder made between
+// them (which makes real folders along the output's own path, and so
+// changes the physical form of no feature folder's path) share them.
 String outputDirectoryConflict(const String& outputDir, const String& sourceDir,
-                               const Array<String>& equationFiles, const Array<NamedFolder>& featureFolders);
+                               const Array<String>& equationFiles, const Array<NamedFolder>& featureFolders,
+                               Array<String>* physicalFolders = nullptr);
 
 }  // namespace vexa

@@ -116,6 +116,14 @@ TEST(OutputDirectoryCheck, RefusesFoldersThatHoldOrLieInInputs) {
     if (!expected.empty()) expected += "; nothing was removed or written";
     for (size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, tree.root());
     EXPECT_EQ(str(text), expected);
+    // A second check of the same step takes the feature folders' physical
+    // forms the first one kept, with the same verdict.
+    Array<String> physical;
+    for (int round = 0; round < 2; ++round)
+      EXPECT_EQ(str(outputDirectoryConflict(String(tree.path(c.output).c_str()), String(tree.path("src").c_str()),
+                                            equationFiles, folders, &physical)),
+                expected)
+          << "round " << round;
   }
 }
 

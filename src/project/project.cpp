@@ -72,7 +72,11 @@ bool Project::resolveFeatures() {
 
   Array<EquationEntry*> entries = equation.entries;
   deleteFeatures();
-  for (EquationEntry* entry : entries) addFeature(new Feature(this, findFeatureFolder(entry->name), entry));
+  for (EquationEntry* entry : entries) {
+    bool entered = false;
+    String folder = findFeatureFolder(entry->name, true, &entered);
+    addFeature(new Feature(this, folder, entry, nullptr, entered));
+  }
   // Scans may add derivatives; they are placed after the feature scanned,
   // so the loop reaches them too.
   for (int32_t i = 0; i < Count(); ++i) (*this)[i]->scanFolder();
@@ -107,7 +111,8 @@ bool Project::setUpDirectories() {
   // A full rebuild empties the output directory, so it must hold none of
   // the inputs; checked before the folder is made or the log written.
   Array<NamedFolder> folders = entryFolders();
-  String conflict = outputDirectoryConflict(output, sourceDir, equationFiles(), folders);
+  Array<String> physicalFolders;
+  String conflict = outputDirectoryConflict(output, sourceDir, equationFiles(), folders, &physicalFolders);
   if (!conflict.IsEmpty()) {
     LogWriter::reportError(conflict.Text());
     outputDir.Clear();
@@ -125,7 +130,7 @@ bool Project::setUpDirectories() {
     return false;
   }
   // The folder as made may lie elsewhere than its text said (links).
-  conflict = outputDirectoryConflict(outputDir, sourceDir, equationFiles(), folders);
+  conflict = outputDirectoryConflict(outputDir, sourceDir, equationFiles(), folders, &physicalFolders);
   if (!conflict.IsEmpty()) {
     LogWriter::reportError(conflict.Text());
     outputDir.Clear();
@@ -169,7 +174,9 @@ bool Project::importComposedEquations() {
     const String& fileName = entry.key;
     int32_t dot = fileName.FindLast(".");
     String name = dot > 0 ? fileName.Left(static_cast<uint32_t>(dot)) : fileName;
-    String text = joined(fileName, " as ", folderExists(findFeatureFolder(name, false).Text()) ? name : String("."));
+    bool entered = false;
+    String folder = findFeatureFolder(name, false, &entered);
+    String text = joined(fileName, " as ", entered || folderExists(folder.Text()) ? name : String("."));
     if (!equation.import(file->path(), text, true)) {
       LogWriter::reportError("cannot import composed equation", file->path().Text());
       imported = false;

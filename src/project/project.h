@@ -89,7 +89,9 @@ public:
   // The folder of a dotted feature name: in the source directory, through a
   // shortcut "<first component>.lnk" there, or in the VEXA_HOME library.
   // report false keeps the library's error and info messages back.
-  String findFeatureFolder(const String& name, bool report = true);
+  // entered, when given, tells whether the folder returned was just found
+  // enterable by the lookup itself (no caller need look again).
+  String findFeatureFolder(const String& name, bool report = true, bool* entered = nullptr);
 
   // Derivatives: a link named linkName in feature's folder pointing at
   // targetFolder combines feature (and its parents) with the named feature.

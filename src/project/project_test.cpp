@@ -149,6 +149,19 @@ TEST(Project, FindFeatureFolder) {
     EXPECT_EQ(str(project.findFeatureFolder(String("vexadk.env.z"))), src + "/vexadk/env/z");
     EXPECT_EQ(str(project.findFeatureFolder(String("a.b.c"))), src + "/a/b/c");
   }
+  {
+    // Only a folder the lookup itself found enterable is said to be.
+    ScopedEnv env("VEXA_HOME", home.c_str());
+    const std::pair<const char*, bool> cases[] = {
+        {"a.b.c", true}, {"org.x", true}, {"s.x", false}, {"s.none", false}, {"org.none", false}, {"nowhere", false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.first);
+      bool entered = !c.second;
+      project.findFeatureFolder(String(c.first), false, &entered);
+      EXPECT_EQ(entered, c.second);
+    }
+  }
   std::string out = str(capture.out());
   EXPECT_NE(out.find("vexa : error: 'env' should not follow 'vexadk' in vexadk/env/z\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("using folder"), std::string::npos) << "info_ext goes to the log only";
