@@ -67,7 +67,7 @@ String absolutePathText(const String& given) {
 
 }  // namespace
 
-String physicalPath(const String& given, ResolvedParent& resolved) {
+String physicalPath(const String& given, ResolvedParent& resolved, bool entered) {
   String path = absolutePathText(given);
   int32_t slash = path.FindLast("/");
   String name = slash >= 0 ? path.Mid(static_cast<uint32_t>(slash) + 1) : String();
@@ -79,7 +79,7 @@ String physicalPath(const String& given, ResolvedParent& resolved) {
     }
     struct stat status;
     if (!resolved.physical.IsEmpty() && lstat(path.Text(), &status) == 0 && S_ISDIR(status.st_mode) &&
-        access(path.Text(), X_OK) == 0) {
+        (entered || access(path.Text(), X_OK) == 0)) {
       String physical = resolved.physical;
       if (physical != "/") physical += "/";
       physical += name;
@@ -141,7 +141,7 @@ String outputDirectoryConflict(const String& outputDir, const String& sourceDir,
     if (known)
       folder = (*physicalFolders)[i];
     else if (!named.folder.IsEmpty())
-      folder = physicalPath(named.folder, parent);
+      folder = physicalPath(named.folder, parent, named.entered);
     if (physicalFolders && !known) physicalFolders->Append(folder);
     if (named.folder.IsEmpty()) continue;
     String what("the folder of feature ");

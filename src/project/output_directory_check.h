@@ -13,6 +13,9 @@ namespace vexa {
 struct NamedFolder {
   String feature;  // the feature's name
   String folder;   // its folder (it need not exist)
+  // The folder was found enterable just before the check, with nothing
+  // done between; its permission is not asked again.
+  bool entered = false;
 };
 
 // The absolute, physical form of a path that need not exist: the longest
@@ -30,7 +33,8 @@ struct ResolvedParent {
 // physicalPath, using and updating `parent` for a path whose last part is
 // a plain folder (no link): its physical form is then the parent's and
 // its name, at one status call instead of resolving every part again.
-String physicalPath(const String& path, ResolvedParent& parent);
+// With entered, the path is known to be enterable (see NamedFolder).
+String physicalPath(const String& path, ResolvedParent& parent, bool entered = false);
 
 // The error text naming the output directory and the input it would
 // endanger; empty when the output directory is safe. equationFiles are the

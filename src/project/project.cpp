@@ -189,8 +189,12 @@ bool Project::importComposedEquations() {
 
 Array<NamedFolder> Project::entryFolders() {
   Array<NamedFolder> folders;
-  for (const EquationEntry* entry : equation.entries)
-    folders.Append(NamedFolder{entry->name, findFeatureFolder(entry->name, false)});
+  // The folders are checked right after, with nothing done between.
+  for (const EquationEntry* entry : equation.entries) {
+    bool entered = false;
+    String folder = findFeatureFolder(entry->name, false, &entered);
+    folders.Append(NamedFolder{entry->name, folder, entered});
+  }
   return folders;
 }
 
