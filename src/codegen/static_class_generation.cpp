@@ -127,6 +127,18 @@ String classFileFolder(const ClassComposition& composition, const ClassFile& fil
   return folder;
 }
 
+namespace {
+
+// The header of a class file under the name classFileBaseName gives it:
+// the path the class's header is known by and claimed under.
+String classFileHeaderPath(const ClassComposition& composition, const ClassFile& file) {
+  int32_t kind = languageKindOf(file.firstModule());
+  return headerPathOf(classFileFolder(composition, file), classFileBaseName(composition, file),
+                      headerExtension(kind, moduleHeaderExtension(file)));
+}
+
+}  // namespace
+
 StaticClassGeneration::~StaticClassGeneration() {
   for (auto& entry : outputs_) delete entry.value;
   for (auto& entry : classWrites_) delete entry.value;
@@ -136,10 +148,7 @@ String StaticClassGeneration::headerPath(ComposedClass& c) {
   if (c.record.outputFolder.IsEmpty()) return String();
   ClassComposition& composition = compositions_.of(c);
   if (composition.classFiles.IsEmpty()) return String();
-  ClassFile& file = *composition.classFiles[0];
-  String base = classFileBaseName(composition, file);
-  int32_t kind = languageKindOf(file.firstModule());
-  return headerPathOf(classFileFolder(composition, file), base, headerExtension(kind, moduleHeaderExtension(file)));
+  return classFileHeaderPath(composition, *composition.classFiles[0]);
 }
 
 int32_t StaticClassGeneration::classFileCount(ComposedClass& c) { return compositions_.of(c).classFiles.Count(); }
@@ -608,10 +617,7 @@ void StaticClassGeneration::claimClassOutputs(Project& project, OutputClaims& cl
     }
     for (ClassFile* file : composition.classFiles) {
       if (file->modules.IsEmpty()) continue;
-      String base = classFileBaseName(composition, *file);
-      int32_t kind = languageKindOf(file->firstModule());
-      claims.claim(headerPathOf(classFileFolder(composition, *file), base, headerExtension(kind, moduleHeaderExtension(*file))),
-                   producer);
+      claims.claim(classFileHeaderPath(composition, *file), producer);
     }
   }
 }
