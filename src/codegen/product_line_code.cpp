@@ -38,16 +38,6 @@ void removeTrailingLineFeeds(String& text) {
   if (n != text.Length()) text = text.Left(n);
 }
 
-// Text without white space at both ends.
-String trimmed(const String& text) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  uint32_t from = 0;
-  uint32_t to = text.Length();
-  while (from < to && space(text[from])) ++from;
-  while (to > from && space(text[to - 1])) --to;
-  return String(text.Text() + from, to - from);
-}
-
 }  // namespace
 
 String unitShortName(const String& unitName) {
@@ -223,17 +213,14 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
     members += "\n";
   }
 
-  // The class as the declaration printer renders it, its closing "};"
-  // taken off so that the members above join it.
+  // The class as the declaration printer renders it, up to its closing
+  // "};", which follows the members above.
   String text;
   text.Format(
       "class %s : public Feature{\n"
       "public: %s& GetFinal(){\n{ return *((%s*)final); }}\n"
-      "protected: %s* GetSuperDecorator(){\nreturn (%s*)super_layer;}\n"
-      "};\n",
+      "protected: %s* GetSuperDecorator(){\nreturn (%s*)super_layer;}\n",
       type.Text(), type.Text(), type.Text(), type.Text(), type.Text());
-  text = trimmed(text);
-  text = text.Left(text.Length() - 2);
   text += members;
   text += "};";
 
