@@ -27,8 +27,9 @@ bool invalid() {
   return false;
 }
 
-// Every write passes the gate of file changes; path names the file for it.
-bool writeAll(int fd, const char* p, size_t n, const char* path) {
+}  // namespace
+
+bool writeAllTo(int fd, const char* p, size_t n, const char* path) {
   while (n > 0) {
     if (!fileWriteAllowed(fd, p, n, path)) return false;
     ssize_t written = write(fd, p, n);
@@ -40,6 +41,18 @@ bool writeAll(int fd, const char* p, size_t n, const char* path) {
   }
   return true;
 }
+
+bool mayReplaceFile(const char* hostPath) {
+  struct stat st;
+  if (lstat(hostPath, &st) != 0) return true;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  return !S_ISREG(st.st_mode) || access(hostPath, W_OK) == 0;
+}
+
+namespace {
 
 // A link gets the time itself: a time is never set through a link on a
 // file elsewhere.
@@ -62,19 +75,6 @@ bool closeWritten(int fd, const char* path) {
   return close(fd) == 0;
 }
 
-// A file may be replaced where it could be written in place: a folder is
-// never replaced, nor a file its owner made read-only. A link is replaced
-// itself, never followed.
-bool mayReplace(const String& target) {
-  struct stat st;
-  if (lstat(target.Text(), &st) != 0) return true;
-  if (S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
-  return !S_ISREG(st.st_mode) || access(target.Text(), W_OK) == 0;
-}
-
 // A new file beside target, "<target>.vexa-<what>-XXXXXX" (its name in
 // temporary), for the whole new contents; -1 when it cannot be made.
 int openBeside(const String& target, const char* what, char (&temporary)[PATH_MAX]) {
@@ -83,7 +83,7 @@ int openBeside(const String& target, const char* what, char (&temporary)[PATH_MA
     errno = ENAMETOOLONG;
     return -1;
   }
-  if (!mayReplace(target) || !fileChangeAllowed("create", target.Text())) return -1;
+  if (!mayReplaceFile(target.Text()) || !fileChangeAllowed("create", target.Text())) return -1;
   return mkostemp(temporary, O_CLOEXEC);
 }
 
@@ -137,7 +137,7 @@ bool readAndClose(int fd, String& contents) {
 // closes it; false, errno of the first failure kept, when any step fails.
 bool writeAndClose(int fd, const char* data, uint32_t n, const char* path) {
   if (fd < 0) return false;
-  if (!writeAll(fd, data, n, path)) {
+  if (!writeAllTo(fd, data, n, path)) {
     int saved = errno;
     close(fd);
     errno = saved;
@@ -181,7 +181,7 @@ bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t m
   // file created with open() would have.
   mode_t mask = umask(0);
   umask(mask);
-  bool ok = writeAll(out, data, n, target.Text());
+  bool ok = writeAllTo(out, data, n, target.Text());
   ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, static_cast<mode_t>(mode) & ~mask) == 0;
   return moveOver(out, temporary, target, ok);
 }
@@ -216,7 +216,7 @@ bool copyFile(const char* from, const char* to) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
-    if (!writeAll(out, piece, static_cast<size_t>(n), target.Text())) {
+    if (!writeAllTo(out, piece, static_cast<size_t>(n), target.Text())) {
       ok = false;
       break;
     }
