@@ -27,6 +27,14 @@ bool invalid() {
   return false;
 }
 
+// Closes fd with errno left as it was, so that it still tells of an
+// earlier failure.
+void closeKeepingErrno(int fd) {
+  int saved = errno;
+  close(fd);
+  errno = saved;
+}
+
 }  // namespace
 
 bool writeAllTo(int fd, const char* p, size_t n, const char* path) {
@@ -67,9 +75,7 @@ bool setTimes(const char* path, const timespec times[2]) {
 // disk) is a failed write.
 bool closeWritten(int fd, const char* path) {
   if (!fileChangeAllowed("close", path)) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
+    closeKeepingErrno(fd);
     return false;
   }
   return close(fd) == 0;
@@ -96,9 +102,7 @@ bool moveOver(int fd, const char* temporary, const String& target, bool ok) {
         rename(temporary, target.Text()) == 0)
       return true;
   } else {
-    int saved = errno;
-    close(fd);
-    errno = saved;
+    closeKeepingErrno(fd);
   }
   int saved = errno;
   unlink(temporary);
@@ -126,9 +130,7 @@ bool readAndClose(int fd, String& contents) {
     }
     text.Append(piece, static_cast<uint32_t>(n));
   }
-  int saved = errno;
-  close(fd);
-  errno = saved;
+  closeKeepingErrno(fd);
   if (ok) contents = static_cast<String&&>(text);
   return ok;
 }
@@ -138,9 +140,7 @@ bool readAndClose(int fd, String& contents) {
 bool writeAndClose(int fd, const char* data, uint32_t n, const char* path) {
   if (fd < 0) return false;
   if (!writeAllTo(fd, data, n, path)) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
+    closeKeepingErrno(fd);
     return false;
   }
   return closeWritten(fd, path);
@@ -196,17 +196,13 @@ bool copyFile(const char* from, const char* to) {
   bool status = fstat(in, &st) == 0;
   if (!status || !S_ISREG(st.st_mode)) {
     if (status) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    int saved = errno;
-    close(in);
-    errno = saved;
+    closeKeepingErrno(in);
     return false;
   }
   char temporary[PATH_MAX];
   int out = openBeside(target, "copy", temporary);
   if (out < 0) {
-    int saved = errno;
-    close(in);
-    errno = saved;
+    closeKeepingErrno(in);
     return false;
   }
   bool ok = true;
@@ -221,9 +217,7 @@ bool copyFile(const char* from, const char* to) {
       break;
     }
   }
-  int saved = errno;
-  close(in);
-  errno = saved;
+  closeKeepingErrno(in);
   ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, st.st_mode & 07777) == 0;
   timespec times[2] = {st.st_atim, st.st_mtim};
   ok = ok && fileChangeAllowed("utime", target.Text()) && futimens(out, times) == 0;
