@@ -27,8 +27,17 @@ bool invalid() {
   return false;
 }
 
-// Every write passes the gate of file changes; path names the file for it.
-bool writeAll(int fd, const char* p, size_t n, const char* path) {
+// Closes fd with errno left as it was, so that it still tells of an
+// earlier failure.
+void closeKeepingErrno(int fd) {
+  int saved = errno;
+  close(fd);
+  errno = saved;
+}
+
+}  // namespace
+
+bool writeAllTo(int fd, const char* p, size_t n, const char* path) {
   while (n > 0) {
     if (!fileWriteAllowed(fd, p, n, path)) return false;
     ssize_t written = write(fd, p, n);
@@ -40,6 +49,18 @@ bool writeAll(int fd, const char* p, size_t n, const char* path) {
   }
   return true;
 }
+
+bool mayReplaceFile(const char* hostPath) {
+  struct stat st;
+  if (lstat(hostPath, &st) != 0) return true;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  return !S_ISREG(st.st_mode) || access(hostPath, W_OK) == 0;
+}
+
+namespace {
 
 // A link gets the time itself: a time is never set through a link on a
 // file elsewhere.
@@ -54,25 +75,10 @@ bool setTimes(const char* path, const timespec times[2]) {
 // disk) is a failed write.
 bool closeWritten(int fd, const char* path) {
   if (!fileChangeAllowed("close", path)) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
+    closeKeepingErrno(fd);
     return false;
   }
   return close(fd) == 0;
-}
-
-// A file may be replaced where it could be written in place: a folder is
-// never replaced, nor a file its owner made read-only. A link is replaced
-// itself, never followed.
-bool mayReplace(const String& target) {
-  struct stat st;
-  if (lstat(target.Text(), &st) != 0) return true;
-  if (S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
-  return !S_ISREG(st.st_mode) || access(target.Text(), W_OK) == 0;
 }
 
 // A new file beside target, "<target>.vexa-<what>-XXXXXX" (its name in
@@ -83,7 +89,7 @@ int openBeside(const String& target, const char* what, char (&temporary)[PATH_MA
     errno = ENAMETOOLONG;
     return -1;
   }
-  if (!mayReplace(target) || !fileChangeAllowed("create", target.Text())) return -1;
+  if (!mayReplaceFile(target.Text()) || !fileChangeAllowed("create", target.Text())) return -1;
   return mkostemp(temporary, O_CLOEXEC);
 }
 
@@ -96,9 +102,7 @@ bool moveOver(int fd, const char* temporary, const String& target, bool ok) {
         rename(temporary, target.Text()) == 0)
       return true;
   } else {
-    int saved = errno;
-    close(fd);
-    errno = saved;
+    closeKeepingErrno(fd);
   }
   int saved = errno;
   unlink(temporary);
@@ -126,9 +130,7 @@ bool readAndClose(int fd, String& contents) {
     }
     text.Append(piece, static_cast<uint32_t>(n));
   }
-  int saved = errno;
-  close(fd);
-  errno = saved;
+  closeKeepingErrno(fd);
   if (ok) contents = static_cast<String&&>(text);
   return ok;
 }
@@ -137,10 +139,8 @@ bool readAndClose(int fd, String& contents) {
 // closes it; false, errno of the first failure kept, when any step fails.
 bool writeAndClose(int fd, const char* data, uint32_t n, const char* path) {
   if (fd < 0) return false;
-  if (!writeAll(fd, data, n, path)) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
+  if (!writeAllTo(fd, data, n, path)) {
+    closeKeepingErrno(fd);
     return false;
   }
   return closeWritten(fd, path);
@@ -181,7 +181,7 @@ bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t m
   // file created with open() would have.
   mode_t mask = umask(0);
   umask(mask);
-  bool ok = writeAll(out, data, n, target.Text());
+  bool ok = writeAllTo(out, data, n, target.Text());
   ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, static_cast<mode_t>(mode) & ~mask) == 0;
   return moveOver(out, temporary, target, ok);
 }
@@ -196,17 +196,13 @@ bool copyFile(const char* from, const char* to) {
   bool status = fstat(in, &st) == 0;
   if (!status || !S_ISREG(st.st_mode)) {
     if (status) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    int saved = errno;
-    close(in);
-    errno = saved;
+    closeKeepingErrno(in);
     return false;
   }
   char temporary[PATH_MAX];
   int out = openBeside(target, "copy", temporary);
   if (out < 0) {
-    int saved = errno;
-    close(in);
-    errno = saved;
+    closeKeepingErrno(in);
     return false;
   }
   bool ok = true;
@@ -216,14 +212,12 @@ bool copyFile(const char* from, const char* to) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
-    if (!writeAll(out, piece, static_cast<size_t>(n), target.Text())) {
+    if (!writeAllTo(out, piece, static_cast<size_t>(n), target.Text())) {
       ok = false;
       break;
     }
   }
-  int saved = errno;
-  close(in);
-  errno = saved;
+  closeKeepingErrno(in);
   ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, st.st_mode & 07777) == 0;
   timespec times[2] = {st.st_atim, st.st_mtim};
   ok = ok && fileChangeAllowed("utime", target.Text()) && futimens(out, times) == 0;

@@ -4,6 +4,7 @@
 // itself. Every change passes the gate of platform/file_changes.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/string.h"
@@ -36,6 +37,15 @@ bool readRegularFile(const char* path, String& contents, FileTime* time = nullpt
 inline constexpr const char* kTemporaryMark = ".vexa-";
 // Whether a file name is that of such a temporary, left by a run that died.
 bool isTemporaryName(const char* name);
+
+// Writes all n bytes to fd, each piece through the gate of file changes
+// with path naming the file; false, errno set (ENOSPC for a write that
+// takes nothing), when a write fails or is refused.
+bool writeAllTo(int fd, const char* data, size_t n, const char* path);
+// Whether the file at hostPath (slashes only) may be replaced by a new
+// one: not a folder (EISDIR), nor a file its owner made read-only
+// (EACCES); a missing file or a link (replaced itself, never followed) may.
+bool mayReplaceFile(const char* hostPath);
 
 // "<what>: <the system's text for error>", the form of every report of a
 // failed file operation.

@@ -80,14 +80,7 @@ bool ReplacingFile::open(const char* path) {
   }
   // Never in place of a folder, nor of a file that could not be written
   // in place.
-  struct stat status;
-  if (lstat(target_.Text(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) {
-      errno = EISDIR;
-      return false;
-    }
-    if (S_ISREG(status.st_mode) && access(target_.Text(), W_OK) != 0) return false;
-  }
+  if (!mayReplaceFile(target_.Text())) return false;
   removeDeadTemporariesOf(target_.Text());
   for (int attempt = 0; attempt < 8; ++attempt) {
     char name[PATH_MAX];
@@ -120,23 +113,7 @@ void ReplacingFile::fail() {
 }
 
 bool ReplacingFile::flush() {
-  const char* p = pending_.Text();
-  size_t n = pending_.Length();
-  while (n > 0 && error_ == 0) {
-    if (!fileWriteAllowed(fd_, p, n, target_.Text())) {
-      fail();
-      break;
-    }
-    ssize_t written = ::write(fd_, p, n);
-    if (written < 0 && errno == EINTR) continue;
-    if (written == 0) errno = ENOSPC;
-    if (written <= 0) {
-      fail();
-      break;
-    }
-    p += written;
-    n -= static_cast<size_t>(written);
-  }
+  if (error_ == 0 && !writeAllTo(fd_, pending_.Text(), pending_.Length(), target_.Text())) fail();
   pending_.Clear();
   return error_ == 0;
 }
