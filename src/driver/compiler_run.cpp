@@ -145,9 +145,7 @@ void CompilerRun::composeClasses() {
     if (next < ahead.Count() && ahead[next] == &c) {
       int32_t errorsBefore = LogWriter::errorCount();
       printed[static_cast<size_t>(next++)].replay();
-      if (LogWriter::errorCount() > errorsBefore) c.marks.failed = true;
-      c.marks.composed = true;
-      ++project_.generatedCount;
+      noteComposed(project_, c, errorsBefore);
       continue;
     }
     composeIfMarked(project_, c, generation_);
@@ -165,11 +163,7 @@ void CompilerRun::writeComposedClasses() {
   // emptied, its include sets are completed (they look at which classes
   // are written already) and its files are named.
   for (ComposedClass* c : classes) {
-    c->record.sourcesTime = FileTime();
-    c->record.declNames.Clear();
-    c->record.implNames.Clear();
-    c->record.closure.Clear();
-    c->record.closureDone = false;
+    clearRecord(*c);
     generation_.beginClassFiles(*c);
   }
   // The texts, each class's on one thread, keeping what it reports.
@@ -186,11 +180,7 @@ void CompilerRun::writeComposedClasses() {
     int32_t errorsBefore = LogWriter::errorCount();
     printed[static_cast<size_t>(i)].replay();
     generation_.endClassFiles(c);
-    if (LogWriter::errorCount() > errorsBefore) c.marks.failed = true;
-    if (c.marks.failed || !writeDependencies(c)) {
-      c.marks.failed = true;
-      --project_.generatedCount;
-    }
+    noteWritten(project_, c, errorsBefore);
   }
 }
 
