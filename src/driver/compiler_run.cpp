@@ -167,11 +167,11 @@ void CompilerRun::writeComposedClasses() {
     generation_.beginClassFiles(*c);
   }
   // The texts, each class's on one thread, keeping what it reports.
+  // A class not printed here is printed by endClassFiles.
   std::vector<ConsoleRecord> printed(static_cast<size_t>(classes.Count()));
-  std::vector<char> printedAhead(static_cast<size_t>(classes.Count()), 0);
   ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
     ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
-    printedAhead[static_cast<size_t>(i)] = generation_.printClassFiles(*classes[i]) ? 1 : 0;
+    generation_.printClassFiles(*classes[i]);
   });
   // In map order again: what was reported, then the files and the record
   // written, and counted, as writeComposedClass does.
