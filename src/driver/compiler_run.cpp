@@ -145,9 +145,7 @@ void CompilerRun::composeClasses() {
     if (next < ahead.Count() && ahead[next] == &c) {
       int32_t errorsBefore = LogWriter::errorCount();
       printed[static_cast<size_t>(next++)].replay();
-      if (LogWriter::errorCount() > errorsBefore) c.marks.failed = true;
-      c.marks.composed = true;
-      ++project_.generatedCount;
+      noteComposed(project_, c, errorsBefore);
       continue;
     }
     composeIfMarked(project_, c, generation_);
@@ -165,19 +163,15 @@ void CompilerRun::writeComposedClasses() {
   // emptied, its include sets are completed (they look at which classes
   // are written already) and its files are named.
   for (ComposedClass* c : classes) {
-    c->record.sourcesTime = FileTime();
-    c->record.declNames.Clear();
-    c->record.implNames.Clear();
-    c->record.closure.Clear();
-    c->record.closureDone = false;
+    clearRecord(*c);
     generation_.beginClassFiles(*c);
   }
   // The texts, each class's on one thread, keeping what it reports.
+  // A class not printed here is printed by endClassFiles.
   std::vector<ConsoleRecord> printed(static_cast<size_t>(classes.Count()));
-  std::vector<char> printedAhead(static_cast<size_t>(classes.Count()), 0);
   ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
     ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
-    printedAhead[static_cast<size_t>(i)] = generation_.printClassFiles(*classes[i]) ? 1 : 0;
+    generation_.printClassFiles(*classes[i]);
   });
   // In map order again: what was reported, then the files and the record
   // written, and counted, as writeComposedClass does.
@@ -186,11 +180,7 @@ void CompilerRun::writeComposedClasses() {
     int32_t errorsBefore = LogWriter::errorCount();
     printed[static_cast<size_t>(i)].replay();
     generation_.endClassFiles(c);
-    if (LogWriter::errorCount() > errorsBefore) c.marks.failed = true;
-    if (c.marks.failed || !writeDependencies(c)) {
-      c.marks.failed = true;
-      --project_.generatedCount;
-    }
+    noteWritten(project_, c, errorsBefore);
   }
 }
 

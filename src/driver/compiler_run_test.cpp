@@ -30,6 +30,13 @@ public:
 const FileTime kSources(1000000000, 0);  // the sources, the equation and the program
 const FileTime kOutputs(1000000100, 250000000);
 
+// What a run prints that finds nothing to parse, compose or touch.
+const char kNothingDone[] =
+    "parsing..\n"
+    "transforming..\n"
+    "0 files appended (0 changed)\n"
+    "0 files generated (0 + 0 dependent)\n";
+
 std::string origin(std::string path) {
   for (char& c : path)
     if (c == '/') c = '\\';
@@ -112,11 +119,7 @@ TEST(IncrementalRun, RerunsParseComposeAndTouchOnlyWhatChanged) {
   p.settle();
 
   // Nothing changed: nothing parsed, composed or written; every time stays.
-  EXPECT_EQ(p.run(),
-            "parsing..\n"
-            "transforming..\n"
-            "0 files appended (0 changed)\n"
-            "0 files generated (0 + 0 dependent)\n");
+  EXPECT_EQ(p.run(), kNothingDone);
   EXPECT_TRUE(p.calls.empty());
   for (const char* f : {"A.h", "A.cpp", "B.h", "B.cpp", "C.h", "C.cpp"}) EXPECT_EQ(p.timeOf(p.out(f)), kOutputs) << f;
 
@@ -157,11 +160,7 @@ TEST(IncrementalRun, RerunsParseComposeAndTouchOnlyWhatChanged) {
   // module's time, and the next run, with nothing changed since, parses
   // and composes nothing, and every time stays.
   EXPECT_EQ(p.read(p.out("B.dep")), "sources:1000000101.000000000\n");
-  EXPECT_EQ(p.run(),
-            "parsing..\n"
-            "transforming..\n"
-            "0 files appended (0 changed)\n"
-            "0 files generated (0 + 0 dependent)\n");
+  EXPECT_EQ(p.run(), kNothingDone);
   EXPECT_TRUE(p.calls.empty());
   EXPECT_EQ(p.timeOf(p.out("B.h")), kOutputs);
   EXPECT_EQ(p.timeOf(p.out("B.cpp")), kOutputs);

@@ -10,6 +10,7 @@
 
 #include "core/hash_map.h"
 #include "diagnostics/log_writer.h"
+#include "driver/output_journal.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
@@ -43,10 +44,6 @@ String cleanFolder(const String& given) {
   String folder = withSlashes(given.Text());
   trimTrailing(folder, "/");
   return folder;
-}
-
-bool isBookkeeping(const String& name) {
-  return name == "vexa.log.xml" || name == ".vexa.outputs" || name == ".vexa.unfinished";
 }
 
 // Calls visit(relative path, status) for every entry beneath folder that
@@ -111,7 +108,7 @@ int32_t countOtherFiles(const String& given, const Array<String>& recorded, cons
   int32_t count = 0;
   auto visit = [&](const String&, const String& relative, const String& name, const struct stat& status) {
     if (known.Contains(relative) || isKept(status, keep) || isTemporaryName(name.Text())) return;
-    if (relative == name && isBookkeeping(name)) return;
+    if (OutputJournal::isBookkeeping(relative)) return;
     ++count;
   };
   walkFiles(folder, String(), visit);

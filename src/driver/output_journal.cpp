@@ -126,11 +126,15 @@ String OutputJournal::relativePath(const char* given) {
     if (physical_.IsEmpty()) physical_ = absoluteFolder(folder_.Text());
     relative = beneath(path, physical_);
   }
-  if (relative == kManifestName || relative == kJournalName || relative == "vexa.log.xml") return String();
+  if (isBookkeeping(relative)) return String();
   // The temporaries beside a file being replaced are gone when the change
   // ends; a dead run's are found by their names.
   if (isTemporaryName(fileNameOf(relative.Text()).Text())) return String();
   return relative;
+}
+
+bool OutputJournal::isBookkeeping(const String& relative) {
+  return relative == kManifestName || relative == kJournalName || relative == "vexa.log.xml";
 }
 
 void OutputJournal::load() {

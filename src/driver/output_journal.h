@@ -50,6 +50,10 @@ public:
 
   static constexpr const char* kManifestName = ".vexa.outputs";
   static constexpr const char* kJournalName = ".vexa.unfinished";
+  // Whether a path relative to the output folder names one of the run's
+  // bookkeeping files there (the manifest, the journal, the log): never an
+  // output of its own.
+  static bool isBookkeeping(const String& relative);
 
 private:
   static bool onChange(const char* path, void* self);

@@ -189,6 +189,10 @@ void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGenera
   }
   int32_t errorsBefore = LogWriter::errorCount();
   generation.composeModules(composedClass);
+  noteComposed(project, composedClass, errorsBefore);
+}
+
+void noteComposed(Project& project, ComposedClass& composedClass, int32_t errorsBefore) {
   composedClass.marks.composed = true;
   if (LogWriter::errorCount() > errorsBefore) composedClass.marks.failed = true;
   ++project.generatedCount;
@@ -196,13 +200,21 @@ void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGenera
 
 void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
   if (!composedClass.marks.composed || composedClass.marks.notWritten) return;
+  clearRecord(composedClass);
+  int32_t errorsBefore = LogWriter::errorCount();
+  generation.writeClassFiles(composedClass);
+  noteWritten(project, composedClass, errorsBefore);
+}
+
+void clearRecord(ComposedClass& composedClass) {
   composedClass.record.sourcesTime = FileTime();
   composedClass.record.declNames.Clear();
   composedClass.record.implNames.Clear();
   composedClass.record.closure.Clear();
   composedClass.record.closureDone = false;
-  int32_t errorsBefore = LogWriter::errorCount();
-  generation.writeClassFiles(composedClass);
+}
+
+void noteWritten(Project& project, ComposedClass& composedClass, int32_t errorsBefore) {
   if (LogWriter::errorCount() > errorsBefore) composedClass.marks.failed = true;
   // A class with an error keeps the record of its last good run: the
   // record is what says its outputs are whole. It is not counted as

@@ -42,12 +42,21 @@ bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation)
 // Composes a marked class unless its first module is a refinement (warned
 // about); counts it in the project's generatedCount.
 void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
+// What composeIfMarked does after composing: the class is marked composed,
+// failed when errors were reported since errorsBefore, and counted.
+void noteComposed(Project& project, ComposedClass& composedClass, int32_t errorsBefore);
 
 // Writes a class composed in this run (unless it is not to be written)
 // with fresh include names, and its ".dep" file. A class whose composing
 // or writing reported an error is marked failed: its ".dep" file is left
 // as it was and it is not counted as generated.
 void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
+// The two ends of writeComposedClass, for a class whose files are written
+// in steps: before, its record is emptied; after, it is marked failed when
+// errors were reported since errorsBefore, and its ".dep" file is written
+// or it is not counted.
+void clearRecord(ComposedClass& composedClass);
+void noteWritten(Project& project, ComposedClass& composedClass, int32_t errorsBefore);
 
 // After writing: "no changes found" for the unchanged header and source of
 // a composed class whose dependencies did not change either, which get
