@@ -139,11 +139,6 @@ String classFileHeaderPath(const ClassComposition& composition, const ClassFile&
 
 }  // namespace
 
-StaticClassGeneration::~StaticClassGeneration() {
-  for (auto& entry : outputs_) delete entry.value;
-  for (auto& entry : classWrites_) delete entry.value;
-}
-
 String StaticClassGeneration::headerPath(ComposedClass& c) {
   if (c.record.outputFolder.IsEmpty()) return String();
   ClassComposition& composition = compositions_.of(c);
@@ -382,6 +377,12 @@ struct StaticClassGeneration::ClassWrite {
   bool apart = false;   // printed on its own, with its files held
   bool printed = false;
 };
+
+// After ClassWrite is complete: its destructor frees what a class kept.
+StaticClassGeneration::~StaticClassGeneration() {
+  for (auto& entry : outputs_) delete entry.value;
+  for (auto& entry : classWrites_) delete entry.value;
+}
 
 void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
   beginClassFiles(c);
