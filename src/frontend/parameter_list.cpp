@@ -3,7 +3,6 @@
 #include "frontend/parameter_list.h"
 
 #include "frontend/file_model.h"
-#include "frontend/text_growth.h"
 #include "frontend/token_id.h"
 #include "frontend/token_text.h"
 
@@ -100,8 +99,8 @@ ParameterNode* readParameter(const Array<Token*>& tokens, FileModel& model) {
       default: break;
     }
     if (isTypeModifier(t)) continue;
-    if (!typeText.IsEmpty() && tokens[i - 1]->isWord() && t->isWord()) appendGrowing(typeText, ' ');
-    appendGrowing(typeText, t->text.Text(), t->text.Length());
+    if (!typeText.IsEmpty() && tokens[i - 1]->isWord() && t->isWord()) typeText += ' ';
+    typeText.Append(t->text.Text(), t->text.Length());
   }
   p->type.type = internName(typeText.Text());
   p->type.modifiers = modifiers | (pointers << kModifierPointerShift);

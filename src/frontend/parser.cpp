@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "diagnostics/gnu_format.h"
-#include "frontend/text_growth.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_text.h"
@@ -370,8 +369,8 @@ SyntaxNode* Parser::leaf(int32_t kind, Token* t) {
 
 void Parser::appendToName(PendingName& name, Token* t) {
   if (name.isEmpty()) name.first = t;
-  else if (name.last && name.last->isWord() && t->isWord()) appendGrowing(name.text, ' ');
-  appendGrowing(name.text, t->text.Text(), t->text.Length());
+  else if (name.last && name.last->isWord() && t->isWord()) name.text += ' ';
+  name.text.Append(t->text.Text(), t->text.Length());
   name.last = t;
 }
 

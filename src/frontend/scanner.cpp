@@ -66,9 +66,12 @@ Scanner::Scanner(MessageStream* messages)
 
 Scanner::~Scanner() = default;
 
-// The byte in hexadecimal, and as itself when it is a printable one: the
-// text of an unknown token is empty, and a stray byte such as part of a
-// UTF-8 character cannot be seen otherwise.
+namespace {
+
+// The message about an unknown byte: "Unknown token '$' (byte 0x24)", the
+// character left out for a byte that is not printable. The byte in
+// hexadecimal: the text of an unknown token is empty, and a stray byte
+// such as part of a UTF-8 character cannot be seen otherwise.
 String unknownTokenText(unsigned char byte) {
   static const char kHex[] = "0123456789ABCDEF";
   String text("Unknown token ");
@@ -83,6 +86,8 @@ String unknownTokenText(unsigned char byte) {
   text += ")";
   return text;
 }
+
+}  // namespace
 
 void Scanner::report(const char* text, const Location* location) {
   if (!messages_) return;

@@ -73,8 +73,4 @@ private:
   unsigned char unknownByte_ = 0;  // the byte of the last unknown token
 };
 
-// The message about an unknown byte: "Unknown token '$' (byte 0x24)", or
-// without the character for a byte that is not printable.
-String unknownTokenText(unsigned char byte);
-
 }  // namespace vexa

@@ -2,7 +2,6 @@
 #include "frontend/type_record.h"
 
 #include "frontend/syntax_node.h"
-#include "frontend/text_growth.h"
 #include "frontend/token_id.h"
 #include "frontend/token_text.h"
 
@@ -92,9 +91,9 @@ TypeRecord readType(Token* first, Token* last) {
       Token* p = kept[i - 1];
       bool adjacent = p->nextToken() == kept[i];
       bool words = p->isWord() && kept[i]->isWord();
-      if (!adjacent || words) appendGrowing(type.text, ' ');
+      if (!adjacent || words) type.text += ' ';
     }
-    appendGrowing(type.text, kept[i]->text.Text(), kept[i]->text.Length());
+    type.text.Append(kept[i]->text.Text(), kept[i]->text.Length());
   }
   type.name = type.text.IsEmpty() ? unnamedRecord() : internName(type.text.Text());
   return type;

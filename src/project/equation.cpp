@@ -48,11 +48,8 @@ int32_t lastSeparator(const String& path) {
 // ASCII letters, digits and "_", not starting with a digit.
 bool isIdentifier(const String& text) {
   if (text.IsEmpty() || (text[0] >= '0' && text[0] <= '9')) return false;
-  for (uint32_t i = 0; i < text.Length(); ++i) {
-    char c = text[i];
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    if (!letter && !(c >= '0' && c <= '9')) return false;
-  }
+  for (uint32_t i = 0; i < text.Length(); ++i)
+    if (!isNameChar(text[i])) return false;
   return true;
 }
 

@@ -150,7 +150,6 @@ bool Project::setUpDirectories() {
 AppendedFile* Project::openOutputFile(const String& name) {
   if (AppendedFile** known = outputFiles.Find(name)) return *known;
   AppendedFile* file = new AppendedFile(joined(outputDir, "/", name));
-  if (!file->isOpen()) LogWriter::reportWarning("could not open file", file->path().Text());
   outputFiles.Slot(name) = file;
   return file;
 }
