@@ -1,4 +1,5 @@
-// ListElement: the links every element of a TokenList carries. An element
+// ListElement: the links every element of a TokenList carries, as 32-bit
+// numbers: of its neighbours' storage slots and of its list. An element
 // knows the list it belongs to; it must leave that list (remove or clear)
 // before it is destroyed.
 //
@@ -7,6 +8,7 @@
 // table of virtual functions would only cost every token a word.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/check.h"
@@ -14,6 +16,54 @@
 namespace vexa {
 
 class TokenList;
+class ListElement;
+
+// Where every list element lives: one reserved range of address space cut
+// into slots of one token each (see TokenStorage), so that an element is
+// named by its slot's number in 32 bits. Slot 0 is never handed out:
+// number 0 is no element.
+struct TokenSlots {
+  static constexpr size_t kSlotBytes = 32;  // the size of a token
+  // Set once, when the first token storage is taken; any element that
+  // exists was made after that.
+  static inline char* base = nullptr;
+  static inline size_t bytes = 0;
+
+  static uint32_t numberOf(const ListElement* e) {
+    if (!e) return 0;
+    size_t offset = static_cast<size_t>(reinterpret_cast<const char*>(e) - base);
+    VEXA_CHECK(offset < bytes);  // only elements made by TokenStorage can be linked
+    return static_cast<uint32_t>(offset / kSlotBytes);
+  }
+  static ListElement* at(uint32_t number) {
+    return number ? reinterpret_cast<ListElement*>(base + size_t(number) * kSlotBytes) : nullptr;
+  }
+};
+
+// A link to another element, kept as its slot number (32 bits) rather
+// than its address. It reads and is assigned like a ListElement pointer.
+class TokenLink {
+public:
+  TokenLink() = default;
+  TokenLink(const TokenLink&) = delete;
+  TokenLink& operator=(const TokenLink& other) {
+    number_ = other.number_;
+    return *this;
+  }
+  TokenLink& operator=(ListElement* e) {
+    number_ = TokenSlots::numberOf(e);
+    return *this;
+  }
+
+  operator ListElement*() const { return TokenSlots::at(number_); }
+  ListElement* operator->() const { return TokenSlots::at(number_); }
+  bool operator==(const TokenLink& other) const { return number_ == other.number_; }
+  bool operator==(decltype(nullptr)) const { return number_ == 0; }
+  uint32_t number() const { return number_; }
+
+private:
+  uint32_t number_ = 0;
+};
 
 // The owning list of an element, kept as the list's number (32 bits, 0 for
 // none) rather than its address: a large file makes millions of tokens,
@@ -49,8 +99,8 @@ public:
   ListElement(const ListElement&) = delete;
   ListElement& operator=(const ListElement&) = delete;
 
-  ListElement* next = nullptr;
-  ListElement* prev = nullptr;
+  TokenLink next;
+  TokenLink prev;
   // Last, so that a token's small fields fill the rest of its word.
   ListOwner _belonging_to;  // the owning list, none when in none
 

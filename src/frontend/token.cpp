@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/address_region.h"
 #include "core/check.h"
 #include "core/poison.h"
 #include "frontend/canonical_text.h"
@@ -19,17 +20,29 @@ namespace vexa {
 
 namespace {
 
-// Blocks of 1 MB: few heap calls for millions of tokens. They are not
-// asked to be backed by large pages: the host clears such a page whole on
-// first touch, which cost more than the scan of what goes in it. The first
-// bytes of a block link it to the one before.
-constexpr size_t kBlockBytes = size_t(1) << 20;
-constexpr size_t kBlockHeader = 64;
-// Slots follow each other from the header on: each must be aligned for a
-// token, hold the free list's link, and (for the sanitizer's poisoning,
-// which works in 8-byte steps) cover whole steps.
-static_assert(kBlockHeader % alignof(Token) == 0 && sizeof(Token) % alignof(Token) == 0);
+// All token storage is one reserved range of address space, so that links
+// between tokens are slot numbers (see TokenSlots): room for every number
+// a link can hold, less where the host grants less. Blocks of 65536 slots
+// are taken from it, few steps for millions of tokens; a block's offset is
+// a whole number of slots, so every slot's offset is too. The host is not
+// asked for large pages here: it would clear 2 MB at the first touch of
+// each, where small pages are cleared only as tokens fill them.
+constexpr size_t kSlotBytes = TokenSlots::kSlotBytes;
+constexpr size_t kBlockBytes = kSlotBytes << 16;
+static_assert(sizeof(Token) == kSlotBytes, "a slot holds one token");
+// Each slot must hold the free list's link and (for the sanitizer's
+// poisoning, which works in 8-byte steps) cover whole steps.
 static_assert(sizeof(Token) >= sizeof(void*) && sizeof(Token) % 8 == 0);
+
+AddressRegion& tokenRegion() {
+  static AddressRegion* region = [] {
+    auto* r = new AddressRegion(kSlotBytes << 32, size_t(1) << 30);
+    TokenSlots::bytes = r->size();
+    TokenSlots::base = r->base();
+    return r;
+  }();
+  return *region;
+}
 
 // The rare parts of a token, for the tokens whose flags say they have some.
 struct TokenExtras {
@@ -51,9 +64,6 @@ std::mutex& extrasLock() {
   static auto* lock = new std::mutex();
   return *lock;
 }
-
-// Every thread's blocks, so that they stay reachable when a thread ends.
-std::atomic<void*> allBlocks{nullptr};
 
 }  // namespace
 
@@ -83,20 +93,17 @@ void TokenStorage::give(void* p) {
 }
 
 void TokenStorage::refill() {
-  void* memory = malloc(kBlockBytes);
-  VEXA_CHECK(memory);  // out of memory
-  Block* block = static_cast<Block*>(memory);
-  block->previous = blocks_;
-  blocks_ = block;
-  // The second word of the header links the blocks of all threads.
-  void** link = reinterpret_cast<void**>(memory) + 1;
-  void* head = allBlocks.load(std::memory_order_relaxed);
-  do *link = head;
-  while (!allBlocks.compare_exchange_weak(head, memory, std::memory_order_release, std::memory_order_relaxed));
-  size_t tokens = (kBlockBytes - kBlockHeader) / sizeof(Token);
-  allocated_ += tokens;
-  carve_ = static_cast<char*>(memory) + kBlockHeader;
-  carveLeft_ = tokens;
+  AddressRegion& region = tokenRegion();
+  char* block = region.takeBlock(kBlockBytes);
+  VEXA_CHECK(block);  // out of token storage
+  carve_ = block;
+  carveLeft_ = kBlockBytes / kSlotBytes;
+  if (block == region.base()) {
+    // Slot 0 names no token.
+    carve_ += kSlotBytes;
+    --carveLeft_;
+  }
+  allocated_ += carveLeft_;
 }
 
 Token::Token(int32_t id, const char* kind, const char* text) : id(id) {
@@ -231,12 +238,12 @@ void Token::insertBefore(Token* t) {
 
 Token* Token::nextToken() const {
   if (!_belonging_to.isSet()) return nullptr;
-  return static_cast<Token*>(next);
+  return static_cast<Token*>(static_cast<ListElement*>(next));
 }
 
 Token* Token::prevToken() const {
   if (!_belonging_to.isSet()) return nullptr;
-  return static_cast<Token*>(prev);
+  return static_cast<Token*>(static_cast<ListElement*>(prev));
 }
 
 }  // namespace vexa

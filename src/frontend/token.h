@@ -120,7 +120,7 @@ private:
 
 // Links; the owning list's number with id, flags and kind; location and
 // text: five words.
-static_assert(sizeof(Token) <= 40, "a token takes five words");
+static_assert(sizeof(Token) <= 32, "a token takes four words");
 
 // The flags that go with a kind.
 uint8_t tokenFlagsOf(const char* kind);
@@ -159,9 +159,6 @@ private:
   struct FreeSlot {
     FreeSlot* next;
   };
-  struct Block {
-    Block* previous;  // every block stays reachable for the whole run
-  };
 
   void* takeFree();
   void refill();
@@ -171,7 +168,6 @@ private:
   size_t carveLeft_ = 0;   // in tokens
   uint64_t allocated_ = 0;
   uint64_t free_ = 0;
-  Block* blocks_ = nullptr;
 
   static thread_local TokenStorage instance_;
 };
