@@ -32,8 +32,9 @@ public:
   }
 
   // n bytes (rounded up to whole pages) of zeroed, writable memory at the
-  // next free place; null when the region is full.
-  char* takeBlock(size_t n);
+  // next free place whose offset is a multiple of `align` (a power of two,
+  // at least a page; 0 for a page); null when the region is full.
+  char* takeBlock(size_t n, size_t align = 0);
   // Bytes handed out so far.
   size_t used() const { return used_.load(std::memory_order_relaxed); }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/address_region.h"
 #include "core/check.h"
 
 namespace vexa {
@@ -39,10 +40,18 @@ void* zeroedBlock(size_t n) {
   return p;
 }
 
-// Room for items and their texts: one large page, or n bytes from the heap.
+// The range all items and texts are carved from: room for every number a
+// DString can hold, less where the host grants less.
+AddressRegion& itemRegion() {
+  static AddressRegion* region = new AddressRegion(size_t(8) << 32, size_t(1) << 30);
+  return *region;
+}
+
+// Room for items and their texts: n bytes of the range; a block of one
+// large page is aligned to it and may be backed by one.
 void* arenaBlock(size_t n) {
-  if (n != kLargePage) return malloc(n);
-  void* p = aligned_alloc(kLargePage, n);
+  if (n != kLargePage) return itemRegion().takeBlock(n);
+  void* p = itemRegion().takeBlock(n, kLargePage);
 #ifdef MADV_HUGEPAGE
   if (p) madvise(p, n, MADV_HUGEPAGE);
 #endif
@@ -57,6 +66,12 @@ StrHashTable& StrHashTable::instance() {
 }
 
 StrHashTable::StrHashTable() {
+  AddressRegion& region = itemRegion();
+  itemBytes = region.size();
+  itemBase = region.base();
+  // Offset 0 is no item: the first page holds none.
+  char* first = region.takeBlock(8);
+  VEXA_CHECK(first == itemBase);
   for (uint32_t i = 0; i < kBucketCount; ++i) heads_[i].store(nullptr, std::memory_order_relaxed);
   for (Shard& shard : shards_) {
     shard.index = static_cast<IndexSlot*>(calloc(kFirstIndexCapacity, sizeof(IndexSlot)));
@@ -196,22 +211,22 @@ StrItem* StrHashTable::EmptyKey() const {
   return emptyKey_;
 }
 
-DString::DString() : m_Key(StrHashTable::instance().EmptyKey()) {}
+DString::DString() : m_Key(StrHashTable::ItemNumber(StrHashTable::instance().EmptyKey())) {}
 
 DString::DString(const char* s)
-    : m_Key(s ? StrHashTable::instance().Insert(s) : StrHashTable::instance().EmptyKey()) {
+    : m_Key(StrHashTable::ItemNumber(s ? StrHashTable::instance().Insert(s) : StrHashTable::instance().EmptyKey())) {
   VEXA_CHECK(m_Key);
 }
 
-DString::DString(const char* p, uint32_t n) : m_Key(StrHashTable::instance().Insert(p, n)) {
+DString::DString(const char* p, uint32_t n) : m_Key(StrHashTable::ItemNumber(StrHashTable::instance().Insert(p, n))) {
   VEXA_CHECK(m_Key);
 }
 
-DString::DString(StrItem* item) : m_Key(item) { VEXA_CHECK(m_Key); }
+DString::DString(StrItem* item) : m_Key(StrHashTable::ItemNumber(item)) { VEXA_CHECK(m_Key); }
 
 const char* DString::Text() const {
   VEXA_CHECK(m_Key);
-  return m_Key->text;
+  return Key()->text;
 }
 
 }  // namespace vexa

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/check.h"
+
 namespace vexa {
 
 struct StrItem {
@@ -91,6 +93,23 @@ public:
   uint32_t ItemCount() const;
   uint32_t IndexCapacity() const;
 
+  // Items and their texts live in one reserved range of address space
+  // (AddressRegion), 8-byte aligned, so that a DString names its item by
+  // its offset in 8-byte steps: 32 bits instead of a pointer. Offset 0
+  // holds no item, so that number 0 is none. Set once, before the first
+  // item is made.
+  static inline char* itemBase = nullptr;
+  static inline size_t itemBytes = 0;
+  static uint32_t ItemNumber(const StrItem* item) {
+    if (!item) return 0;
+    size_t offset = static_cast<size_t>(reinterpret_cast<const char*>(item) - itemBase);
+    VEXA_CHECK(offset < itemBytes);  // an item of this table
+    return static_cast<uint32_t>(offset >> 3);
+  }
+  static StrItem* ItemAt(uint32_t number) {
+    return number ? reinterpret_cast<StrItem*>(itemBase + (size_t(number) << 3)) : nullptr;
+  }
+
 private:
   static uint64_t Load64(const char* p) {
     uint64_t v;
@@ -146,16 +165,19 @@ public:
   explicit DString(StrItem* item);
 
   const char* Text() const;
-  uint32_t Length() const { return m_Key->length; }
-  bool IsEmpty() const { return m_Key->length == 0; }
-  StrItem* Key() const { return m_Key; }
+  uint32_t Length() const { return Key()->length; }
+  bool IsEmpty() const { return Key()->length == 0; }
+  StrItem* Key() const { return StrHashTable::ItemAt(m_Key); }
 
   bool operator==(const DString& o) const { return m_Key == o.m_Key; }
   bool operator!=(const DString& o) const { return m_Key != o.m_Key; }
   bool operator==(const char* s) const { return strcmp(Text(), s) == 0; }
 
 private:
-  StrItem* m_Key;
+  uint32_t m_Key;  // the item's number (StrHashTable::ItemNumber)
 };
+
+// Half a pointer: texts are held by millions of tokens.
+static_assert(sizeof(DString) == 4, "a text is named in 32 bits");
 
 }  // namespace vexa
