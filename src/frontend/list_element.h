@@ -23,7 +23,7 @@ class ListElement;
 // named by its slot's number in 32 bits. Slot 0 is never handed out:
 // number 0 is no element.
 struct TokenSlots {
-  static constexpr size_t kSlotBytes = 32;  // the size of a token
+  static constexpr size_t kSlotBytes = 24;  // the size of a token
   // Set once, when the first token storage is taken; any element that
   // exists was made after that.
   static inline char* base = nullptr;

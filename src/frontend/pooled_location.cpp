@@ -1,10 +1,12 @@
-// PooledLocation: a free list over blocks of location storage.
+// PooledLocation: a free list over blocks of location storage, taken from
+// one reserved range.
 #include "frontend/pooled_location.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "core/address_region.h"
 #include "core/check.h"
 #include "core/poison.h"
 
@@ -13,20 +15,33 @@ namespace vexa {
 
 namespace {
 
-constexpr size_t kBlockBytes = size_t(256) << 10;
-constexpr size_t kSlotBytes = (sizeof(PooledLocation) + 15) & ~size_t(15);
+// Blocks of 16384 slots: a whole number of pages, and a whole number of
+// slots from the range's start. The range has room for a thousand million
+// lines, less where the host grants less.
+constexpr size_t kSlotBytes = PooledLocation::kSlotBytes;
+constexpr size_t kBlockBytes = kSlotBytes << 14;
+static_assert(sizeof(PooledLocation) <= kSlotBytes && kSlotBytes % alignof(PooledLocation) == 0);
+// Each slot holds the free list's link and covers whole 8-byte steps of
+// the sanitizer's poisoning.
+static_assert(kSlotBytes >= sizeof(void*) && kSlotBytes % 8 == 0);
+
+AddressRegion& locationRegion() {
+  static AddressRegion* region = [] {
+    auto* r = new AddressRegion(kSlotBytes << 30, size_t(1) << 28);
+    PooledLocation::bytes = r->size();
+    PooledLocation::base = r->base();
+    return r;
+  }();
+  return *region;
+}
 
 struct Pool {
   struct Slot {
     Slot* next;
   };
-  struct Block {
-    Block* previous;  // every block stays reachable for the whole run
-  };
   Slot* free = nullptr;
   char* carve = nullptr;
   size_t carveLeft = 0;  // in slots
-  Block* blocks = nullptr;
   Pool* nextPool = nullptr;  // the pool of another thread
 
   void* take() {
@@ -37,13 +52,16 @@ struct Pool {
       return slot;
     }
     if (carveLeft == 0) {
-      char* memory = static_cast<char*>(malloc(kBlockBytes));
-      VEXA_CHECK(memory);  // out of memory
-      Block* block = reinterpret_cast<Block*>(memory);
-      block->previous = blocks;
-      blocks = block;
-      carve = memory + kSlotBytes;
-      carveLeft = kBlockBytes / kSlotBytes - 1;
+      AddressRegion& region = locationRegion();
+      char* memory = region.takeBlock(kBlockBytes);
+      VEXA_CHECK(memory);  // out of location storage
+      carve = memory;
+      carveLeft = kBlockBytes / kSlotBytes;
+      if (memory == region.base()) {
+        // Slot 0 names no location.
+        carve += kSlotBytes;
+        --carveLeft;
+      }
     }
     void* p = carve;
     carve += kSlotBytes;

@@ -1,11 +1,16 @@
 // PooledLocation: the Location the scanner makes for each line. A large
 // file has millions of lines, so these come from a pool instead of one heap
 // call each: released storage waits on a free list for the next line, and
-// the pool takes more from the heap in large blocks, which it keeps for the
-// whole run. To everyone else it is a plain Location.
+// the pool takes more in large blocks, which it keeps for the whole run. To
+// everyone else it is a plain Location.
+//
+// All pooled locations live in one reserved range of address space, cut in
+// slots of one location each, so that a token names its location by the
+// slot's number in 32 bits (TokenLocation) rather than by a pointer.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "diagnostics/location.h"
 
@@ -19,6 +24,51 @@ public:
   // Reached through Location's virtual destructor when the last handle lets
   // go.
   static void operator delete(void* p, size_t size);
+
+  static constexpr size_t kSlotBytes = 24;
+  // Set once, when the pool first takes storage; every pooled location
+  // was made after that. Slot 0 is never handed out: number 0 is none.
+  static inline char* base = nullptr;
+  static inline size_t bytes = 0;
+
+  // The number of a pooled location; stops the program for any other.
+  static uint32_t numberOf(const Location* location) {
+    if (!location) return 0;
+    size_t offset = static_cast<size_t>(reinterpret_cast<const char*>(location) - base);
+    VEXA_CHECK(offset < bytes);  // a token's location comes from the pool
+    return static_cast<uint32_t>(offset / kSlotBytes);
+  }
+  static Location* at(uint32_t number) {
+    return number ? reinterpret_cast<PooledLocation*>(base + size_t(number) * kSlotBytes) : nullptr;
+  }
+};
+
+// A token's counted reference to its pooled location, in 32 bits. It holds
+// the location as a LocationRef would, and reads like one.
+class TokenLocation {
+public:
+  TokenLocation() = default;
+  TokenLocation(const TokenLocation&) = delete;
+  ~TokenLocation() {
+    if (number_) PooledLocation::at(number_)->Release();
+  }
+  TokenLocation& operator=(const TokenLocation& other) { return *this = other.Get(); }
+  // A PooledLocation or null.
+  TokenLocation& operator=(Location* location) {
+    uint32_t number = PooledLocation::numberOf(location);
+    if (location) location->AddRef();
+    if (number_) PooledLocation::at(number_)->Release();
+    number_ = number;
+    return *this;
+  }
+
+  Location* Get() const { return PooledLocation::at(number_); }
+  Location* operator->() const { return Get(); }
+  explicit operator bool() const { return number_ != 0; }
+  operator LocationRef() const { return LocationRef(Get()); }
+
+private:
+  uint32_t number_ = 0;
 };
 
 }  // namespace vexa

@@ -1,11 +1,13 @@
 // Token: one piece of a source file with its exact text. Tokens are small
-// list elements of five words: the links, the owning list's number, an id
-// of 16 bits, one byte of flags and one of kind (compared as the kind name's
-// address), the interned text and the shared position of their line; the
-// rare parts (where line
-// continuations were taken out of the text, the output condition) wait in a
-// side table. Token storage is recycled through a process-wide free list,
-// so scanning and destroying many tokens costs few heap calls.
+// list elements of three words, made of 32-bit numbers where others would
+// keep pointers: the links (slot numbers of the neighbours), the owning
+// list's number, an id of 16 bits, one byte of flags and one of kind
+// (compared as the kind name's address), the shared position of their line
+// (a pooled location's number) and the interned text (a DString, also 32
+// bits); the rare parts (where line continuations were taken out of the
+// text, the output condition) wait in a side table. Token storage is
+// recycled through per-thread free lists, so scanning and destroying many
+// tokens costs few heap calls.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include "core/str_hash_table.h"
 #include "diagnostics/location.h"
 #include "frontend/list_element.h"
+#include "frontend/pooled_location.h"
 #include "frontend/text_output.h"
 #include "frontend/token_kind.h"
 
@@ -99,7 +102,7 @@ public:
   int16_t id;
   uint8_t flags = 0;
   TokenKindField kind;
-  LocationRef location;
+  TokenLocation location;
   DString text;
 
 private:
@@ -108,8 +111,9 @@ private:
   // For the scanner, which has decided the text, the flags and the
   // position already.
   Token(int32_t id, TokenKindField kind, DString text, uint16_t flags, Location* location, Prepared)
-      : id(static_cast<int16_t>(id)), flags(static_cast<uint8_t>(flags)), kind(kind), location(location),
-        text(text) {}
+      : id(static_cast<int16_t>(id)), flags(static_cast<uint8_t>(flags)), kind(kind), text(text) {
+    this->location = location;
+  }
 
   const Array<int32_t>* storedContinuations() const;
   OutputCondition* storedCondition() const;
@@ -119,8 +123,9 @@ private:
 };
 
 // Links; the owning list's number with id, flags and kind; location and
-// text: five words.
-static_assert(sizeof(Token) <= 32, "a token takes four words");
+// text: three words. A large product line makes tens of millions of
+// tokens, so each word here is a large share of a run's memory.
+static_assert(sizeof(Token) == 24, "a token takes three words");
 
 // The flags that go with a kind.
 uint8_t tokenFlagsOf(const char* kind);
@@ -134,7 +139,8 @@ struct TokenStorageStats {
 TokenStorageStats tokenStorageStats();
 
 // The token storage, one per thread. Storage is carved from large blocks
-// and never given back to the heap; a destroyed token's storage waits on
+// of the one reserved range of token slots (TokenSlots) and never given
+// back; a destroyed token's storage waits on
 // the free list of the thread that destroys it for the next token made
 // there, which takes it before carving more. Taking storage is inline: the
 // scanner does it for every token.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "frontend/canonical_text.h"
 #include "frontend/token_kind.h"
@@ -275,7 +277,7 @@ TEST(TokenTest, RecycledStorageKeepsNoRareParts) {
 TEST(TokenTest, CloneCopiesEverythingButTheLinks) {
   TokenList list;
   Token* t = new Token(50, TokenKind::identifier, "abcd");
-  t->location = new Location(DString("f.h"), 4);
+  t->location = new PooledLocation(DString("f.h"), 4);
   t->newContinuations().Append(2);
   list.append(t);
   Token* copy = t->clone();
@@ -342,6 +344,52 @@ TEST(TokenTest, InsertBeforeInTheSameList) {
   EXPECT_EQ(list.current, a);
 }
 
+// Tokens are made on the threads that scan and go wherever their list
+// goes: links between tokens of different threads' storage read back.
+TEST(TokenTest, TokensOfDifferentThreadsLinkInOneList) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 70000;  // more than one block of storage per thread
+  TokenList lists[kThreads];
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&lists, i] {
+      std::string text = "t" + std::to_string(i);
+      for (int n = 0; n < kEach; ++n) lists[i].append(new Token(50, TokenKind::identifier, text.c_str()));
+    });
+  for (std::thread& t : threads) t.join();
+  TokenList all;
+  for (int i = kThreads - 1; i >= 0; --i) all.spliceAfter(nullptr, lists[i]);
+  EXPECT_EQ(all.count(), kThreads * kEach);
+  int at = 0;
+  for (Token* t = all.first(); t; t = t->nextToken(), ++at) {
+    ASSERT_EQ(t->text, DString(("t" + std::to_string(at / kEach)).c_str())) << at;
+    if (Token* p = t->prevToken()) ASSERT_EQ(p->nextToken(), t);
+  }
+  EXPECT_EQ(at, kThreads * kEach);
+  EXPECT_EQ(all.last()->text, DString("t3"));
+  all.clear();
+}
+
+// A token holds its location as a counted reference, and lets go of it
+// when it goes.
+TEST(TokenTest, ATokenHoldsItsLocation) {
+  LocationRef held(new PooledLocation(DString("f.h"), 7));
+  Token* t = new Token(50, TokenKind::identifier, "a");
+  t->location = held.Get();
+  EXPECT_EQ(held->RefCount(), 2);
+  Token* copy = t->clone();
+  EXPECT_EQ(held->RefCount(), 3);
+  LocationRef again = copy->location;
+  EXPECT_EQ(again.Get(), held.Get());
+  EXPECT_EQ(copy->line(), 7);
+  t->location = nullptr;
+  EXPECT_FALSE(t->location);
+  EXPECT_EQ(held->RefCount(), 3);  // copy and again
+  t->destroy();
+  copy->destroy();
+  EXPECT_EQ(held->RefCount(), 2);
+}
+
 TEST(TokenDeathTest, DestroyingALinkedTokenStopsTheProgram) {
   EXPECT_DEATH(
       {
@@ -351,6 +399,19 @@ TEST(TokenDeathTest, DestroyingALinkedTokenStopsTheProgram) {
         t->destroy();
       },
       "! _belonging_to");
+}
+
+// Links name tokens by their storage slot: a token made elsewhere (here,
+// on the stack) cannot be linked.
+TEST(TokenDeathTest, LinkingATokenOfOtherStorageStopsTheProgram) {
+  EXPECT_DEATH(
+      {
+        TokenList list;
+        list.append(new Token(50, TokenKind::identifier, "a"));
+        Token local(50, TokenKind::identifier, "b");
+        list.append(&local);
+      },
+      "offset < bytes");
 }
 
 }  // namespace

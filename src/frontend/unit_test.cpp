@@ -20,7 +20,7 @@ namespace {
 // position when line is 0, as for generated text).
 Token* add(Unit& unit, const char* text, int32_t line, const char* file = "u.h") {
   Token* t = new Token(50, TokenKind::identifier, text);
-  if (line) t->location = new Location(DString(file), line);
+  if (line) t->location = new PooledLocation(DString(file), line);
   unit.tokens.append(t);
   return t;
 }
@@ -88,7 +88,7 @@ TEST(UnitTest, DirectivesCountTheLineFeedsOfTheNextToken) {
   Token* a = add(unit, "a", 1);
   (void)a;
   unit.tokens.append(new Token(200, TokenKind::whitespace, "\n\n\n"));
-  unit.tokens.last()->location = new Location(DString("u.h"), 4);
+  unit.tokens.last()->location = new PooledLocation(DString("u.h"), 4);
   add(unit, "b", 4);
   EXPECT_EQ(str(unit.text()), "#line 1 \"u.h\"\na\n\n\nb");
   // A gap before a token that holds line feeds.
@@ -96,7 +96,7 @@ TEST(UnitTest, DirectivesCountTheLineFeedsOfTheNextToken) {
   gap.writeLineDirectives = true;
   add(gap, "a", 1);
   gap.tokens.append(new Token(200, TokenKind::whitespace, "\n  "));
-  gap.tokens.last()->location = new Location(DString("u.h"), 9);
+  gap.tokens.last()->location = new PooledLocation(DString("u.h"), 9);
   add(gap, "b", 9);
   EXPECT_EQ(str(gap.text()), "#line 1 \"u.h\"\na\n#line 8 \"u.h\"\n\n  b");
 }
