@@ -2,6 +2,7 @@
 #include "core/address_region.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/check.h"
@@ -23,6 +24,13 @@ AddressRegion::AddressRegion(size_t bytes, size_t minimum) {
   // The base is put on a 2 MB boundary, so that blocks aligned within the
   // region to large pages are aligned in memory too.
   constexpr size_t kLargePage = size_t(2) << 20;
+  // Under a limit on the address space, a region takes at most an eighth
+  // of it, so that the heap and the other regions keep room.
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    size_t share = static_cast<size_t>(limit.rlim_cur / 8);
+    if (bytes > share) bytes = share > minimum ? share : minimum;
+  }
   for (size_t want = bytes; want >= minimum && want > 0; want /= 2) {
     void* p = mmap(nullptr, want + kLargePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p != MAP_FAILED) {

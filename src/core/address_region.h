@@ -18,9 +18,10 @@ namespace vexa {
 
 class AddressRegion {
 public:
-  // Reserves `bytes` of address space, or the largest half, quarter, ... of
-  // it the host grants, down to `minimum`; stops the program when not even
-  // that can be had.
+  // Reserves `bytes` of address space (at most an eighth of a limit the
+  // process has on it), or the largest half, quarter, ... of that the host
+  // grants, down to `minimum`; stops the program when not even that can be
+  // had.
   AddressRegion(size_t bytes, size_t minimum);
   AddressRegion(const AddressRegion&) = delete;
   AddressRegion& operator=(const AddressRegion&) = delete;

@@ -1,0 +1,70 @@
+// Tests for AddressRegion: blocks are usable, zeroed, placed where asked,
+// and the region says when it is full.
+#include "core/address_region.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace vexa {
+namespace {
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+TEST(AddressRegionTest, BlocksAreWholePagesOfZeroedMemoryInOrder) {
+  AddressRegion region(16 * kMiB, 16 * kMiB);
+  ASSERT_EQ(region.size(), 16 * kMiB);
+  char* a = region.takeBlock(100);
+  ASSERT_EQ(a, region.base());
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % (2 * kMiB), 0u);
+  char* b = region.takeBlock(5000);
+  // 100 bytes take one page of 4 KiB.
+  EXPECT_EQ(b, a + 4096);
+  for (size_t i = 0; i < 8192; ++i) ASSERT_EQ(b[i], 0) << i;
+  b[8191] = 1;
+  EXPECT_TRUE(region.holds(b + 8191));
+  EXPECT_FALSE(region.holds(region.base() + region.size()));
+  EXPECT_FALSE(region.holds(region.base() - 1));
+  EXPECT_EQ(region.used(), 3u * 4096);
+}
+
+TEST(AddressRegionTest, AlignedBlocksAndAFullRegion) {
+  AddressRegion region(8 * kMiB, 8 * kMiB);
+  char* a = region.takeBlock(4096);
+  char* big = region.takeBlock(2 * kMiB, 2 * kMiB);
+  EXPECT_EQ(big, a + 2 * kMiB);
+  big[2 * kMiB - 1] = 1;
+  EXPECT_EQ(region.takeBlock(4 * kMiB), big + 2 * kMiB);  // exactly what is left
+  EXPECT_EQ(region.takeBlock(4096), nullptr);
+  EXPECT_EQ(region.takeBlock(2 * kMiB, 2 * kMiB), nullptr);
+}
+
+// Threads take blocks at the same time without a lock; no two get the
+// same place.
+TEST(AddressRegionTest, ThreadsTakeDistinctBlocks) {
+  constexpr int kThreads = 4;
+  constexpr int kEach = 64;
+  AddressRegion region(kThreads * kEach * 4096, 4096);
+  std::vector<std::vector<char*>> taken(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&region, &taken, i] {
+      for (int n = 0; n < kEach; ++n) {
+        char* p = region.takeBlock(4096);
+        if (p) p[0] = static_cast<char>(i + 1);
+        taken[i].push_back(p);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kThreads; ++i)
+    for (char* p : taken[i]) {
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p[0], static_cast<char>(i + 1));
+    }
+  EXPECT_EQ(region.takeBlock(4096), nullptr);
+}
+
+}  // namespace
+}  // namespace vexa
