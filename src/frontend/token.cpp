@@ -3,7 +3,6 @@
 // storage.
 #include "frontend/token.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>

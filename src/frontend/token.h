@@ -132,7 +132,7 @@ uint8_t tokenFlagsOf(const char* kind);
 
 // Counters of the token free list, for tests and benchmarks.
 struct TokenStorageStats {
-  uint64_t blocksAllocated;  // storage taken from the heap, in tokens
+  uint64_t blocksAllocated;  // storage taken from the token range, in tokens
   uint64_t free;             // tokens waiting on the free list
   uint64_t withExtras;       // tokens with an entry in the side table of rare parts
 };
