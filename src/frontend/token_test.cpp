@@ -363,7 +363,9 @@ TEST(TokenTest, TokensOfDifferentThreadsLinkInOneList) {
   int at = 0;
   for (Token* t = all.first(); t; t = t->nextToken(), ++at) {
     ASSERT_EQ(t->text, DString(("t" + std::to_string(at / kEach)).c_str())) << at;
-    if (Token* p = t->prevToken()) ASSERT_EQ(p->nextToken(), t);
+    if (Token* p = t->prevToken()) {
+      ASSERT_EQ(p->nextToken(), t);
+    }
   }
   EXPECT_EQ(at, kThreads * kEach);
   EXPECT_EQ(all.last()->text, DString("t3"));
