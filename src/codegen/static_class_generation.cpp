@@ -208,10 +208,22 @@ void StaticClassGeneration::noteKnownNames(const Module& module) {
 }
 
 void StaticClassGeneration::linkFunctions(ComposedClass& c) {
+  linkOwnFunctions(c);
+  linkUses(c);
+}
+
+void StaticClassGeneration::linkOwnFunctions(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   vexa::formClassFiles(composition);  // mixin applications joined the modules
   vexa::linkFunctions(c);
-  if (Project* project = projectOf(c)) addMemberUses(composition, compositions_, *project);
+  composition.pendingUses.Clear();
+  if (Project* project = projectOf(c)) findMemberUses(composition, compositions_, *project, composition.pendingUses);
+}
+
+void StaticClassGeneration::linkUses(ComposedClass& c) {
+  ClassComposition& composition = compositions_.of(c);
+  for (ClassComposition* used : composition.pendingUses) addUse(composition, *used);
+  composition.pendingUses = Array<ClassComposition*>();
 }
 
 bool StaticClassGeneration::firstModuleIsRefinement(ComposedClass& c) {

@@ -36,6 +36,9 @@ public:
   GeneratedOutput* interfaceFile(ComposedClass& composedClass) override;
   bool parseModule(Module& module) override;
   void linkFunctions(ComposedClass& composedClass) override;
+  bool linksClassesApart() const override { return true; }
+  void linkOwnFunctions(ComposedClass& composedClass) override;
+  void linkUses(ComposedClass& composedClass) override;
   bool firstModuleIsRefinement(ComposedClass& composedClass) override;
   void composeModules(ComposedClass& composedClass) override;
   bool composesClassesApart() const override { return true; }

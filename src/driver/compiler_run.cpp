@@ -76,9 +76,45 @@ bool CompilerRun::parseAll() {
   if (frontEnd_) parseAhead(*frontEnd_, withLayeredClasses(toParse));
   // The decision was taken for every class above: parsing one class
   // changes no other's.
-  for (ComposedClass* c : toParse)
-    if (!markForComposing(*c, generation_)) return false;
-  return markLayeredClasses();
+  if (!linksApart(toParse)) {
+    for (ComposedClass* c : toParse)
+      if (!markForComposing(*c, generation_)) return false;
+    return markLayeredClasses();
+  }
+  // As markForComposing class by class, with the linking of each class's
+  // own modules done apart on the pool: it reads and sets nothing that
+  // the parsing of a later class or another class's linking touches.
+  Array<ComposedClass*> parsed;
+  bool ok = true;
+  for (ComposedClass* c : toParse) {
+    if (c->marks.marked) continue;
+    if (!parseModules(*c)) {
+      ok = false;
+      break;
+    }
+    parsed.Append(c);
+  }
+  ThreadPool::shared().parallelFor(parsed.Count(), 1,
+                                   [&](int32_t i, int32_t) { generation_.linkOwnFunctions(*parsed[i]); });
+  // The uses enter other classes' maps: in map order.
+  for (ComposedClass* c : parsed) {
+    generation_.linkUses(*c);
+    c->marks.marked = true;
+  }
+  return ok && markLayeredClasses();
+}
+
+bool CompilerRun::linksApart(const Array<ComposedClass*>& toParse) {
+  constexpr int32_t kFewClasses = 4;
+  return generation_.linksClassesApart() && ThreadPool::shared().threadCount() >= 2 &&
+         toParse.Count() >= kFewClasses;
+}
+
+bool CompilerRun::parseModules(ComposedClass& c) {
+  // By index: a mixin application joins the modules while they are parsed.
+  for (int32_t i = 0; i < c.modules.Count(); ++i)
+    if (!generation_.parseModule(*c.modules[i])) return false;
+  return true;
 }
 
 Array<ComposedClass*> CompilerRun::classesToParse() {

@@ -55,6 +55,11 @@ private:
   // forwarders, decorator methods): when one of them is composed in this
   // run, every one is. False when a module failed to parse.
   bool markLayeredClasses();
+  // Whether the classes to parse are linked apart on the thread pool after
+  // all of them are parsed, rather than each right after its parsing.
+  bool linksApart(const Array<ComposedClass*>& toParse);
+  // Parses the class's modules in order; false at the first that fails.
+  bool parseModules(ComposedClass& c);
   // The classes whose modules parseAll parses first, in map order: those
   // that are out of date (or all, on a full rebuild).
   Array<ComposedClass*> classesToParse();

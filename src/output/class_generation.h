@@ -50,6 +50,15 @@ public:
   virtual bool parseModule(Module& module) = 0;
   // Matches the functions of the class's modules and builds its use graph.
   virtual void linkFunctions(ComposedClass& composedClass) = 0;
+  // Linking in two steps, for classes linked on several threads:
+  // linkOwnFunctions (on any thread, for classes whose modules are all
+  // parsed) does what linkFunctions does to the class's own modules and
+  // class files; linkUses (in map order, on the run's thread) enters the
+  // class's uses of other classes. The two in a row do what linkFunctions
+  // does.
+  virtual bool linksClassesApart() const { return false; }
+  virtual void linkOwnFunctions(ComposedClass& composedClass) { linkFunctions(composedClass); }
+  virtual void linkUses(ComposedClass&) {}
   // The class declaration of the first module refines a class.
   virtual bool firstModuleIsRefinement(ComposedClass& composedClass) = 0;
   virtual void composeModules(ComposedClass& composedClass) = 0;
