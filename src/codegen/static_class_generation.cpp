@@ -514,6 +514,21 @@ void StaticClassGeneration::endClassFiles(ComposedClass& c) {
   delete write;
 }
 
+void StaticClassGeneration::pendingFiles(ComposedClass& c, Array<String>& paths) {
+  ClassWrite** found = classWrites_.Find(&c);
+  if (!found || !*found || !(*found)->printed) return;
+  for (ClassFileLayout* layout : (*found)->layouts)
+    for (GeneratedFile* file : layout->files)
+      if (file->commitPending()) paths.Append(file->path);
+}
+
+void StaticClassGeneration::commitClassFiles(ComposedClass& c) {
+  ClassWrite** found = classWrites_.Find(&c);
+  if (!found || !*found || !(*found)->printed) return;
+  for (ClassFileLayout* layout : (*found)->layouts)
+    for (GeneratedFile* file : layout->files) file->commit();
+}
+
 bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,
                                           AddressMap<bool>& seen) {
   if (&from == &to) return true;

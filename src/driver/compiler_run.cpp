@@ -1,6 +1,8 @@
 // CompilerRun: parsing, transforming and the counts of one run.
 #include "driver/compiler_run.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "core/string.h"
 #include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
+#include "driver/output_journal.h"
 #include "driver/parse_ahead.h"
 #include "output/change_detection.h"
 #include "output/class_generation.h"
@@ -15,6 +18,8 @@
 #include "output/module_set.h"
 #include "output/non_source_files.h"
 #include "platform/console.h"
+#include "platform/file_changes.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "project/appended_file.h"
 #include "project/composed_class.h"
@@ -209,12 +214,21 @@ void CompilerRun::writeComposedClasses() {
     ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
     generation_.printClassFiles(*classes[i]);
   });
+  // The files of the first of them written on the pool as well, each
+  // class's keeping what its writing reports.
+  int32_t committing = classesToCommitApart(classes);
+  std::vector<ConsoleRecord> committed(static_cast<size_t>(committing));
+  ThreadPool::shared().parallelFor(committing, 1, [&](int32_t i, int32_t) {
+    ConsoleRecorder recorder(committed[static_cast<size_t>(i)]);
+    generation_.commitClassFiles(*classes[i]);
+  });
   // In map order again: what was reported, then the files and the record
   // written, and counted, as writeComposedClass does.
   for (int32_t i = 0; i < classes.Count(); ++i) {
     ComposedClass& c = *classes[i];
     int32_t errorsBefore = LogWriter::errorCount();
     printed[static_cast<size_t>(i)].replay();
+    if (i < committing) committed[static_cast<size_t>(i)].replay();
     generation_.endClassFiles(c);
     noteWritten(project_, c, errorsBefore);
   }
@@ -223,6 +237,33 @@ void CompilerRun::writeComposedClasses() {
 Array<ComposedClass*> CompilerRun::classesToWriteApart() {
   return classesForThePool(project_, generation_, generation_.writesClassesApart(),
                            [](ComposedClass& c, ClassGeneration&) { return c.marks.composed && !c.marks.notWritten; });
+}
+
+int32_t CompilerRun::classesToCommitApart(const Array<ComposedClass*>& classes) {
+  if (fileChangesCounted()) return 0;
+  bool journal = journal_ && journal_->isOpen();
+  for (int32_t i = 0; i < classes.Count(); ++i) {
+    ComposedClass& c = *classes[i];
+    Array<String> files;
+    generation_.pendingFiles(c, files);
+    if (files.IsEmpty()) return i;  // not printed apart: written in its turn
+    if (!journal) continue;
+    for (const String& file : files)
+      if (!mayReplaceFile(file.Text())) return i;
+    for (const String& file : files)
+      if (!journal_->announce(file.Text())) return i;
+    // The record is changed when it has a text, or when a record of an
+    // earlier run is there to remove. (A class that ends the row here has
+    // its files noted already, as their first change would have.)
+    if (!c.record.basePath.IsEmpty()) {
+      String record = c.record.basePath;
+      record += ".dep";
+      struct stat status;
+      bool changed = !dependencyText(c).IsEmpty() || lstat(record.Text(), &status) == 0;
+      if (changed && !journal_->recordsAlready(record.Text())) return i;
+    }
+  }
+  return classes.Count();
 }
 
 Array<ComposedClass*> CompilerRun::classesToComposeAhead() {

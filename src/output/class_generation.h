@@ -86,6 +86,12 @@ public:
   // False when the class's texts are made in endClassFiles instead.
   virtual bool printClassFiles(ComposedClass&) { return false; }
   virtual void endClassFiles(ComposedClass&) {}
+  // After printClassFiles made a class's texts: the paths of the files
+  // endClassFiles would write, in the order it writes them.
+  // commitClassFiles writes them at once, on any thread (each class's own
+  // files); endClassFiles then writes nothing again.
+  virtual void pendingFiles(ComposedClass&, Array<String>&) {}
+  virtual void commitClassFiles(ComposedClass&) {}
 
   // Groups the class's modules into class files by binding unit.
   virtual void formClassFiles(ComposedClass& composedClass) = 0;
