@@ -59,8 +59,6 @@ public:
   // commit, so that texts made on several threads reach the disk in the
   // run's order.
   void holdWrite() { holdWrite_ = true; }
-  // A held close finished the text and commit has not written it yet.
-  bool commitPending() const { return writePending_; }
   // Writes the text a held close finished, as close does; then the file
   // closes as usual again.
   void commit();

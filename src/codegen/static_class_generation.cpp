@@ -514,19 +514,26 @@ void StaticClassGeneration::endClassFiles(ComposedClass& c) {
   delete write;
 }
 
-void StaticClassGeneration::pendingFiles(ComposedClass& c, Array<String>& paths) {
+void StaticClassGeneration::plannedFiles(ComposedClass& c, Array<String>& paths) {
   ClassWrite** found = classWrites_.Find(&c);
-  if (!found || !*found || !(*found)->printed) return;
-  for (ClassFileLayout* layout : (*found)->layouts)
-    for (GeneratedFile* file : layout->files)
-      if (file->commitPending()) paths.Append(file->path);
+  if (!found || !*found || !(*found)->apart) return;
+  // What printLayouts opens and closes held: each layout's header, then
+  // its source when it has one.
+  const ClassWrite& write = **found;
+  for (int32_t i = 0; i < write.layouts.Count(); ++i) {
+    paths.Append(write.layouts[i]->headerPath);
+    if (write.sourceNeeded[i]) paths.Append(write.layouts[i]->sourcePath);
+  }
 }
 
 void StaticClassGeneration::commitClassFiles(ComposedClass& c) {
   ClassWrite** found = classWrites_.Find(&c);
   if (!found || !*found || !(*found)->printed) return;
   for (ClassFileLayout* layout : (*found)->layouts)
-    for (GeneratedFile* file : layout->files) file->commit();
+    for (GeneratedFile* file : layout->files) {
+      file->commit();
+      file->releaseText();
+    }
 }
 
 bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,

@@ -48,7 +48,7 @@ public:
   void beginClassFiles(ComposedClass& composedClass) override;
   bool printClassFiles(ComposedClass& composedClass) override;
   void endClassFiles(ComposedClass& composedClass) override;
-  void pendingFiles(ComposedClass& composedClass, Array<String>& paths) override;
+  void plannedFiles(ComposedClass& composedClass, Array<String>& paths) override;
   void commitClassFiles(ComposedClass& composedClass) override;
   void formClassFiles(ComposedClass& composedClass) override;
   void decideProductLine(ComposedClass& composedClass) override;

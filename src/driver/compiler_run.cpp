@@ -207,20 +207,15 @@ void CompilerRun::writeComposedClasses() {
     clearRecord(*c);
     generation_.beginClassFiles(*c);
   }
-  // The texts, each class's on one thread, keeping what it reports.
+  // The texts, each class's on one thread, keeping what it reports; the
+  // files of the first of them written there as well, once the journal
+  // knows them, and their texts let go.
   // A class not printed here is printed by endClassFiles.
+  int32_t committing = classesToCommitApart(classes);
   std::vector<ConsoleRecord> printed(static_cast<size_t>(classes.Count()));
   ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
     ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
-    generation_.printClassFiles(*classes[i]);
-  });
-  // The files of the first of them written on the pool as well, each
-  // class's keeping what its writing reports.
-  int32_t committing = classesToCommitApart(classes);
-  std::vector<ConsoleRecord> committed(static_cast<size_t>(committing));
-  ThreadPool::shared().parallelFor(committing, 1, [&](int32_t i, int32_t) {
-    ConsoleRecorder recorder(committed[static_cast<size_t>(i)]);
-    generation_.commitClassFiles(*classes[i]);
+    if (generation_.printClassFiles(*classes[i]) && i < committing) generation_.commitClassFiles(*classes[i]);
   });
   // In map order again: what was reported, then the files and the record
   // written, and counted, as writeComposedClass does.
@@ -228,7 +223,6 @@ void CompilerRun::writeComposedClasses() {
     ComposedClass& c = *classes[i];
     int32_t errorsBefore = LogWriter::errorCount();
     printed[static_cast<size_t>(i)].replay();
-    if (i < committing) committed[static_cast<size_t>(i)].replay();
     generation_.endClassFiles(c);
     noteWritten(project_, c, errorsBefore);
   }
@@ -245,7 +239,7 @@ int32_t CompilerRun::classesToCommitApart(const Array<ComposedClass*>& classes) 
   for (int32_t i = 0; i < classes.Count(); ++i) {
     ComposedClass& c = *classes[i];
     Array<String> files;
-    generation_.pendingFiles(c, files);
+    generation_.plannedFiles(c, files);
     if (files.IsEmpty()) return i;  // not printed apart: written in its turn
     if (!journal) continue;
     for (const String& file : files)

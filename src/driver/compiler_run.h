@@ -88,8 +88,9 @@ private:
   // pool of one thread, for a project with dynamic features or when a
   // class is split over binding units.
   Array<ComposedClass*> classesToWriteApart();
-  // Of the classes written apart, once their texts are made: how many,
-  // from the first on, have their files written on the thread pool too.
+  // Of the classes written apart, once their files are named: how many,
+  // from the first on, have their files written on the thread pool too,
+  // right after their texts.
   // Each changes its files in turn with the journal told of them first,
   // in map order; a class whose record's change the journal would note
   // (it follows the class's files there), or a file the writing would

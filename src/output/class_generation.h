@@ -86,11 +86,12 @@ public:
   // False when the class's texts are made in endClassFiles instead.
   virtual bool printClassFiles(ComposedClass&) { return false; }
   virtual void endClassFiles(ComposedClass&) {}
-  // After printClassFiles made a class's texts: the paths of the files
-  // endClassFiles would write, in the order it writes them.
-  // commitClassFiles writes them at once, on any thread (each class's own
-  // files); endClassFiles then writes nothing again.
-  virtual void pendingFiles(ComposedClass&, Array<String>&) {}
+  // After beginClassFiles, for a class whose texts printClassFiles makes:
+  // the paths of the files endClassFiles will write, in the order it
+  // writes them (none for another class). commitClassFiles, right after
+  // printClassFiles on the same thread, writes them at once and lets go
+  // of their texts; endClassFiles then writes nothing again.
+  virtual void plannedFiles(ComposedClass&, Array<String>&) {}
   virtual void commitClassFiles(ComposedClass&) {}
 
   // Groups the class's modules into class files by binding unit.
