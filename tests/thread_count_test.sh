@@ -119,6 +119,14 @@ for c in K L M N2 P Q R S T U X Y; do
   printf 'refines class %s {\npublic:\n  int f() { return super::f() + 1; }\n  int g() { return super::g(); }\n};\n' "$c" > "$root/warn/B/$c.h"
 done
 printf 'class Other {\n};\n' > "$root/warn/A/N.h"
+# Classes written beside them, two with records, so that the journal the
+# failed run leaves names files of several classes, in the order of one
+# thread.
+for c in D1 D3 D4 D6 D7 D8; do
+  printf 'class %s {\npublic:\n  int f() { return 1; }\n};\n' "$c" > "$root/warn/A/$c.h"
+done
+printf 'class D2 {\npublic:\n  D1 part;\n};\n' > "$root/warn/A/D2.h"
+printf 'class D5 {\npublic:\n  D4 part;\n  D6* other;\n};\n' > "$root/warn/A/D5.h"
 printf 'refines class W {\n  int g() { return 1; }\n};\n' > "$root/warn/B/W.h"
 printf 'A\nB\n' > "$root/warn/warn.equation"
 for t in $counts; do
@@ -129,6 +137,10 @@ done
 check "warn: fails" "exit 1" "$(tail -1 "$root/warn.1.out")"
 check "warn: reports" "12 1 1" "$(grep -c 'invalid call to super' "$root/warn.1.out") \
 $(grep -c "class-name 'Other' does not match" "$root/warn.1.out") $(grep -c 'first module in hierarchy is refinement' "$root/warn.1.out")"
+# Every class but W (its first module refines) is written.
+check "warn: journal left" \
+  "+D1.h +D2.dep +D2.h +D3.h +D4.h +D5.dep +D5.h +D6.h +D7.h +D8.h +K.h +L.h +M.h +N.h +N2.h +P.h +Q.h +R.h +S.h +T.h +U.h +X.h +Y.h" \
+  "$(grep '^+' "$root/warn.1.tree/.vexa.unfinished" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 same warn
 
 # VEXA_THREADS must be a thread count.

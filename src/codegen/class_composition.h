@@ -43,6 +43,9 @@ struct ClassComposition {
   // The use graph: classes this one uses, and those that use it.
   AddressMap<ClassComposition*> uses;
   AddressMap<ClassComposition*> usedBy;
+  // The classes its members use, found while it was linked apart and not
+  // entered in the use graph yet.
+  Array<ClassComposition*> pendingUses;
   // Its files were written in this run: its header includes are final.
   bool written = false;
   // The parameters of the constructors of a split class (one list for all

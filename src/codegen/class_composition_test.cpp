@@ -156,5 +156,43 @@ TEST(FunctionMatchingTest, NearestEarlierAndLaterMatch) {
   EXPECT_EQ(modules[1], m1->module);
 }
 
+// A const member and a plain one, or a pointer parameter and a value one,
+// are different functions; a reference parameter of another name is the
+// same.
+TEST(FunctionMatchingTest, ConstAndParameterModifiersTellFunctionsApart) {
+  Product product;
+  ComposedClass shape(String("Shape"));
+  Parser parser;
+  const char* texts[] = {
+      "class Shape {\n  int g() const;\n  void p(int* a);\n  void q(int& a);\n};\n",
+      "class Shape {\n  int g();\n  void p(int a);\n  void q(int& b);\n};\n",
+      "class Shape {\n  int g() const;\n  void p(int* b);\n};\n",
+  };
+  std::vector<ParsedText> parsed;
+  std::vector<Module*> modules;
+  for (const char* text : texts) {
+    parsed.push_back(parseText(parser, "Shape.h", text));
+    ASSERT_TRUE(parsed.back().model);
+    Module* m = product.module(shape, product.feature("F"));
+    m->mainClass = parsed.back().model->findClass("Shape");
+    modules.push_back(m);
+  }
+  linkFunctions(shape);
+  auto record = [&](int module, const char* name) -> FunctionRecord* {
+    for (FunctionRecord* r : modules[module]->mainClass->functions)
+      if (std::string(r->name->text) == name) return r;
+    ADD_FAILURE() << name;
+    return nullptr;
+  };
+  EXPECT_EQ(record(2, "g"), record(0, "g")->next);
+  EXPECT_EQ(nullptr, record(1, "g")->previous);
+  EXPECT_EQ(nullptr, record(1, "g")->next);
+  EXPECT_EQ(record(2, "p"), record(0, "p")->next);
+  EXPECT_EQ(nullptr, record(1, "p")->previous);
+  EXPECT_EQ(nullptr, record(1, "p")->next);
+  EXPECT_EQ(record(1, "q"), record(0, "q")->next);
+  EXPECT_EQ(record(0, "q"), record(1, "q")->previous);
+}
+
 }  // namespace
 }  // namespace vexa

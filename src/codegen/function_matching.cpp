@@ -1,10 +1,11 @@
 // Refinement chains across the modules of one composed class.
 #include "codegen/function_matching.h"
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
-#include "core/hash_map.h"
-#include "core/string.h"
 #include "frontend/class_node.h"
 #include "project/composed_class.h"
 #include "project/module.h"
@@ -13,37 +14,57 @@ namespace vexa {
 
 namespace {
 
-// A text that is equal for two records exactly when they match: the name
-// and parameter type records are pooled, so their addresses stand for them.
-String matchKey(const FunctionRecord& r) {
-  String key;
-  char part[64];
-  snprintf(part, sizeof part, "%p/%d/%d", static_cast<const void*>(r.name), r.kind,
-           r.signature.constMember ? 1 : 0);
-  key += part;
-  for (const ParameterType& p : r.signature.parameters) {
-    snprintf(part, sizeof part, "|%p:%u", static_cast<const void*>(p.type), p.modifiers);
-    key += part;
+// Two records match when they have the same name, kind, const-ness and
+// parameter types. The name and parameter type records are pooled, so
+// their addresses stand for them: a record is hashed and compared by
+// those addresses, with nothing formatted or allocated per function.
+struct MatchHash {
+  size_t operator()(const FunctionRecord* r) const {
+    auto mix = [](size_t h, size_t v) { return (h ^ v) * 0x100000001b3ull; };
+    size_t h = 0xcbf29ce484222325ull;
+    h = mix(h, std::hash<const void*>()(r->name));
+    h = mix(h, static_cast<size_t>(static_cast<uint32_t>(r->kind)));
+    h = mix(h, r->signature.constMember ? 1 : 0);
+    for (const ParameterType& p : r->signature.parameters) {
+      h = mix(h, std::hash<const void*>()(p.type));
+      h = mix(h, p.modifiers);
+    }
+    return h;
   }
-  return key;
-}
+};
+
+struct MatchEqual {
+  bool operator()(const FunctionRecord* a, const FunctionRecord* b) const {
+    if (a->name != b->name || a->kind != b->kind || a->signature.constMember != b->signature.constMember) return false;
+    const Array<ParameterType>& pa = a->signature.parameters;
+    const Array<ParameterType>& pb = b->signature.parameters;
+    if (pa.Count() != pb.Count()) return false;
+    for (int32_t i = 0; i < pa.Count(); ++i)
+      if (!(pa[i] == pb[i])) return false;
+    return true;
+  }
+};
 
 }  // namespace
 
 void linkFunctions(ComposedClass& composedClass) {
-  HashMap<FunctionRecord*> latest;  // key -> the record of the latest module
+  size_t functions = 0;
   for (Module* module : composedClass.modules) {
     if (!module->mainClass) continue;
     for (FunctionRecord* r : module->mainClass->functions) {
       r->module = module;
       r->previous = nullptr;
       r->next = nullptr;
+      ++functions;
     }
   }
+  // A matching record -> the record of the latest module that has one.
+  std::unordered_map<const FunctionRecord*, FunctionRecord*, MatchHash, MatchEqual> latest;
+  latest.reserve(functions);
   for (Module* module : composedClass.modules) {
     if (!module->mainClass) continue;
     for (FunctionRecord* r : module->mainClass->functions) {
-      FunctionRecord*& last = latest.Slot(matchKey(*r));
+      FunctionRecord*& last = latest.try_emplace(r, nullptr).first->second;
       if (last && last->module != module) {
         r->previous = last;
         last->next = r;

@@ -2,6 +2,7 @@
 #include "codegen/generated_file_store.h"
 
 #include <cerrno>
+#include <mutex>
 
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -22,9 +23,14 @@ public:
   // want of it, and the folder is made again for one more try; any other
   // failure stands as it is, with its errno.
   bool write(const String& path, const String& folder, const String& contents) override {
-    bool known = folder.IsEmpty() || folder == madeFolder_;
+    bool known;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      known = folder.IsEmpty() || folder == madeFolder_;
+    }
     if (!known) {
       if (!makeFolders(folder.Text())) return false;
+      std::lock_guard<std::mutex> guard(lock_);
       madeFolder_ = folder;
     }
     if (replaceWholeFile(path.Text(), contents.Text(), contents.Length())) return true;
@@ -39,6 +45,7 @@ public:
   bool setTime(const String& path, FileTime time) override { return setModificationTime(path.Text(), time); }
 
 private:
+  std::mutex lock_;  // files are written on several threads at once
   String madeFolder_;  // the folder made last
 };
 

@@ -12,22 +12,29 @@ namespace vexa {
 
 namespace {
 
-void useByValue(ClassComposition& user, const TypeRecord& type, Compositions& compositions,
-                const Project& project) {
+void useByValue(ClassComposition& user, const TypeRecord& type, Compositions& compositions, const Project& project,
+                Array<ClassComposition*>& used) {
   if (!type.byValue() || !type.name || !type.name->text) return;
-  ClassComposition* used = compositions.named(project, type.name->text);
-  if (used && used != &user) addUse(user, *used);
+  ClassComposition* found = compositions.named(project, type.name->text);
+  if (found && found != &user) used.Append(found);
 }
 
 }  // namespace
 
-void addMemberUses(ClassComposition& composition, Compositions& compositions, const Project& project) {
+void findMemberUses(ClassComposition& composition, Compositions& compositions, const Project& project,
+                    Array<ClassComposition*>& used) {
   for (const Module* m : composition.composedClass->modules) {
     if (!m->mainClass) continue;
-    for (const VariableNode* v : m->mainClass->variables) useByValue(composition, v->type, compositions, project);
+    for (const VariableNode* v : m->mainClass->variables) useByValue(composition, v->type, compositions, project, used);
     for (const FunctionDeclaration* d : m->mainClass->declarations)
-      if (d->hasReturnType) useByValue(composition, d->returnType, compositions, project);
+      if (d->hasReturnType) useByValue(composition, d->returnType, compositions, project, used);
   }
+}
+
+void addMemberUses(ClassComposition& composition, Compositions& compositions, const Project& project) {
+  Array<ClassComposition*> used;
+  findMemberUses(composition, compositions, project, used);
+  for (ClassComposition* u : used) addUse(composition, *u);
 }
 
 int32_t decideProductLine(ClassComposition& a, int32_t inherited) {

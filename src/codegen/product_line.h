@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "core/array.h"
+
 namespace vexa {
 
 class Compositions;
@@ -15,6 +17,12 @@ struct ClassComposition;
 
 // Enters the uses that the class's members held by value make.
 void addMemberUses(ClassComposition& composition, Compositions& compositions, const Project& project);
+// The classes those uses are of, in the order addMemberUses enters them
+// (a class may come more than once). Reads only the class's own modules
+// and the table of compositions, so classes can be looked at on several
+// threads at once.
+void findMemberUses(ClassComposition& composition, Compositions& compositions, const Project& project,
+                    Array<ClassComposition*>& used);
 
 // The decision with its cache; inherited is 1 when a used class takes part.
 int32_t decideProductLine(ClassComposition& composition, int32_t inherited);

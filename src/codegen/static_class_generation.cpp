@@ -208,10 +208,22 @@ void StaticClassGeneration::noteKnownNames(const Module& module) {
 }
 
 void StaticClassGeneration::linkFunctions(ComposedClass& c) {
+  linkOwnFunctions(c);
+  linkUses(c);
+}
+
+void StaticClassGeneration::linkOwnFunctions(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   vexa::formClassFiles(composition);  // mixin applications joined the modules
   vexa::linkFunctions(c);
-  if (Project* project = projectOf(c)) addMemberUses(composition, compositions_, *project);
+  composition.pendingUses.Clear();
+  if (Project* project = projectOf(c)) findMemberUses(composition, compositions_, *project, composition.pendingUses);
+}
+
+void StaticClassGeneration::linkUses(ComposedClass& c) {
+  ClassComposition& composition = compositions_.of(c);
+  for (ClassComposition* used : composition.pendingUses) addUse(composition, *used);
+  composition.pendingUses = Array<ClassComposition*>();
 }
 
 bool StaticClassGeneration::firstModuleIsRefinement(ComposedClass& c) {
@@ -500,6 +512,28 @@ void StaticClassGeneration::endClassFiles(ComposedClass& c) {
     composition.classFiles[i]->source = layout.source;
   }
   delete write;
+}
+
+void StaticClassGeneration::plannedFiles(ComposedClass& c, Array<String>& paths) {
+  ClassWrite** found = classWrites_.Find(&c);
+  if (!found || !*found || !(*found)->apart) return;
+  // What printLayouts opens and closes held: each layout's header, then
+  // its source when it has one.
+  const ClassWrite& write = **found;
+  for (int32_t i = 0; i < write.layouts.Count(); ++i) {
+    paths.Append(write.layouts[i]->headerPath);
+    if (write.sourceNeeded[i]) paths.Append(write.layouts[i]->sourcePath);
+  }
+}
+
+void StaticClassGeneration::commitClassFiles(ComposedClass& c) {
+  ClassWrite** found = classWrites_.Find(&c);
+  if (!found || !*found || !(*found)->printed) return;
+  for (ClassFileLayout* layout : (*found)->layouts)
+    for (GeneratedFile* file : layout->files) {
+      file->commit();
+      file->releaseText();
+    }
 }
 
 bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,

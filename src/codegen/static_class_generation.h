@@ -36,6 +36,9 @@ public:
   GeneratedOutput* interfaceFile(ComposedClass& composedClass) override;
   bool parseModule(Module& module) override;
   void linkFunctions(ComposedClass& composedClass) override;
+  bool linksClassesApart() const override { return true; }
+  void linkOwnFunctions(ComposedClass& composedClass) override;
+  void linkUses(ComposedClass& composedClass) override;
   bool firstModuleIsRefinement(ComposedClass& composedClass) override;
   void composeModules(ComposedClass& composedClass) override;
   bool composesClassesApart() const override { return true; }
@@ -45,6 +48,8 @@ public:
   void beginClassFiles(ComposedClass& composedClass) override;
   bool printClassFiles(ComposedClass& composedClass) override;
   void endClassFiles(ComposedClass& composedClass) override;
+  void plannedFiles(ComposedClass& composedClass, Array<String>& paths) override;
+  void commitClassFiles(ComposedClass& composedClass) override;
   void formClassFiles(ComposedClass& composedClass) override;
   void decideProductLine(ComposedClass& composedClass) override;
   void buildProductLineMembers(ComposedClass& composedClass) override;

@@ -1,6 +1,8 @@
 // CompilerRun: parsing, transforming and the counts of one run.
 #include "driver/compiler_run.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "core/string.h"
 #include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
+#include "driver/output_journal.h"
 #include "driver/parse_ahead.h"
 #include "output/change_detection.h"
 #include "output/class_generation.h"
@@ -15,6 +18,8 @@
 #include "output/module_set.h"
 #include "output/non_source_files.h"
 #include "platform/console.h"
+#include "platform/file_changes.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "project/appended_file.h"
 #include "project/composed_class.h"
@@ -76,9 +81,45 @@ bool CompilerRun::parseAll() {
   if (frontEnd_) parseAhead(*frontEnd_, withLayeredClasses(toParse));
   // The decision was taken for every class above: parsing one class
   // changes no other's.
-  for (ComposedClass* c : toParse)
-    if (!markForComposing(*c, generation_)) return false;
-  return markLayeredClasses();
+  if (!linksApart(toParse)) {
+    for (ComposedClass* c : toParse)
+      if (!markForComposing(*c, generation_)) return false;
+    return markLayeredClasses();
+  }
+  // As markForComposing class by class, with the linking of each class's
+  // own modules done apart on the pool: it reads and sets nothing that
+  // the parsing of a later class or another class's linking touches.
+  Array<ComposedClass*> parsed;
+  bool ok = true;
+  for (ComposedClass* c : toParse) {
+    if (c->marks.marked) continue;
+    if (!parseModules(*c)) {
+      ok = false;
+      break;
+    }
+    parsed.Append(c);
+  }
+  ThreadPool::shared().parallelFor(parsed.Count(), 1,
+                                   [&](int32_t i, int32_t) { generation_.linkOwnFunctions(*parsed[i]); });
+  // The uses enter other classes' maps: in map order.
+  for (ComposedClass* c : parsed) {
+    generation_.linkUses(*c);
+    c->marks.marked = true;
+  }
+  return ok && markLayeredClasses();
+}
+
+bool CompilerRun::linksApart(const Array<ComposedClass*>& toParse) {
+  constexpr int32_t kFewClasses = 4;
+  return generation_.linksClassesApart() && ThreadPool::shared().threadCount() >= 2 &&
+         toParse.Count() >= kFewClasses;
+}
+
+bool CompilerRun::parseModules(ComposedClass& c) {
+  // By index: a mixin application joins the modules while they are parsed.
+  for (int32_t i = 0; i < c.modules.Count(); ++i)
+    if (!generation_.parseModule(*c.modules[i])) return false;
+  return true;
 }
 
 Array<ComposedClass*> CompilerRun::classesToParse() {
@@ -166,12 +207,15 @@ void CompilerRun::writeComposedClasses() {
     clearRecord(*c);
     generation_.beginClassFiles(*c);
   }
-  // The texts, each class's on one thread, keeping what it reports.
+  // The texts, each class's on one thread, keeping what it reports; the
+  // files of the first of them written there as well, once the journal
+  // knows them, and their texts let go.
   // A class not printed here is printed by endClassFiles.
+  int32_t committing = classesToCommitApart(classes);
   std::vector<ConsoleRecord> printed(static_cast<size_t>(classes.Count()));
   ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
     ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
-    generation_.printClassFiles(*classes[i]);
+    if (generation_.printClassFiles(*classes[i]) && i < committing) generation_.commitClassFiles(*classes[i]);
   });
   // In map order again: what was reported, then the files and the record
   // written, and counted, as writeComposedClass does.
@@ -187,6 +231,33 @@ void CompilerRun::writeComposedClasses() {
 Array<ComposedClass*> CompilerRun::classesToWriteApart() {
   return classesForThePool(project_, generation_, generation_.writesClassesApart(),
                            [](ComposedClass& c, ClassGeneration&) { return c.marks.composed && !c.marks.notWritten; });
+}
+
+int32_t CompilerRun::classesToCommitApart(const Array<ComposedClass*>& classes) {
+  if (fileChangesCounted()) return 0;
+  bool journal = journal_ && journal_->isOpen();
+  for (int32_t i = 0; i < classes.Count(); ++i) {
+    ComposedClass& c = *classes[i];
+    Array<String> files;
+    generation_.plannedFiles(c, files);
+    if (files.IsEmpty()) return i;  // not printed apart: written in its turn
+    if (!journal) continue;
+    for (const String& file : files)
+      if (!mayReplaceFile(file.Text())) return i;
+    for (const String& file : files)
+      if (!journal_->announce(file.Text())) return i;
+    // The record is changed when it has a text, or when a record of an
+    // earlier run is there to remove. (A class that ends the row here has
+    // its files noted already, as their first change would have.)
+    if (!c.record.basePath.IsEmpty()) {
+      String record = c.record.basePath;
+      record += ".dep";
+      struct stat status;
+      bool changed = !dependencyText(c).IsEmpty() || lstat(record.Text(), &status) == 0;
+      if (changed && !journal_->recordsAlready(record.Text())) return i;
+    }
+  }
+  return classes.Count();
 }
 
 Array<ComposedClass*> CompilerRun::classesToComposeAhead() {

@@ -16,6 +16,7 @@
 namespace vexa {
 
 class ClassGeneration;
+class OutputJournal;
 class Project;
 struct ComposedClass;
 struct FrontEnd;
@@ -27,6 +28,10 @@ public:
   // The front end the project's modules are parsed with (not owned); with
   // one, parseAll parses their files ahead on the thread pool.
   void setFrontEnd(const FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
+  // The journal of the output folder (not owned; may be null): with it,
+  // the files of classes written apart are recorded in map order before
+  // they are written on the thread pool.
+  void setJournal(OutputJournal* journal) { journal_ = journal; }
 
   // Groups every class's modules into class files by binding unit.
   void formClassFiles();
@@ -55,6 +60,11 @@ private:
   // forwarders, decorator methods): when one of them is composed in this
   // run, every one is. False when a module failed to parse.
   bool markLayeredClasses();
+  // Whether the classes to parse are linked apart on the thread pool after
+  // all of them are parsed, rather than each right after its parsing.
+  bool linksApart(const Array<ComposedClass*>& toParse);
+  // Parses the class's modules in order; false at the first that fails.
+  bool parseModules(ComposedClass& c);
   // The classes whose modules parseAll parses first, in map order: those
   // that are out of date (or all, on a full rebuild).
   Array<ComposedClass*> classesToParse();
@@ -78,6 +88,15 @@ private:
   // pool of one thread, for a project with dynamic features or when a
   // class is split over binding units.
   Array<ComposedClass*> classesToWriteApart();
+  // Of the classes written apart, once their files are named: how many,
+  // from the first on, have their files written on the thread pool too,
+  // right after their texts.
+  // Each changes its files in turn with the journal told of them first,
+  // in map order; a class whose record's change the journal would note
+  // (it follows the class's files there), or a file the writing would
+  // refuse before it is noted, ends the row, as does a fault hook that
+  // counts the changes.
+  int32_t classesToCommitApart(const Array<ComposedClass*>& classes);
   // Copies and appends every feature's non-source files, then counts and
   // closes the output files: "%d files appended (%d changed)".
   void copyAndAppendFiles();
@@ -85,6 +104,7 @@ private:
   Project& project_;
   ClassGeneration& generation_;
   const FrontEnd* frontEnd_ = nullptr;
+  OutputJournal* journal_ = nullptr;
 };
 
 // The equation composition (options eq and eqonly): every feature's

@@ -96,6 +96,7 @@ bool Composer::run() {
   journal_.resume();
   CompilerRun steps(project, generation());
   steps.setFrontEnd(&frontEnd_);
+  steps.setJournal(&journal_);
   rebuildAll_ = false;
   steps.formClassFiles();
   // A run that died or failed may have left any mix of old and new

@@ -96,6 +96,14 @@ bool OutputJournal::finish(bool ok) {
   return true;
 }
 
+bool OutputJournal::recordsAlready(const char* path) {
+  if (!isOpen()) return true;
+  String relative = relativePath(path);
+  if (relative.IsEmpty()) return true;
+  load();
+  return started_ && known_.Contains(relative);
+}
+
 bool OutputJournal::onChange(const char* path, void* self) { return static_cast<OutputJournal*>(self)->beforeChange(path); }
 
 bool OutputJournal::beforeChange(const char* path) {

@@ -47,6 +47,14 @@ public:
   // system's reason, when a file of the journal cannot be written or
   // removed.
   bool finish(bool ok);
+  // Records a file the run is about to change, as the first change to it
+  // would (the changes that follow then add nothing): so that files
+  // written on several threads at once are recorded in the run's order.
+  // False, errno set, when the journal cannot be written.
+  bool announce(const char* path) { return beforeChange(path); }
+  // Whether a change to the file would add nothing to the journal: it is
+  // none of the run's outputs, or recorded already in a journal begun.
+  bool recordsAlready(const char* path);
 
   static constexpr const char* kManifestName = ".vexa.outputs";
   static constexpr const char* kJournalName = ".vexa.unfinished";

@@ -50,6 +50,15 @@ public:
   virtual bool parseModule(Module& module) = 0;
   // Matches the functions of the class's modules and builds its use graph.
   virtual void linkFunctions(ComposedClass& composedClass) = 0;
+  // Linking in two steps, for classes linked on several threads:
+  // linkOwnFunctions (on any thread, for classes whose modules are all
+  // parsed) does what linkFunctions does to the class's own modules and
+  // class files; linkUses (in map order, on the run's thread) enters the
+  // class's uses of other classes. The two in a row do what linkFunctions
+  // does.
+  virtual bool linksClassesApart() const { return false; }
+  virtual void linkOwnFunctions(ComposedClass& composedClass) { linkFunctions(composedClass); }
+  virtual void linkUses(ComposedClass&) {}
   // The class declaration of the first module refines a class.
   virtual bool firstModuleIsRefinement(ComposedClass& composedClass) = 0;
   virtual void composeModules(ComposedClass& composedClass) = 0;
@@ -77,6 +86,13 @@ public:
   // False when the class's texts are made in endClassFiles instead.
   virtual bool printClassFiles(ComposedClass&) { return false; }
   virtual void endClassFiles(ComposedClass&) {}
+  // After beginClassFiles, for a class whose texts printClassFiles makes:
+  // the paths of the files endClassFiles will write, in the order it
+  // writes them (none for another class). commitClassFiles, right after
+  // printClassFiles on the same thread, writes them at once and lets go
+  // of their texts; endClassFiles then writes nothing again.
+  virtual void plannedFiles(ComposedClass&, Array<String>&) {}
+  virtual void commitClassFiles(ComposedClass&) {}
 
   // Groups the class's modules into class files by binding unit.
   virtual void formClassFiles(ComposedClass& composedClass) = 0;

@@ -118,6 +118,11 @@ bool fileChangeAllowed(const char* operation, const char* path) {
   return watcherAllows(path) && hookAllows(operation, path, -1, nullptr, 0);
 }
 
+bool fileChangesCounted() {
+  const FaultHook& h = hook();
+  return h.failAt != 0 || h.killAt != 0 || h.traceFd >= 0 || getenv("VEXA_FAULT_TRACE");
+}
+
 bool folderCreationAllowed(const char* path) {
   std::lock_guard<std::recursive_mutex> lock(gate());
   return hookAllows("mkdir", path, -1, nullptr, 0);

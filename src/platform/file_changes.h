@@ -36,6 +36,10 @@ void unwatchFileChanges(void* context);
 // refused it or the fault hook makes it fail. May not return at all (the
 // fault hook's kill).
 bool fileChangeAllowed(const char* operation, const char* path);
+// Whether the fault hook counts or traces the changes (one of its
+// variables is set): then the order of changes is what it sees, and they
+// must come in the run's order, one after another.
+bool fileChangesCounted();
 // Before a folder is made at path: as fileChangeAllowed for the operation
 // "mkdir", but the watcher is not asked: it records files, and folders
 // stay in place whatever a cleanup removes.

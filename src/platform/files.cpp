@@ -50,6 +50,23 @@ bool writeAllTo(int fd, const char* p, size_t n, const char* path) {
   return true;
 }
 
+namespace {
+
+// The process's file mode creation mask, read once: reading it means
+// setting it, which files written on several threads at once must not do
+// each for itself (one would read the 0 another has just set). Nothing in
+// vexa changes it.
+mode_t processUmask() {
+  static const mode_t mask = [] {
+    mode_t m = umask(0);
+    umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+}  // namespace
+
 bool mayReplaceFile(const char* hostPath) {
   struct stat st;
   if (lstat(hostPath, &st) != 0) return true;
@@ -179,8 +196,7 @@ bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t m
   if (out < 0) return false;
   // mkstemp makes the file for the owner only; the file gets the mode a
   // file created with open() would have.
-  mode_t mask = umask(0);
-  umask(mask);
+  mode_t mask = processUmask();
   bool ok = writeAllTo(out, data, n, target.Text());
   ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, static_cast<mode_t>(mode) & ~mask) == 0;
   return moveOver(out, temporary, target, ok);
