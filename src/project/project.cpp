@@ -77,9 +77,15 @@ bool Project::resolveFeatures() {
     String folder = findFeatureFolder(entry->name, true, &entered);
     addFeature(new Feature(this, folder, entry, nullptr, entered));
   }
+  // The folders are listed at once on the pool first; each scan takes
+  // its folder's listing while nothing has been written since.
+  Array<String> folders;
+  for (const Feature* feature : *this) folders.Append(feature->folder);
+  folderListings.read(folders);
   // Scans may add derivatives; they are placed after the feature scanned,
   // so the loop reaches them too.
   for (int32_t i = 0; i < Count(); ++i) (*this)[i]->scanFolder();
+  folderListings.clear();
   return true;
 }
 
