@@ -60,7 +60,7 @@ void readModuleTimes(Project& project) {
   project.moduleTimesRead = true;
   int32_t featureCount = project.Count();
   std::vector<std::vector<DatedRead>> reads(static_cast<size_t>(featureCount));
-  ThreadPool::shared().parallelFor(featureCount, 1, [&](int32_t i, int32_t) {
+  auto readFeature = [&](int32_t i, int32_t) {
     const Feature* feature = project[i];
     std::vector<DatedRead>& out = reads[static_cast<size_t>(i)];
     out.resize(static_cast<size_t>(feature->modules.Count()));
@@ -78,7 +78,16 @@ void readModuleTimes(Project& project) {
         read.state = Module::DatedState::kUnreadable;
       }
     }
-  });
+  };
+  // A few files are read faster than threads are woken (or started).
+  constexpr int32_t kFewModules = 256;
+  int32_t moduleCount = 0;
+  for (const Feature* feature : project) moduleCount += feature->modules.Count();
+  if (moduleCount < kFewModules) {
+    for (int32_t i = 0; i < featureCount; ++i) readFeature(i, 0);
+  } else {
+    ThreadPool::shared().parallelFor(featureCount, 1, readFeature);
+  }
   for (int32_t i = 0; i < featureCount; ++i) {
     Feature* feature = project[i];
     const std::vector<DatedRead>& in = reads[static_cast<size_t>(i)];
