@@ -2,8 +2,10 @@
 #include "driver/composer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "codegen/static_class_generation.h"
+#include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "driver/compiler_run.h"
 #include "driver/old_outputs.h"
@@ -59,11 +61,33 @@ bool Composer::loadEquation(const String& path) {
 
   // Every module source of every feature, in project and listing order:
   // the modules of one class thus stand in equation order.
-  for (Feature* feature : project) {
-    for (const String& file : feature->sourceFiles) {
-      ModuleSources* sources = addFile(file);
+  // The files' records and keys are made feature by feature on the pool;
+  // they are paired into modules here, in that order.
+  int32_t featureCount = project.Count();
+  std::vector<std::vector<PreparedFile>> prepared(static_cast<size_t>(featureCount));
+  auto prepareFeature = [&](int32_t i, int32_t) {
+    const Array<String>& files = project[i]->sourceFiles;
+    std::vector<PreparedFile>& out = prepared[static_cast<size_t>(i)];
+    out.resize(static_cast<size_t>(files.Count()));
+    FolderMemo memo;
+    for (int32_t j = 0; j < files.Count(); ++j) prepareFile(files[j], out[static_cast<size_t>(j)], memo);
+  };
+  // A few files are made ready faster than threads are woken (or started).
+  constexpr int32_t kFewFiles = 256;
+  int32_t fileCount = 0;
+  for (const Feature* feature : project) fileCount += feature->sourceFiles.Count();
+  if (fileCount < kFewFiles) {
+    for (int32_t i = 0; i < featureCount; ++i) prepareFeature(i, 0);
+  } else {
+    ThreadPool::shared().parallelFor(featureCount, 1, prepareFeature);
+  }
+  for (int32_t i = 0; i < featureCount; ++i) {
+    Feature* feature = project[i];
+    for (PreparedFile& file : prepared[static_cast<size_t>(i)]) {
+      ModuleSources* sources = addPrepared(file);
       if (sources) feature->addUnit(sources);
     }
+    prepared[static_cast<size_t>(i)].clear();
   }
   // Every class's record of the previous run, before anything of this run
   // may remove or rewrite it.

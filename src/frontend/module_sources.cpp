@@ -109,6 +109,24 @@ bool ModuleSources::add(const String& path) {
   return true;
 }
 
+bool ModuleSources::adopt(SourceFileRecord* record) {
+  const ExtensionRule* rule = ruleOf(extensionOf(record->path().Text()));
+  if (!rule) return false;
+  SourceFileRecord** slot = rule->slot == SourceSlot::header ? &header_ : &source_;
+  if (*slot) return false;
+  record->number();
+  *slot = record;
+  lastAdded_ = record;
+  if (!first_) first_ = record;
+  if (languageKind_ == kLanguageNone) {
+    languageKind_ = rule->kind;
+    name_ = record->baseName();
+  }
+  return true;
+}
+
+bool ModuleSources::isModuleFile(const char* path) { return ruleOf(extensionOf(path)) != nullptr; }
+
 ModuleSources* ModuleSources::copyAs(const String& moduleName) const {
   auto* copy = new ModuleSources(frontEnd_, secondName());
   if (header_) copy->add(header_->path());

@@ -41,6 +41,13 @@ public:
   // when that slot is filled already or the extension is not a source
   // extension; the module is then unchanged.
   bool add(const String& path);
+  // As add with the record's path, for a record made beforehand without
+  // its number: true when the module took it (then owns and numbers it);
+  // false, the record untouched, when add would refuse the path.
+  bool adopt(SourceFileRecord* record);
+  // Whether the path's extension (any case) is a module file's at all:
+  // add refuses any other path whatever the slots hold.
+  static bool isModuleFile(const char* path);
 
   // A new ModuleSources (owned by the caller) over the same files, named
   // `moduleName`: the application of this module as a mixin elsewhere.
