@@ -90,8 +90,17 @@ bool Composer::loadEquation(const String& path) {
     prepared[static_cast<size_t>(i)].clear();
   }
   // Every class's record of the previous run, before anything of this run
-  // may remove or rewrite it.
-  for (auto& entry : project.classes) readDependencies(*entry.value);
+  // may remove or rewrite it. Each record is its class's own, so they are
+  // read on the pool.
+  Array<ComposedClass*> classes;
+  for (auto& entry : project.classes) classes.Append(entry.value);
+  auto readRecord = [&](int32_t i, int32_t) { readDependencies(*classes[i]); };
+  constexpr int32_t kFewClasses = 64;
+  if (classes.Count() < kFewClasses) {
+    for (int32_t i = 0; i < classes.Count(); ++i) readRecord(i, 0);
+  } else {
+    ThreadPool::shared().parallelFor(classes.Count(), 16, readRecord);
+  }
   return true;
 }
 
