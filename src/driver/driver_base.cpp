@@ -116,7 +116,9 @@ void DriverBase::prepareFile(const String& given, PreparedFile& file, FolderMemo
     file.folder.Assign(text, folderLength);
 }
 
-DriverBase::PreparedFile::~PreparedFile() { delete record; }
+DriverBase::PreparedFile::~PreparedFile() {
+  if (!taken) delete record;
+}
 
 ModuleSources* DriverBase::addPrepared(PreparedFile& file) {
   if (file.empty) return nullptr;
@@ -131,6 +133,7 @@ ModuleSources* DriverBase::addPrepared(PreparedFile& file) {
   SourceFileRecord* record = file.record;
   file.record = nullptr;
   if (record && sources->adopt(record)) {
+    record->number();
     accepted_.Append(record);
     return sources;
   }

@@ -48,10 +48,20 @@ public:
     String folder;                       // the folder as given, when there is no record
     SourceFileRecord* record = nullptr;  // owned until addPrepared
     bool empty = true;                   // an empty path: no module at all
+    // For a caller that pairs a folder's files ahead as well: which of its
+    // modules the file went to, and whether that module took the record
+    // (it then owns it).
+    int32_t group = -1;
+    bool taken = false;
 
     PreparedFile() = default;
     PreparedFile(PreparedFile&& other) noexcept
-        : key(std::move(other.key)), folder(std::move(other.folder)), record(other.record), empty(other.empty) {
+        : key(std::move(other.key)),
+          folder(std::move(other.folder)),
+          record(other.record),
+          empty(other.empty),
+          group(other.group),
+          taken(other.taken) {
       other.record = nullptr;
     }
     PreparedFile(const PreparedFile&) = delete;

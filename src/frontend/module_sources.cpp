@@ -114,7 +114,6 @@ bool ModuleSources::adopt(SourceFileRecord* record) {
   if (!rule) return false;
   SourceFileRecord** slot = rule->slot == SourceSlot::header ? &header_ : &source_;
   if (*slot) return false;
-  record->number();
   *slot = record;
   lastAdded_ = record;
   if (!first_) first_ = record;
@@ -123,6 +122,13 @@ bool ModuleSources::adopt(SourceFileRecord* record) {
     name_ = record->baseName();
   }
   return true;
+}
+
+void ModuleSources::releaseRecords() {
+  header_ = nullptr;
+  source_ = nullptr;
+  first_ = nullptr;
+  lastAdded_ = nullptr;
 }
 
 bool ModuleSources::isModuleFile(const char* path) { return ruleOf(extensionOf(path)) != nullptr; }
