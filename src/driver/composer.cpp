@@ -14,6 +14,7 @@
 #include "output/dependency_file.h"
 #include "output/module_set.h"
 #include "platform/console.h"
+#include "platform/heap_growth.h"
 #include "platform/file_info.h"
 #include "platform/path_text.h"
 #include "project/composed_class.h"
@@ -67,7 +68,10 @@ bool Composer::loadEquation(const String& path) {
   // themselves; pairFeature then joins them to the run's modules in order.
   int32_t featureCount = project.Count();
   std::vector<PreparedFeature> prepared(static_cast<size_t>(featureCount));
-  auto prepare = [&](int32_t i, int32_t) { prepareFeature(*project[i], prepared[static_cast<size_t>(i)]); };
+  auto prepare = [&](int32_t i, int32_t) {
+    reserveHeapRoom();  // many small allocations follow
+    prepareFeature(*project[i], prepared[static_cast<size_t>(i)]);
+  };
   // A few files are made ready faster than threads are woken (or started).
   constexpr int32_t kFewFiles = 256;
   int32_t fileCount = 0;

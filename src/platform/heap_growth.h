@@ -1,14 +1,15 @@
-// Heap growth: how far the allocator grows a heap at a time. The run
-// allocates on many threads at once, each from a heap of its own; growing
-// such a heap changes the process's memory map, which stops every thread
-// that touches new memory meanwhile. Growing by a few megabytes at a time
-// instead of by what one allocation needs makes those stops rare.
+// Heap room: the allocator gives each thread a heap of its own and makes
+// room in it step by step as allocations need it, one change of the
+// process's memory map per step; every thread that touches new memory
+// meanwhile waits. A thread about to make many small allocations makes
+// room for a few megabytes at once instead: it allocates blocks that come
+// from its heap and frees them again, and the room stays usable.
 #pragma once
 
 namespace vexa {
 
-// Sets the allocator's growth step for this process (at start-up, before
-// threads allocate). False when the allocator refused it.
-bool setHeapGrowthStep();
+// Makes that room on the calling thread, once per thread; later calls do
+// nothing.
+void reserveHeapRoom();
 
 }  // namespace vexa
