@@ -49,6 +49,25 @@ bool Composer::init(int argc, char** argv, bool threaded) {
   return true;
 }
 
+namespace {
+
+// Every class's record of the previous run, before anything of this run
+// may remove or rewrite it. Each record is its class's own, so they are
+// read on the pool.
+void readRecords(Project& project) {
+  Array<ComposedClass*> classes;
+  for (auto& entry : project.classes) classes.Append(entry.value);
+  auto readRecord = [&](int32_t i, int32_t) { readDependencies(*classes[i]); };
+  constexpr int32_t kFewClasses = 64;
+  if (classes.Count() < kFewClasses) {
+    for (int32_t i = 0; i < classes.Count(); ++i) readRecord(i, 0);
+  } else {
+    ThreadPool::shared().parallelFor(classes.Count(), 16, readRecord);
+  }
+}
+
+}  // namespace
+
 bool Composer::loadEquation(const String& path) {
   Project& project = *project_;
   if (!project.loadEquation(path)) return false;
@@ -67,6 +86,14 @@ bool Composer::loadEquation(const String& path) {
   // files are made ready on the pool, paired into modules among
   // themselves; pairFeature then joins them to the run's modules in order.
   int32_t featureCount = project.Count();
+  if (ThreadPool::shared().threadCount() < 2) {
+    // With one thread making ready ahead only costs.
+    for (Feature* feature : project)
+      for (const String& file : feature->sourceFiles)
+        if (ModuleSources* sources = addFile(file)) feature->addUnit(sources);
+    readRecords(project);
+    return true;
+  }
   std::vector<PreparedFeature> prepared(static_cast<size_t>(featureCount));
   auto prepare = [&](int32_t i, int32_t) {
     reserveHeapRoom();  // many small allocations follow
@@ -82,18 +109,7 @@ bool Composer::loadEquation(const String& path) {
     ThreadPool::shared().parallelFor(featureCount, 1, prepare);
   }
   for (int32_t i = 0; i < featureCount; ++i) pairFeature(*project[i], prepared[static_cast<size_t>(i)]);
-  // Every class's record of the previous run, before anything of this run
-  // may remove or rewrite it. Each record is its class's own, so they are
-  // read on the pool.
-  Array<ComposedClass*> classes;
-  for (auto& entry : project.classes) classes.Append(entry.value);
-  auto readRecord = [&](int32_t i, int32_t) { readDependencies(*classes[i]); };
-  constexpr int32_t kFewClasses = 64;
-  if (classes.Count() < kFewClasses) {
-    for (int32_t i = 0; i < classes.Count(); ++i) readRecord(i, 0);
-  } else {
-    ThreadPool::shared().parallelFor(classes.Count(), 16, readRecord);
-  }
+  readRecords(project);
   return true;
 }
 
