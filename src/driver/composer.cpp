@@ -2,19 +2,24 @@
 #include "driver/composer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "codegen/static_class_generation.h"
+#include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
+#include "frontend/module_sources.h"
 #include "driver/compiler_run.h"
 #include "driver/old_outputs.h"
 #include "driver/templates_folder.h"
 #include "output/dependency_file.h"
 #include "output/module_set.h"
 #include "platform/console.h"
+#include "platform/heap_growth.h"
 #include "platform/file_info.h"
 #include "platform/path_text.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
+#include "project/module.h"
 #include "project/project.h"
 
 namespace vexa {
@@ -44,6 +49,25 @@ bool Composer::init(int argc, char** argv, bool threaded) {
   return true;
 }
 
+namespace {
+
+// Every class's record of the previous run, before anything of this run
+// may remove or rewrite it. Each record is its class's own, so they are
+// read on the pool.
+void readRecords(Project& project) {
+  Array<ComposedClass*> classes;
+  for (auto& entry : project.classes) classes.Append(entry.value);
+  auto readRecord = [&](int32_t i, int32_t) { readDependencies(*classes[i]); };
+  constexpr int32_t kFewClasses = 64;
+  if (classes.Count() < kFewClasses) {
+    for (int32_t i = 0; i < classes.Count(); ++i) readRecord(i, 0);
+  } else {
+    ThreadPool::shared().parallelFor(classes.Count(), 16, readRecord);
+  }
+}
+
+}  // namespace
+
 bool Composer::loadEquation(const String& path) {
   Project& project = *project_;
   if (!project.loadEquation(path)) return false;
@@ -58,17 +82,123 @@ bool Composer::loadEquation(const String& path) {
   if (project.options.eqonly) return true;
 
   // Every module source of every feature, in project and listing order:
-  // the modules of one class thus stand in equation order.
-  for (Feature* feature : project) {
-    for (const String& file : feature->sourceFiles) {
-      ModuleSources* sources = addFile(file);
-      if (sources) feature->addUnit(sources);
+  // the modules of one class thus stand in equation order. Each feature's
+  // files are made ready on the pool, paired into modules among
+  // themselves; pairFeature then joins them to the run's modules in order.
+  int32_t featureCount = project.Count();
+  if (ThreadPool::shared().threadCount() < 2) {
+    // With one thread making ready ahead only costs.
+    for (Feature* feature : project)
+      for (const String& file : feature->sourceFiles)
+        if (ModuleSources* sources = addFile(file)) feature->addUnit(sources);
+    readRecords(project);
+    return true;
+  }
+  std::vector<PreparedFeature> prepared(static_cast<size_t>(featureCount));
+  auto prepare = [&](int32_t i, int32_t) {
+    reserveHeapRoom();  // many small allocations follow
+    prepareFeature(*project[i], prepared[static_cast<size_t>(i)]);
+  };
+  // A few files are made ready faster than threads are woken (or started).
+  constexpr int32_t kFewFiles = 256;
+  int32_t fileCount = 0;
+  for (const Feature* feature : project) fileCount += feature->sourceFiles.Count();
+  if (fileCount < kFewFiles) {
+    for (int32_t i = 0; i < featureCount; ++i) prepare(i, 0);
+  } else {
+    ThreadPool::shared().parallelFor(featureCount, 1, prepare);
+  }
+  for (int32_t i = 0; i < featureCount; ++i) pairFeature(*project[i], prepared[static_cast<size_t>(i)]);
+  readRecords(project);
+  return true;
+}
+
+// One module of a feature's files as prepareFeature made it: what addFile
+// would have made of them had no earlier feature a module of their key.
+struct Composer::PreparedModule {
+  ModuleSources* sources = nullptr;
+  Module* module = nullptr;  // sources's Module, made for the feature after its first file
+  bool decided = false;      // pairFeature has looked the key up
+  ModuleSources* joined = nullptr;  // the earlier module of the key, when there was one
+};
+
+struct Composer::PreparedFeature {
+  std::vector<PreparedFile> files;
+  std::vector<PreparedModule> modules;
+};
+
+void Composer::prepareFeature(Feature& feature, PreparedFeature& out) {
+  const Array<String>& paths = feature.sourceFiles;
+  out.files.resize(static_cast<size_t>(paths.Count()));
+  FolderMemo memo;
+  HashMap<int32_t> moduleOfKey;
+  for (int32_t j = 0; j < paths.Count(); ++j) {
+    PreparedFile& file = out.files[static_cast<size_t>(j)];
+    prepareFile(paths[j], file, memo);
+    if (file.empty) continue;
+    // As addPrepared would do it, on sources of this feature alone.
+    bool created = false;
+    int32_t& index = moduleOfKey.SlotEntry({file.key.Text(), file.key.Length()}, &created)->value;
+    if (created) {
+      index = static_cast<int32_t>(out.modules.size());
+      out.modules.emplace_back();
+      out.modules.back().sources = new ModuleSources(&frontEnd_);
+    }
+    file.group = index;
+    PreparedModule& prepared = out.modules[static_cast<size_t>(index)];
+    file.taken = file.record && prepared.sources->adopt(file.record);
+    if (created) {
+      if (!file.taken) prepared.sources->setSecondName(file.record ? file.record->directory() : file.folder);
+      // addUnit makes the Module when the module's first file comes, with
+      // the module's name as it is then.
+      prepared.module = Module::obtain(prepared.sources, &feature);
     }
   }
-  // Every class's record of the previous run, before anything of this run
-  // may remove or rewrite it.
-  for (auto& entry : project.classes) readDependencies(*entry.value);
-  return true;
+}
+
+void Composer::pairFeature(Feature& feature, PreparedFeature& prepared) {
+  for (PreparedFile& file : prepared.files) {
+    if (file.empty) continue;
+    PreparedModule& module = prepared.modules[static_cast<size_t>(file.group)];
+    if (!module.decided) {
+      module.decided = true;
+      ModuleSources*& sources = units_.SlotEntry({file.key.Text(), file.key.Length()})->value;
+      if (!sources) {
+        sources = module.sources;
+        unitList_.Append(sources);
+      } else {
+        // An earlier feature has a module of this key (the same folder
+        // under another name): the files join it one by one, as addFile
+        // adds them.
+        module.joined = sources;
+        module.sources->releaseRecords();
+        Module::release(module.module);
+        delete module.sources;
+        module.sources = nullptr;
+        module.module = nullptr;
+        for (PreparedFile& other : prepared.files)
+          if (other.group == file.group) other.taken = false;
+      }
+    }
+    ModuleSources* sources = module.sources;
+    if (module.joined) {
+      sources = module.joined;
+      SourceFileRecord* record = file.record;
+      file.record = nullptr;
+      if (record && sources->adopt(record)) {
+        record->number();
+        accepted_.Append(record);
+      } else {
+        delete record;
+      }
+    } else if (file.taken) {
+      file.record->number();
+      accepted_.Append(file.record);
+    }
+    feature.addUnit(sources);
+  }
+  prepared.files.clear();
+  prepared.modules.clear();
 }
 
 ClassGeneration& Composer::generation() {

@@ -14,6 +14,7 @@
 namespace vexa {
 
 class ClassGeneration;
+class Feature;
 class Project;
 
 class Composer : public DriverBase {
@@ -69,6 +70,14 @@ protected:
   OutputJournal journal_;
 
 private:
+  struct PreparedModule;
+  struct PreparedFeature;
+  // The feature's module files made ready and paired among themselves
+  // (safe on the pool: it reads the feature and the folder cache only);
+  // then, in project order, joined to the run's modules as addFile would.
+  void prepareFeature(Feature& feature, PreparedFeature& out);
+  void pairFeature(Feature& feature, PreparedFeature& prepared);
+
   ClassGeneration& generation();
   // Before a full rebuild: removes the files earlier runs wrote in the
   // output directory and says so when it holds files of others.

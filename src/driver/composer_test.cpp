@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,45 @@ TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
   EXPECT_EQ(b->units.Count(), 3);
   EXPECT_EQ(a->units.Count(), 1);
   EXPECT_EQ(a->modules.Count(), 1);
+  OptionRegistry::instance().reset();
+}
+
+TEST(Composer, LoadEquationJoinsTheFilesOfAFolderSeenTwice) {
+  // B's folder is A's under another name: B's files have the keys of A's
+  // modules, so they join those (and are refused, as their slots are
+  // taken) instead of making modules of their own.
+  TestTree tree;
+  tree.file("src/p.equation", "A\nB\n");
+  tree.file("src/A/Shape.h", "class Shape {};\n");
+  tree.file("src/A/Other.cs", "class Other {}\n");
+  std::filesystem::create_directory_symlink(tree.path("src/A"), tree.path("src/B"));
+  TestComposer composer;
+  parseOptions(composer, {tree.path("src/p")});
+  ConsoleCapture capture;
+  ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
+  Project& project = composer.project();
+  ASSERT_EQ(project.Count(), 2);
+  EXPECT_EQ(composer.unitList().Count(), 2);
+  std::vector<std::string> accepted;
+  for (const String& file : composer.files()) accepted.push_back(str(file));
+  std::sort(accepted.begin(), accepted.end());
+  EXPECT_EQ(accepted, (std::vector<std::string>{tree.path("src/A/Other.cs"), tree.path("src/A/Shape.h")}));
+  for (const char* name : {"Shape", "Other"}) {
+    SCOPED_TRACE(name);
+    ComposedClass** found = project.classes.Find(name);
+    ASSERT_NE(found, nullptr);
+    // One Module, A's, registered by both features.
+    ASSERT_EQ((*found)->modules.Count(), 2);
+    Module* module = (*found)->modules[0];
+    EXPECT_EQ((*found)->modules[1], module);
+    EXPECT_EQ(module->feature, project[0]);
+    EXPECT_EQ(module->addedTo, project[1]);
+    EXPECT_EQ(module->previous, nullptr);
+    EXPECT_EQ(str(module->className), name);
+    EXPECT_EQ(Module::find(module->sources), module);
+  }
+  ASSERT_EQ(project[1]->units.Count(), 2);
+  for (ModuleSources* sources : project[1]->units) EXPECT_NE(project[0]->units.IndexOf(sources), -1);
   OptionRegistry::instance().reset();
 }
 

@@ -8,6 +8,7 @@
 #include "diagnostics/message_stream.h"
 #include "frontend/module_sources.h"
 #include "frontend/scanner.h"
+#include "frontend/source_file_record.h"
 #include "platform/console.h"
 #include "platform/executable_path.h"
 #include "platform/file_info.h"
@@ -64,6 +65,12 @@ bool DriverBase::init(int argc, char** argv, bool) {
 }
 
 ModuleSources* DriverBase::addFile(const String& given) {
+  PreparedFile file;
+  prepareFile(given, file, lastFolder_);
+  return addPrepared(file);
+}
+
+void DriverBase::prepareFile(const String& given, PreparedFile& file, FolderMemo& memo) {
   // Copied only to turn backslashes into slashes: this runs for every
   // module file on every run.
   String converted;
@@ -74,7 +81,8 @@ ModuleSources* DriverBase::addFile(const String& given) {
     slashed = &converted;
   }
   const String& path = *slashed;
-  if (path.IsEmpty()) return nullptr;
+  file.empty = path.IsEmpty();
+  if (file.empty) return;
   // The key is the absolute folder and the base name, so the header and
   // the source of one module meet whichever way their paths are written.
   const char* text = path.Text();
@@ -86,15 +94,13 @@ ModuleSources* DriverBase::addFile(const String& given) {
   const String* absolute = nullptr;
   if (folderLength > 0) {
     // The files of one folder come one after the other.
-    if (!lastFolder_.Equals(text, folderLength) || !lastAbsolute_) {
-      lastFolder_.Assign(text, folderLength);
-      lastAbsolute_ = &folders_.absolute(text, folderLength);
+    if (!memo.folder.Equals(text, folderLength) || !memo.absolute) {
+      memo.folder.Assign(text, folderLength);
+      memo.absolute = &folders_.absolute(text, folderLength);
     }
-    if (!lastAbsolute_->IsEmpty()) absolute = lastAbsolute_;
+    if (!memo.absolute->IsEmpty()) absolute = memo.absolute;
   }
-  // Built in a buffer kept for all files; the map copies it only for a
-  // new module.
-  String& key = keyBuffer_;
+  String& key = file.key;
   key.Clear();
   key.Reserve((absolute ? absolute->Length() : folderLength) + 1 + baseLength);
   if (absolute)
@@ -103,7 +109,20 @@ ModuleSources* DriverBase::addFile(const String& given) {
     key.Append(text, folderLength);
   key += "/";
   key.Append(name, baseLength);
-  ModuleSources*& sources = units_.SlotEntry({key.Text(), key.Length()})->value;
+  // A file of no module extension is refused whatever the module holds.
+  if (ModuleSources::isModuleFile(text))
+    file.record = new SourceFileRecord(path, SourceFileRecord::Unnumbered());
+  else
+    file.folder.Assign(text, folderLength);
+}
+
+DriverBase::PreparedFile::~PreparedFile() {
+  if (!taken) delete record;
+}
+
+ModuleSources* DriverBase::addPrepared(PreparedFile& file) {
+  if (file.empty) return nullptr;
+  ModuleSources*& sources = units_.SlotEntry({file.key.Text(), file.key.Length()})->value;
   bool created = !sources;
   if (created) {
     // Its second name is the folder of the file that made it: the folder
@@ -111,10 +130,15 @@ ModuleSources* DriverBase::addFile(const String& given) {
     sources = new ModuleSources(&frontEnd_);
     unitList_.Append(sources);
   }
-  if (sources->add(path))
-    accepted_.Append(sources->lastAdded());
-  else if (created)
-    sources->setSecondName(String(text, folderLength));
+  SourceFileRecord* record = file.record;
+  file.record = nullptr;
+  if (record && sources->adopt(record)) {
+    record->number();
+    accepted_.Append(record);
+    return sources;
+  }
+  if (created) sources->setSecondName(record ? record->directory() : file.folder);
+  delete record;
   return sources;
 }
 

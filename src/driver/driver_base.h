@@ -4,6 +4,8 @@
 // one ModuleSources.
 #pragma once
 
+#include <utility>
+
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
@@ -34,6 +36,44 @@ public:
   // ModuleSources; returns it whether or not it took the file (null only
   // for an empty path).
   virtual ModuleSources* addFile(const String& path);
+
+  // addFile in two steps, so that the first may run for many files at once
+  // on other threads. prepareFile makes the file's record (none when its
+  // extension is no module file's) and the key of its module; it reads
+  // nothing of the driver but the folder cache, which is safe to share,
+  // and memo, which belongs to the calling thread. addPrepared then does
+  // what addFile does with them, and must be called in the files' order.
+  struct PreparedFile {
+    String key;                          // absolute folder/base name
+    String folder;                       // the folder as given, when there is no record
+    SourceFileRecord* record = nullptr;  // owned until addPrepared
+    bool empty = true;                   // an empty path: no module at all
+    // For a caller that pairs a folder's files ahead as well: which of its
+    // modules the file went to, and whether that module took the record
+    // (it then owns it).
+    int32_t group = -1;
+    bool taken = false;
+
+    PreparedFile() = default;
+    PreparedFile(PreparedFile&& other) noexcept
+        : key(std::move(other.key)),
+          folder(std::move(other.folder)),
+          record(other.record),
+          empty(other.empty),
+          group(other.group),
+          taken(other.taken) {
+      other.record = nullptr;
+    }
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+    ~PreparedFile();
+  };
+  struct FolderMemo {
+    String folder;                       // the folder of the last file, as given
+    const String* absolute = nullptr;    // its absolute form, in the cache
+  };
+  void prepareFile(const String& path, PreparedFile& file, FolderMemo& memo);
+  ModuleSources* addPrepared(PreparedFile& file);
 
   // The run itself; called only through start.
   virtual bool run() = 0;
@@ -80,9 +120,7 @@ protected:
   // are parsed, without resolving the folder again for each of them.
   FolderCache folders_;
   Array<ModuleSources*> unitList_;     // in creation order
-  String keyBuffer_;                   // addFile's key, kept between calls
-  String lastFolder_;                  // the folder of the last file added, as given
-  const String* lastAbsolute_ = nullptr;  // its absolute form, in folders_
+  FolderMemo lastFolder_;              // addFile's folder, kept between calls
 };
 
 }  // namespace vexa

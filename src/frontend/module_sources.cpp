@@ -109,6 +109,30 @@ bool ModuleSources::add(const String& path) {
   return true;
 }
 
+bool ModuleSources::adopt(SourceFileRecord* record) {
+  const ExtensionRule* rule = ruleOf(extensionOf(record->path().Text()));
+  if (!rule) return false;
+  SourceFileRecord** slot = rule->slot == SourceSlot::header ? &header_ : &source_;
+  if (*slot) return false;
+  *slot = record;
+  lastAdded_ = record;
+  if (!first_) first_ = record;
+  if (languageKind_ == kLanguageNone) {
+    languageKind_ = rule->kind;
+    name_ = record->baseName();
+  }
+  return true;
+}
+
+void ModuleSources::releaseRecords() {
+  header_ = nullptr;
+  source_ = nullptr;
+  first_ = nullptr;
+  lastAdded_ = nullptr;
+}
+
+bool ModuleSources::isModuleFile(const char* path) { return ruleOf(extensionOf(path)) != nullptr; }
+
 ModuleSources* ModuleSources::copyAs(const String& moduleName) const {
   auto* copy = new ModuleSources(frontEnd_, secondName());
   if (header_) copy->add(header_->path());

@@ -41,6 +41,17 @@ public:
   // when that slot is filled already or the extension is not a source
   // extension; the module is then unchanged.
   bool add(const String& path);
+  // As add with the record's path, for a record made beforehand without
+  // its number (the caller numbers it where the order is fixed): true when
+  // the module took it (then owns it); false, the record untouched, when
+  // add would refuse the path.
+  bool adopt(SourceFileRecord* record);
+  // Gives the records taken back to the caller, which then owns them, and
+  // forgets them: only for sources about to be deleted.
+  void releaseRecords();
+  // Whether the path's extension (any case) is a module file's at all:
+  // add refuses any other path whatever the slots hold.
+  static bool isModuleFile(const char* path);
 
   // A new ModuleSources (owned by the caller) over the same files, named
   // `moduleName`: the application of this module as a mixin elsewhere.

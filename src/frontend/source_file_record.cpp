@@ -22,7 +22,9 @@ int32_t nextRecordId = 0;
 
 }  // namespace
 
-SourceFileRecord::SourceFileRecord(const String& given) : path_(given), id_(nextRecordId++) {
+SourceFileRecord::SourceFileRecord(const String& given) : SourceFileRecord(given, Unnumbered()) { number(); }
+
+SourceFileRecord::SourceFileRecord(const String& given, Unnumbered) : path_(given), id_(-1) {
   toSlashes(path_);
   const char* text = path_.Text();
   const char* slash = strrchr(text, '/');
@@ -32,6 +34,8 @@ SourceFileRecord::SourceFileRecord(const String& given) : path_(given), id_(next
   baseLength_ = static_cast<uint32_t>(dot ? dot - name : path_.Length() - nameStart_);
   extensionStart_ = dot ? static_cast<uint32_t>(dot + 1 - text) : path_.Length();
 }
+
+void SourceFileRecord::number() { id_ = nextRecordId++; }
 
 SourceFileRecord::~SourceFileRecord() { dropResults(); }
 

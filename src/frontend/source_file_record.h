@@ -46,6 +46,11 @@ class SourceFileRecord {
 public:
   // path in slashes or backslashes; the parts are taken from it as given.
   explicit SourceFileRecord(const String& path);
+  // A record made without its running number (for instance on another
+  // thread); number() gives it the next one where the order is fixed.
+  struct Unnumbered {};
+  SourceFileRecord(const String& path, Unnumbered);
+  void number();
   ~SourceFileRecord();
   SourceFileRecord(const SourceFileRecord&) = delete;
   SourceFileRecord& operator=(const SourceFileRecord&) = delete;

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
+#include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/module_sources.h"
 #include "output/class_generation.h"
@@ -43,24 +45,58 @@ bool modificationTime(const char* path, FileTime& time) {
   return true;
 }
 
+// What the status of one module's dated file said.
+struct DatedRead {
+  Module::DatedState state = Module::DatedState::kUnread;
+  FileTime time;
+};
+
 // Feature by feature: the files of one folder follow each other, and the
-// folder is walked once for all of them.
+// folder is walked once for all of them. The features' folders are read on
+// the pool, each into its own list; the modules take their times in
+// project order afterwards, so that a module listed by two features ends
+// as the serial walk would leave it.
 void readModuleTimes(Project& project) {
   project.moduleTimesRead = true;
-  FolderStatus folders;
-  for (Feature* feature : project)
-    for (Module* module : feature->modules) {
-      const SourceFileRecord* file = datedFile(*module);
+  int32_t featureCount = project.Count();
+  std::vector<std::vector<DatedRead>> reads(static_cast<size_t>(featureCount));
+  auto readFeature = [&](int32_t i, int32_t) {
+    const Feature* feature = project[i];
+    std::vector<DatedRead>& out = reads[static_cast<size_t>(i)];
+    out.resize(static_cast<size_t>(feature->modules.Count()));
+    FolderStatus folders;
+    for (int32_t j = 0; j < feature->modules.Count(); ++j) {
+      const SourceFileRecord* file = datedFile(*feature->modules[j]);
+      DatedRead& read = out[static_cast<size_t>(j)];
       struct stat status;
       if (!file) {
-        module->datedState = Module::DatedState::kUnread;
+        read.state = Module::DatedState::kUnread;
       } else if (folders.status(file->path().Text(), &status)) {
-        module->datedTime = FileTime::fromTimespec(status.st_mtim);
-        module->datedState = Module::DatedState::kRead;
+        read.time = FileTime::fromTimespec(status.st_mtim);
+        read.state = Module::DatedState::kRead;
       } else {
-        module->datedState = Module::DatedState::kUnreadable;
+        read.state = Module::DatedState::kUnreadable;
       }
     }
+  };
+  // A few files are read faster than threads are woken (or started).
+  constexpr int32_t kFewModules = 256;
+  int32_t moduleCount = 0;
+  for (const Feature* feature : project) moduleCount += feature->modules.Count();
+  if (moduleCount < kFewModules) {
+    for (int32_t i = 0; i < featureCount; ++i) readFeature(i, 0);
+  } else {
+    ThreadPool::shared().parallelFor(featureCount, 1, readFeature);
+  }
+  for (int32_t i = 0; i < featureCount; ++i) {
+    Feature* feature = project[i];
+    const std::vector<DatedRead>& in = reads[static_cast<size_t>(i)];
+    for (int32_t j = 0; j < feature->modules.Count(); ++j) {
+      Module* module = feature->modules[j];
+      module->datedState = in[static_cast<size_t>(j)].state;
+      module->datedTime = in[static_cast<size_t>(j)].time;
+    }
+  }
 }
 
 // The time of the module's dated file as this run read it; false when it

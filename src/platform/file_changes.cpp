@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,8 @@ std::recursive_mutex& gate() {
   static std::recursive_mutex* m = new std::recursive_mutex();  // lives for the process
   return *m;
 }
+
+std::atomic<uint64_t> changeCount{0};
 
 FileChangeWatcher watcher = nullptr;
 void* watcherContext = nullptr;
@@ -114,6 +117,7 @@ void unwatchFileChanges(void* context) {
 }
 
 bool fileChangeAllowed(const char* operation, const char* path) {
+  noteFileChange();
   std::lock_guard<std::recursive_mutex> lock(gate());
   return watcherAllows(path) && hookAllows(operation, path, -1, nullptr, 0);
 }
@@ -124,13 +128,19 @@ bool fileChangesCounted() {
 }
 
 bool folderCreationAllowed(const char* path) {
+  noteFileChange();
   std::lock_guard<std::recursive_mutex> lock(gate());
   return hookAllows("mkdir", path, -1, nullptr, 0);
 }
 
 bool fileWriteAllowed(int fd, const char* data, size_t n, const char* path) {
+  noteFileChange();
   std::lock_guard<std::recursive_mutex> lock(gate());
   return watcherAllows(path) && hookAllows("write", path, fd, data, n);
 }
+
+uint64_t fileChangeCount() { return changeCount.load(std::memory_order_acquire); }
+
+void noteFileChange() { changeCount.fetch_add(1, std::memory_order_acq_rel); }
 
 }  // namespace vexa

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vexa {
 
@@ -47,5 +48,13 @@ bool folderCreationAllowed(const char* path);
 // Before a write of n bytes to fd: as fileChangeAllowed; when the fault
 // hook kills the process here, half of the bytes are written first.
 bool fileWriteAllowed(int fd, const char* data, size_t n, const char* path);
+
+// How many changes this process has brought to the gate above, or told of
+// with noteFileChange, so far (asked from any thread). What a reader kept
+// of the disk may be out of date once the count has moved.
+uint64_t fileChangeCount();
+// Tells of a change made without the gate: a shortcut put in place, a file
+// removed while a folder is emptied.
+void noteFileChange();
 
 }  // namespace vexa

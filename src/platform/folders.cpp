@@ -155,8 +155,12 @@ void removeFilesBelow(const char* folder) {
     child += name;
     struct stat st;
     if (lstat(child.Text(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) removeFilesBelow(child.Text());
-    else unlink(child.Text());
+    if (S_ISDIR(st.st_mode)) {
+      removeFilesBelow(child.Text());
+    } else {
+      noteFileChange();
+      unlink(child.Text());
+    }
   }
 }
 

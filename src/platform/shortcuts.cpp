@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/file_changes.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
 
@@ -62,6 +63,7 @@ bool createShortcut(const char* shortcut, const char* target, FileTime time) {
   int fd = mkstemp(temporary);
   if (fd < 0) return false;
   close(fd);
+  noteFileChange();
   unlink(temporary);
   if (symlink(to.Text(), temporary) != 0) return false;
   if (rename(temporary, link.Text()) != 0) {

@@ -121,7 +121,10 @@ void Feature::scanFolder() {
   if (!folderExists(folder.Text())) return;
   Array<FolderEntry> entries;
   int error = 0;
-  if (!listFolderEntries(folder.Text(), entries, &error)) {
+  bool listed = false;
+  if (!project->folderListings.take(folder, entries, &listed, &error))
+    listed = listFolderEntries(folder.Text(), entries, &error);
+  if (!listed) {
     // Part of a listing would compose part of the feature.
     String text;
     text.Format("cannot list folder %s of feature %s: %s", folder.Text(), plainName.Text(), strerror(error));

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -77,9 +78,18 @@ bool Project::resolveFeatures() {
     String folder = findFeatureFolder(entry->name, true, &entered);
     addFeature(new Feature(this, folder, entry, nullptr, entered));
   }
+  // The folders are listed at once on the pool first; each scan takes
+  // its folder's listing while nothing has been written since. With one
+  // thread each scan lists its folder itself.
+  if (ThreadPool::shared().threadCount() > 1) {
+    Array<String> folders;
+    for (const Feature* feature : *this) folders.Append(feature->folder);
+    folderListings.read(folders);
+  }
   // Scans may add derivatives; they are placed after the feature scanned,
   // so the loop reaches them too.
   for (int32_t i = 0; i < Count(); ++i) (*this)[i]->scanFolder();
+  folderListings.clear();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/hash_map.h"
 #include "core/string.h"
 #include "platform/file_time.h"
+#include "platform/folder_listings.h"
 #include "project/equation.h"
 #include "project/feature.h"
 #include "project/output_directory_check.h"
@@ -57,6 +58,8 @@ public:
   // This run's module file times are read (the parse decision reads them
   // all at once, on first need).
   bool moduleTimesRead = false;
+  // The feature folders' listings while resolveFeatures scans them.
+  FolderListings folderListings;
 
   // Reads the equation with its imports and resolves the features. False
   // when the equation cannot be read or no usable directories exist.
