@@ -47,8 +47,21 @@ void FunctionTable::add(FunctionRecord* record) {
 
 void FunctionTable::rename(FunctionRecord* record, NameRecord* name) {
   // A renamed record goes last among those of its new name, wherever it
-  // stands in declaration order: from here on the index keeps that order.
-  if (!indexed_) makeIndex();
+  // stands in declaration order. Going through the records in order finds
+  // the same while no later record has that name (renaming a class's
+  // functions one by one is like that); otherwise the index keeps the
+  // order from here on.
+  if (!indexed_) {
+    int32_t at = records_.IndexOf(record);
+    bool inOrder = at >= 0;
+    for (int32_t i = at + 1; inOrder && i < records_.Count(); ++i)
+      if (records_[i]->name == name) inOrder = false;
+    if (inOrder) {
+      record->name = name;
+      return;
+    }
+    makeIndex();
+  }
   if (Array<FunctionRecord*>* old = byName_.Find(record->name)) {
     int32_t at = old->IndexOf(record);
     if (at >= 0) old->Remove(at, 1);

@@ -71,5 +71,23 @@ TEST(FunctionTable, RenamedRecordComesLastUnderItsNewName) {
   }
 }
 
+// Renaming each record to a name of its own, as a class's functions are
+// renamed for a layer, and renaming a later record to an earlier one's
+// name, leave each name with its records in declaration order.
+TEST(FunctionTable, RenamesInDeclarationOrder) {
+  Table t;
+  FunctionRecord* f = t.add("f", false);
+  FunctionRecord* g = t.add("g", false);
+  FunctionRecord* h = t.add("h", false);
+  t.table.rename(f, internName("f_L"));
+  t.table.rename(g, internName("g_L"));
+  t.table.rename(h, internName("f_L"));
+  EXPECT_EQ(t.table.find(internName("f_L"), kFunctionOrdinary, false, nullptr), f);
+  EXPECT_EQ(t.table.find(internName("g_L"), kFunctionOrdinary, false, nullptr), g);
+  EXPECT_EQ(t.table.find(internName("f"), kFunctionOrdinary, false, nullptr), nullptr);
+  t.table.rename(f, internName("other"));
+  EXPECT_EQ(t.table.find(internName("f_L"), kFunctionOrdinary, false, nullptr), h);
+}
+
 }  // namespace
 }  // namespace vexa
