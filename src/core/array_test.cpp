@@ -62,9 +62,9 @@ TEST(Array, AppendUniqueActsAsSet) {
   EXPECT_STREQ(names[1].Text(), "B");
 }
 
-struct Counted : RefCounted {
+struct Counted : RefCounted<Counted> {
   explicit Counted(int* alive) : alive(alive) { ++*alive; }
-  ~Counted() override { --*alive; }
+  ~Counted() { --*alive; }
   int* alive;
 };
 

@@ -6,14 +6,30 @@
 
 namespace vexa {
 
+// The count of an object shared through handles. There is no virtual
+// table: a location is made for every line of every file, and a table
+// pointer would be a third of one. T is the class that derives from it;
+// when the last handle lets go, T::destroy(object) disposes of it if T has
+// one (a class whose objects come from a pool), and delete as a T does
+// otherwise, so an object is deleted as T or as a class T's own operator
+// delete accepts.
+template <typename T>
 class RefCounted {
 public:
-  virtual ~RefCounted() = default;
   void AddRef() { ++refCount_; }
   void Release() {
-    if (--refCount_ == 0) delete this;
+    if (--refCount_ != 0) return;
+    T* self = static_cast<T*>(this);
+    if constexpr (requires { T::destroy(self); })
+      T::destroy(self);
+    else
+      delete self;
   }
   int32_t RefCount() const { return refCount_; }
+
+protected:
+  RefCounted() = default;
+  ~RefCounted() = default;
 
 private:
   int32_t refCount_ = 0;

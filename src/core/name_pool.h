@@ -12,7 +12,6 @@
 #include <mutex>
 
 #include "core/array.h"
-#include "core/handle.h"
 #include "core/hash_map.h"
 #include "core/string.h"
 
@@ -22,7 +21,6 @@ struct NameRecord {
   String name;
   String lowerName;
   const char* text = nullptr;         // points at name's bytes
-  Array<Handle<RefCounted>> handles;  // meaning belongs to the source model
   Array<void*> objects;
 };
 

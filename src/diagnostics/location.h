@@ -1,5 +1,6 @@
 // Location: a source position (file and line) shared by every token of one
 // line, and carried by front-end messages. Reference counted through Handle.
+// It has no virtual table: 12 bytes, of which millions are alive at once.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,16 @@
 
 namespace vexa {
 
-struct Location : RefCounted {
+struct Location : RefCounted<Location> {
   Location(DString f, int32_t l) : file(f), line(l) {}
+
+  // Locations shared through handles come from the scanner's pool, which
+  // sets this, when it first takes storage, to the function that takes a
+  // location back once its last handle lets go. A location made otherwise
+  // lives where it was made (on the stack) and is never handed round.
+  static inline void (*giveBack)(Location*) = nullptr;
+  static void destroy(Location* location);
+
   DString file;      // the unit name
   int32_t line = -1;  // 1-based; -1 before the first token
 

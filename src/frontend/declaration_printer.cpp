@@ -36,7 +36,7 @@ void DeclarationPrinter::printType(const TypeRecord& type, String& out) {
   if (type.isStatic) out += "static ";
   if (type.isVirtual) out += "virtual ";
   if (type.isConst) out += "const ";
-  if (!type.isUnnamed()) out += type.text;
+  if (!type.isUnnamed()) out += type.name->name;
   if (type.indirection == kIndirectionPointer) out += "*";
   else if (type.indirection == kIndirectionReference) out += "&";
 }

@@ -1,6 +1,6 @@
 // FileModel: what the parser found in one file. The file node (the root of
 // the syntax tree), the anchor token in front of everything, the last
-// token, the classes by name, and the function declarations and
+// token, the classes (found by name), and the function declarations and
 // definitions in the order they were read. The model owns all nodes and
 // records made for the file; the tokens stay the unit's.
 #pragma once
@@ -51,27 +51,36 @@ public:
   }
 
   // The class of that name, or null.
-  ClassNode* findClass(const char* name) const {
-    ClassNode* const* c = classes.Find(name);
-    return c ? *c : nullptr;
-  }
+  ClassNode* findClass(const char* name) const;
   // Enters a class under its name; a second class of one name keeps the
   // first entry.
   void addClass(ClassNode* c);
-  int32_t classCount() const { return classes.Count(); }
+  // Takes out the entry of c (before c is renamed and entered again).
+  void removeClass(ClassNode* c);
+  int32_t classCount() const { return classList_.Count(); }
+  // The classes entered, in the order of a map by name that was filled in
+  // the order they were entered: the order in which the module checks and
+  // the model dump list them.
+  Array<ClassNode*> classesInMapOrder() const;
   int32_t nodeCount() const { return nodes_.Count(); }
 
   Unit* unit = nullptr;
   BlockNode* fileNode = nullptr;  // kind 2; opens at the inserted "\n" token
   Token* anchor = nullptr;        // empty whitespace token before everything
   Token* lastToken = nullptr;
-  HashMap<ClassNode*> classes;
   Array<FunctionDeclaration*> declarations;
   Array<FunctionDefinition*> definitions;
   // Free functions (outside any class) with their records.
   FunctionTable freeFunctions;
 
 private:
+  // A file declares one class or a few: those are found by going through
+  // them, and the map by name is made only once a file has this many.
+  static constexpr int32_t kClassMapFrom = 16;
+
+  Array<ClassNode*> classList_;   // in the order entered
+  HashMap<ClassNode*> classMap_;  // filled once classMapped_
+  bool classMapped_ = false;
   Array<SyntaxNode*> nodes_;
   Array<FunctionRecord*> records_;
 };

@@ -36,19 +36,21 @@ public:
   // last of its tokens is the simple name's.
   const char* nameText() const { return name ? name->text() : ""; }
 
+  // The small fields sit together, so that a declaration, made for every
+  // function of every module, carries no padding between them.
   FunctionRecord* record = nullptr;
   ClassNode* owner = nullptr;         // the class it belongs to, or null
   SyntaxNode* ownerNamespace = nullptr;  // the namespace node, or null
   TypeRecord returnType;
-  bool hasReturnType = false;  // false: printed without a type
   NameNode* name = nullptr;
   Token* nameToken = nullptr;  // the simple name's token
   SignatureNode* signature = nullptr;
   Array<Token*> modifiers;     // specifier tokens in front and behind
-  int32_t access = kAccessPrivate;
   Token* terminator = nullptr;  // ";", "{" or ":" ending it
   Token* last = nullptr;        // last token before the terminator
   FunctionDefinition* definition = nullptr;  // when this declarator is a definition's
+  int32_t access = kAccessPrivate;
+  bool hasReturnType = false;  // false: printed without a type
   // The record had a declaration of its own before this declarator.
   bool separateDeclaration = false;
   // Entered in the model's lists (friend declarations are not).

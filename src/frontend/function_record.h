@@ -71,9 +71,9 @@ public:
   int32_t kind = kFunctionOrdinary;
   int32_t access = kAccessPrivate;
   uint32_t flags = 0;
-  Signature signature;
-  bool isConstructor = false;
+  bool isConstructor = false;  // beside the flags, where they cost no padding
   bool isDestructor = false;
+  Signature signature;
   FunctionDeclaration* declaration = nullptr;
   FunctionDefinition* definition = nullptr;
   // Along the refinement chain of the composed class (set by composition).
@@ -88,8 +88,9 @@ public:
 };
 
 // The functions of one owner (class, namespace or file) in the order they
-// were declared, indexed by name so that matching a declaration costs the
-// same however many functions the owner has.
+// were declared, indexed by name once there are more than a few, so that
+// matching a declaration costs the same however many functions the owner
+// has.
 class FunctionTable {
 public:
   FunctionTable() = default;
@@ -110,8 +111,15 @@ public:
   FunctionRecord* const* end() const { return records_.end(); }
 
 private:
+  // Most owners have a few functions: those are matched by going through
+  // them in order, and the index by name is made only once an owner has
+  // this many, or when a record is renamed.
+  static constexpr int32_t kIndexFrom = 16;
+  void makeIndex();
+
   Array<FunctionRecord*> records_;
-  AddressMap<Array<FunctionRecord*>> byName_;
+  AddressMap<Array<FunctionRecord*>> byName_;  // in order of entry under the name
+  bool indexed_ = false;
 };
 
 }  // namespace vexa

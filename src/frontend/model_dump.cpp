@@ -8,9 +8,9 @@ namespace vexa {
 
 String modelDumpText(const FileModel& model) {
   String s("**** CLASSES ****\n\n");
-  for (const auto& entry : model.classes) {
+  for (const ClassNode* c : model.classesInMapOrder()) {
     s += "\t";
-    s += entry.value->nameText();
+    s += c->nameText();
     s += "\n";
   }
   s += "\n**** FUNCS ****\n\n";

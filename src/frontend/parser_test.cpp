@@ -357,7 +357,7 @@ TEST(ParserTest, NewAndInitialisersAreNoDeclarations) {
   ASSERT_NE(r.model, nullptr);
   ASSERT_EQ(r.model->declarations.Count(), 1);
   EXPECT_STREQ(r.model->declarations[0]->nameText(), "real");
-  EXPECT_STREQ(r.model->declarations[0]->returnType.text.Text(), "int");
+  EXPECT_STREQ(r.model->declarations[0]->returnType.text(), "int");
 }
 
 

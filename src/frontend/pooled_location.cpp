@@ -30,6 +30,9 @@ AddressRegion& locationRegion() {
     auto* r = new AddressRegion(kSlotBytes << 30, size_t(1) << 28);
     PooledLocation::bytes = r->size();
     PooledLocation::base = r->base();
+    // A location is let go without a virtual destructor: Location reaches
+    // the pool through this.
+    Location::giveBack = &PooledLocation::giveBack;
     return r;
   }();
   return *region;
@@ -101,6 +104,12 @@ Pool& pool() {
 void* PooledLocation::operator new(size_t size) {
   if (size != sizeof(PooledLocation)) return ::operator new(size);
   return pool().take();
+}
+
+void PooledLocation::giveBack(Location* location) {
+  numberOf(location);  // stops the program for a location from elsewhere
+  location->~Location();
+  pool().give(location);
 }
 
 void PooledLocation::operator delete(void* p, size_t size) {

@@ -21,11 +21,12 @@ public:
   PooledLocation(DString file, int32_t line) : Location(file, line) {}
 
   static void* operator new(size_t size);
-  // Reached through Location's virtual destructor when the last handle lets
-  // go.
   static void operator delete(void* p, size_t size);
+  // Location::giveBack once the pool exists: a location whose last handle
+  // let go goes back to the pool.
+  static void giveBack(Location* location);
 
-  static constexpr size_t kSlotBytes = 24;
+  static constexpr size_t kSlotBytes = 16;
   // Set once, when the pool first takes storage; every pooled location
   // was made after that. Slot 0 is never handed out: number 0 is none.
   static inline char* base = nullptr;

@@ -84,6 +84,7 @@ TypeRecord readType(Token* first, Token* last) {
     }
   }
   // Join the kept tokens with the spacing of the source.
+  String text;
   for (int32_t i = 0; i < kept.Count(); ++i) {
     if (i > 0) {
       // A blank where the source had something between the two tokens, or
@@ -91,11 +92,11 @@ TypeRecord readType(Token* first, Token* last) {
       Token* p = kept[i - 1];
       bool adjacent = p->nextToken() == kept[i];
       bool words = p->isWord() && kept[i]->isWord();
-      if (!adjacent || words) type.text += ' ';
+      if (!adjacent || words) text += ' ';
     }
-    type.text.Append(kept[i]->text.Text(), kept[i]->text.Length());
+    text.Append(kept[i]->text.Text(), kept[i]->text.Length());
   }
-  type.name = type.text.IsEmpty() ? unnamedRecord() : internName(type.text.Text());
+  type.name = text.IsEmpty() ? unnamedRecord() : internName(text.Text());
   return type;
 }
 

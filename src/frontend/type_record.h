@@ -19,8 +19,9 @@ enum Indirection : int32_t {
 };
 
 struct TypeRecord {
-  NameRecord* name = nullptr;  // the pooled type name; "__unnamed__" for none
-  String text;                 // the type name as printed
+  // The pooled type name, interned from the type as printed; "__unnamed__"
+  // for none. The record holds the text, so the type keeps no copy.
+  NameRecord* name = nullptr;
   bool isStatic = false;
   bool isVirtual = false;
   bool isConst = false;
@@ -28,6 +29,8 @@ struct TypeRecord {
   int32_t indirection = kIndirectionNone;
 
   bool isUnnamed() const;
+  // The type name as printed; empty for the unnamed type.
+  const char* text() const { return isUnnamed() ? "" : name->text; }
   // Held by value: neither pointer nor reference.
   bool byValue() const { return indirection == kIndirectionNone; }
 };

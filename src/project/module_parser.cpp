@@ -47,7 +47,7 @@ void renameAppliedClass(Module& m, FileModel& model) {
   ClassNode* c = model.findClass(m.mixinOrigin.Text());
   if (!c || m.mixinOrigin == m.className) return;
   DString to(m.className.Text());
-  model.classes.Remove(c->nameText());
+  model.removeClass(c);
   renameTokens(c->className->token, c->className->last, m.mixinOrigin, to);
   c->name = internName(m.className.Text());
   c->className->name = c->name;
@@ -212,8 +212,7 @@ bool parseModule(Module& m) {
   // a class are its members, not classes of the module.
   m.mainClass = nullptr;
   m.classCount = 0;
-  for (const auto& entry : model->classes) {
-    ClassNode* c = entry.value;
+  for (ClassNode* c : model->classesInMapOrder()) {
     if (c->outer) continue;
     ++m.classCount;
     if (!m.mainClass || c->line() < m.mainClass->line()) m.mainClass = c;
@@ -233,10 +232,10 @@ bool checkNames(Module& m) {
     String text("found ");
     text.AppendNumber(m.classCount);
     bool first = true;
-    for (const auto& entry : model->classes) {
-      if (entry.value->outer) continue;
+    for (const ClassNode* c : model->classesInMapOrder()) {
+      if (c->outer) continue;
       text += first ? "(" : ", ";
-      text += entry.value->nameText();
+      text += c->nameText();
       first = false;
     }
     text += ")";
