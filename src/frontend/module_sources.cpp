@@ -94,34 +94,39 @@ const char* ModuleSources::sourceExtensionFor(const String& headerExtension) {
 
 bool ModuleSources::add(const String& path) {
   // Decided on the path before any record is made for it.
-  const ExtensionRule* rule = ruleOf(extensionOf(path.Text()));
-  if (!rule) return false;
-  SourceFileRecord** slot = rule->slot == SourceSlot::header ? &header_ : &source_;
-  if (*slot) return false;
-  SourceFileRecord* record = new SourceFileRecord(path);
-  *slot = record;
-  lastAdded_ = record;
-  if (!first_) first_ = record;
-  if (languageKind_ == kLanguageNone) {
-    languageKind_ = rule->kind;
-    name_ = record->baseName();
-  }
+  int32_t kind = kLanguageNone;
+  SourceFileRecord** slot = freeSlotFor(path, &kind);
+  if (!slot) return false;
+  take(slot, kind, new SourceFileRecord(path));
   return true;
 }
 
 bool ModuleSources::adopt(SourceFileRecord* record) {
-  const ExtensionRule* rule = ruleOf(extensionOf(record->path().Text()));
-  if (!rule) return false;
+  int32_t kind = kLanguageNone;
+  SourceFileRecord** slot = freeSlotFor(record->path(), &kind);
+  if (!slot) return false;
+  take(slot, kind, record);
+  return true;
+}
+
+SourceFileRecord** ModuleSources::freeSlotFor(const String& path, int32_t* kind) {
+  const ExtensionRule* rule = ruleOf(extensionOf(path.Text()));
+  if (!rule) return nullptr;
   SourceFileRecord** slot = rule->slot == SourceSlot::header ? &header_ : &source_;
-  if (*slot) return false;
+  if (*slot) return nullptr;
+  *kind = rule->kind;
+  return slot;
+}
+
+void ModuleSources::take(SourceFileRecord** slot, int32_t kind, SourceFileRecord* record) {
   *slot = record;
   lastAdded_ = record;
   if (!first_) first_ = record;
+  // The first file taken decides the module's language and name.
   if (languageKind_ == kLanguageNone) {
-    languageKind_ = rule->kind;
+    languageKind_ = kind;
     name_ = record->baseName();
   }
-  return true;
 }
 
 void ModuleSources::releaseRecords() {

@@ -93,6 +93,11 @@ public:
   static const char* sourceExtensionFor(const String& headerExtension);
 
 private:
+  // The slot a file of this path goes into; null when add refuses it. The
+  // language its extension names in *kind.
+  SourceFileRecord** freeSlotFor(const String& path, int32_t* kind);
+  // Puts the record into the slot: the first one taken names the module.
+  void take(SourceFileRecord** slot, int32_t kind, SourceFileRecord* record);
   struct ParsedAhead;
 
   bool parseWith(const FrontEnd& frontEnd);
