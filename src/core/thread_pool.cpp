@@ -70,6 +70,15 @@ void ThreadPool::work(int32_t thread) {
   }
 }
 
+void ThreadPool::parallelForIf(bool worthThreads, int32_t count, int32_t chunk,
+                               const std::function<void(int32_t index, int32_t thread)>& body) {
+  if (worthThreads) {
+    parallelFor(count, chunk, body);
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) body(i, 0);
+}
+
 void ThreadPool::parallelFor(int32_t count, int32_t chunk,
                              const std::function<void(int32_t index, int32_t thread)>& body) {
   if (count <= 0) return;

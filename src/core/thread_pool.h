@@ -42,6 +42,11 @@ public:
   // time. One thread at a time may start loops on a pool. A call from inside a body, or on a pool of one thread, runs the
   // whole range on the calling thread in index order.
   void parallelFor(int32_t count, int32_t chunk, const std::function<void(int32_t index, int32_t thread)>& body);
+  // As parallelFor when `worthThreads`; otherwise the whole range on the
+  // calling thread in index order, as thread 0 (for loops whose work is
+  // too small to pay for waking, or starting, the threads).
+  void parallelForIf(bool worthThreads, int32_t count, int32_t chunk,
+                     const std::function<void(int32_t index, int32_t thread)>& body);
 
   // The process's pool, made on first use with configuredThreads() threads.
   // Its threads end when the process exits (a process whose threads are

@@ -1,6 +1,6 @@
 // Tests of the thread pool: every index runs once whatever the threads and
-// chunks, loops inside a body run on its thread, and the thread count from
-// the environment.
+// chunks, small work stays on the caller, loops inside a body run on its
+// thread, and the thread count from the environment.
 #include "core/thread_pool.h"
 
 #include <gtest/gtest.h>
@@ -36,18 +36,26 @@ TEST(ThreadPool, EveryIndexRunsOnceOnAThreadOfThePool) {
   }
 }
 
-TEST(ThreadPool, OneThreadRunsInOrderOnTheCaller) {
-  ThreadPool pool(1);
-  std::vector<int32_t> order;
-  std::thread::id caller = std::this_thread::get_id();
-  bool elsewhere = false;
-  pool.parallelFor(50, 4, [&](int32_t i, int32_t t) {
-    order.push_back(i);
-    if (t != 0 || std::this_thread::get_id() != caller) elsewhere = true;
-  });
-  ASSERT_EQ(order.size(), 50u);
-  for (int32_t i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
-  EXPECT_FALSE(elsewhere);
+TEST(ThreadPool, OneThreadOrWorkNotWorthThreadsRunsInOrderOnTheCaller) {
+  // A pool of one thread, and a loop of a larger pool told the work is
+  // too small for its threads.
+  struct Case {
+    int32_t threads;
+    bool worthThreads;
+  };
+  for (const Case& c : {Case{1, true}, Case{4, false}}) {
+    ThreadPool pool(c.threads);
+    std::vector<int32_t> order;
+    std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    pool.parallelForIf(c.worthThreads, 50, 4, [&](int32_t i, int32_t t) {
+      order.push_back(i);
+      if (t != 0 || std::this_thread::get_id() != caller) elsewhere = true;
+    });
+    ASSERT_EQ(order.size(), 50u) << c.threads << " threads";
+    for (int32_t i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+    EXPECT_FALSE(elsewhere) << c.threads << " threads";
+  }
 }
 
 TEST(ThreadPool, ALoopInsideABodyRunsOnItsThread) {

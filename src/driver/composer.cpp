@@ -59,11 +59,7 @@ void readRecords(Project& project) {
   for (auto& entry : project.classes) classes.Append(entry.value);
   auto readRecord = [&](int32_t i, int32_t) { readDependencies(*classes[i]); };
   constexpr int32_t kFewClasses = 64;
-  if (classes.Count() < kFewClasses) {
-    for (int32_t i = 0; i < classes.Count(); ++i) readRecord(i, 0);
-  } else {
-    ThreadPool::shared().parallelFor(classes.Count(), 16, readRecord);
-  }
+  ThreadPool::shared().parallelForIf(classes.Count() >= kFewClasses, classes.Count(), 16, readRecord);
 }
 
 }  // namespace
@@ -103,11 +99,7 @@ bool Composer::loadEquation(const String& path) {
   constexpr int32_t kFewFiles = 256;
   int32_t fileCount = 0;
   for (const Feature* feature : project) fileCount += feature->sourceFiles.Count();
-  if (fileCount < kFewFiles) {
-    for (int32_t i = 0; i < featureCount; ++i) prepare(i, 0);
-  } else {
-    ThreadPool::shared().parallelFor(featureCount, 1, prepare);
-  }
+  ThreadPool::shared().parallelForIf(fileCount >= kFewFiles, featureCount, 1, prepare);
   for (int32_t i = 0; i < featureCount; ++i) pairFeature(*project[i], prepared[static_cast<size_t>(i)]);
   readRecords(project);
   return true;

@@ -83,11 +83,7 @@ void readModuleTimes(Project& project) {
   constexpr int32_t kFewModules = 256;
   int32_t moduleCount = 0;
   for (const Feature* feature : project) moduleCount += feature->modules.Count();
-  if (moduleCount < kFewModules) {
-    for (int32_t i = 0; i < featureCount; ++i) readFeature(i, 0);
-  } else {
-    ThreadPool::shared().parallelFor(featureCount, 1, readFeature);
-  }
+  ThreadPool::shared().parallelForIf(moduleCount >= kFewModules, featureCount, 1, readFeature);
   for (int32_t i = 0; i < featureCount; ++i) {
     Feature* feature = project[i];
     const std::vector<DatedRead>& in = reads[static_cast<size_t>(i)];

@@ -25,11 +25,7 @@ void FolderListings::read(const Array<String>& folders) {
   // A few folders are listed faster than threads are woken (or started).
   constexpr size_t kFewFolders = 8;
   int32_t count = static_cast<int32_t>(listings_.size());
-  if (listings_.size() < kFewFolders) {
-    for (int32_t i = 0; i < count; ++i) list(i, 0);
-  } else {
-    ThreadPool::shared().parallelFor(count, 1, list);
-  }
+  ThreadPool::shared().parallelForIf(listings_.size() >= kFewFolders, count, 1, list);
 }
 
 bool FolderListings::take(const String& folder, Array<FolderEntry>& entries, bool* listed, int* error) {
