@@ -43,6 +43,17 @@ AddressRegion::AddressRegion(size_t bytes, size_t minimum) {
   VEXA_CHECK(!"address space for the token and text storage could not be reserved");
 }
 
+char* AddressRegion::takeSlots(size_t n, size_t slot, size_t* count) {
+  char* block = takeBlock(n);
+  if (!block) return nullptr;
+  *count = n / slot;
+  if (block == base_) {
+    block += slot;
+    --*count;
+  }
+  return block;
+}
+
 char* AddressRegion::takeBlock(size_t n, size_t align) {
   size_t page = pageBytes();
   n = (n + page - 1) & ~(page - 1);

@@ -36,6 +36,11 @@ public:
   // next free place whose offset is a multiple of `align` (a power of two,
   // at least a page; 0 for a page); null when the region is full.
   char* takeBlock(size_t n, size_t align = 0);
+  // A block of n bytes (as takeBlock) cut into slots of `slot` bytes: the
+  // first slot, and their number in *count; null when the region is full.
+  // The region's very first slot is never handed out, so that slot number
+  // 0 can stand for none.
+  char* takeSlots(size_t n, size_t slot, size_t* count);
   // Bytes handed out so far.
   size_t used() const { return used_.load(std::memory_order_relaxed); }
 

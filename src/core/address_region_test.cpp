@@ -1,5 +1,5 @@
 // Tests for AddressRegion: blocks are usable, zeroed, placed where asked,
-// and the region says when it is full.
+// slot 0 is never handed out, and the region says when it is full.
 #include "core/address_region.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,22 @@ TEST(AddressRegionTest, AlignedBlocksAndAFullRegion) {
 
 // Threads take blocks at the same time without a lock; no two get the
 // same place.
+TEST(AddressRegionTest, SlotZeroOfTheRegionIsNeverHandedOut) {
+  AddressRegion region(4 * 4096, 4096);
+  size_t count = 0;
+  // 24-byte slots: a page holds 170 of them, the region's first page one
+  // fewer, starting at slot 1.
+  char* first = region.takeSlots(4096, 24, &count);
+  EXPECT_EQ(first, region.base() + 24);
+  EXPECT_EQ(count, 169u);
+  char* second = region.takeSlots(4096, 24, &count);
+  EXPECT_EQ(second, region.base() + 4096);
+  EXPECT_EQ(count, 170u);
+  count = 7;
+  EXPECT_EQ(region.takeSlots(3 * 4096, 24, &count), nullptr);  // more than is left
+  EXPECT_EQ(count, 7u);
+}
+
 TEST(AddressRegionTest, ThreadsTakeDistinctBlocks) {
   constexpr int kThreads = 4;
   constexpr int kEach = 64;

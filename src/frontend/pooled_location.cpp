@@ -56,15 +56,9 @@ struct Pool {
     }
     if (carveLeft == 0) {
       AddressRegion& region = locationRegion();
-      char* memory = region.takeBlock(kBlockBytes);
-      VEXA_CHECK(memory);  // out of location storage
-      carve = memory;
-      carveLeft = kBlockBytes / kSlotBytes;
-      if (memory == region.base()) {
-        // Slot 0 names no location.
-        carve += kSlotBytes;
-        --carveLeft;
-      }
+      // Slot 0 names no location: the region never hands it out.
+      carve = region.takeSlots(kBlockBytes, kSlotBytes, &carveLeft);
+      VEXA_CHECK(carve);  // out of location storage
     }
     void* p = carve;
     carve += kSlotBytes;

@@ -93,15 +93,9 @@ void TokenStorage::give(void* p) {
 
 void TokenStorage::refill() {
   AddressRegion& region = tokenRegion();
-  char* block = region.takeBlock(kBlockBytes);
-  VEXA_CHECK(block);  // out of token storage
-  carve_ = block;
-  carveLeft_ = kBlockBytes / kSlotBytes;
-  if (block == region.base()) {
-    // Slot 0 names no token.
-    carve_ += kSlotBytes;
-    --carveLeft_;
-  }
+  // Slot 0 names no token: the region never hands it out.
+  carve_ = region.takeSlots(kBlockBytes, kSlotBytes, &carveLeft_);
+  VEXA_CHECK(carve_);  // out of token storage
   allocated_ += carveLeft_;
 }
 
