@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,31 +119,41 @@ TEST(ClassCompositionTest, MembersOfAClassThatTakesPart) {
   EXPECT_TRUE(none.productLineMembers.IsEmpty());
 }
 
-TEST(FunctionMatchingTest, NearestEarlierAndLaterMatch) {
-  Product product;
-  ComposedClass shape(String("Shape"));
-  Parser parser;
-  const char* texts[] = {
-      "class Shape {\n  void m(int a);\n  void n();\n  Shape();\n};\n",
-      "class Shape {\n  void m(char c);\n  void n();\n};\n",  // another m
-      "class Shape {\n  void m(int b);\n  Shape();\n  ~Shape();\n};\n",
-  };
-  std::vector<ParsedText> parsed;
-  std::vector<Module*> modules;
-  for (const char* text : texts) {
-    parsed.push_back(parseText(parser, "Shape.h", text));
-    ASSERT_TRUE(parsed.back().model);
-    Module* m = product.module(shape, product.feature("F"));
-    m->mainClass = parsed.back().model->findClass("Shape");
-    modules.push_back(m);
+// Modules of the class Shape, one per text, parsed and their functions
+// linked.
+struct LinkedShape {
+  void link(std::initializer_list<const char*> texts) {
+    for (const char* text : texts) {
+      parsed.push_back(parseText(parser, "Shape.h", text));
+      ASSERT_TRUE(parsed.back().model);
+      Module* m = product.module(shape, product.feature("F"));
+      m->mainClass = parsed.back().model->findClass("Shape");
+      modules.push_back(m);
+    }
+    linkFunctions(shape);
   }
-  linkFunctions(shape);
-  auto record = [&](int module, const char* name, int nth = 0) -> FunctionRecord* {
-    for (FunctionRecord* r : modules[module]->mainClass->functions)
+  // The nth function of that name in the module.
+  FunctionRecord* record(int module, const char* name, int nth = 0) {
+    for (FunctionRecord* r : modules[static_cast<size_t>(module)]->mainClass->functions)
       if (std::string(r->name->text) == name && nth-- == 0) return r;
     ADD_FAILURE() << name;
     return nullptr;
-  };
+  }
+  Product product;
+  ComposedClass shape{String("Shape")};
+  Parser parser;
+  std::vector<ParsedText> parsed;
+  std::vector<Module*> modules;
+};
+
+TEST(FunctionMatchingTest, NearestEarlierAndLaterMatch) {
+  LinkedShape linked;
+  ASSERT_NO_FATAL_FAILURE(linked.link({
+      "class Shape {\n  void m(int a);\n  void n();\n  Shape();\n};\n",
+      "class Shape {\n  void m(char c);\n  void n();\n};\n",  // another m
+      "class Shape {\n  void m(int b);\n  Shape();\n  ~Shape();\n};\n",
+  }));
+  auto record = [&](int module, const char* name) { return linked.record(module, name); };
   FunctionRecord* m0 = record(0, "m");
   FunctionRecord* m1 = record(1, "m");
   FunctionRecord* m2 = record(2, "m");
@@ -153,37 +164,20 @@ TEST(FunctionMatchingTest, NearestEarlierAndLaterMatch) {
   EXPECT_EQ(record(1, "n"), record(0, "n")->next);
   EXPECT_EQ(record(2, "Shape"), record(0, "Shape")->next);
   EXPECT_EQ(nullptr, record(2, "~Shape")->previous);
-  EXPECT_EQ(modules[1], m1->module);
+  EXPECT_EQ(linked.modules[1], m1->module);
 }
 
 // A const member and a plain one, or a pointer parameter and a value one,
 // are different functions; a reference parameter of another name is the
 // same.
 TEST(FunctionMatchingTest, ConstAndParameterModifiersTellFunctionsApart) {
-  Product product;
-  ComposedClass shape(String("Shape"));
-  Parser parser;
-  const char* texts[] = {
+  LinkedShape linked;
+  ASSERT_NO_FATAL_FAILURE(linked.link({
       "class Shape {\n  int g() const;\n  void p(int* a);\n  void q(int& a);\n};\n",
       "class Shape {\n  int g();\n  void p(int a);\n  void q(int& b);\n};\n",
       "class Shape {\n  int g() const;\n  void p(int* b);\n};\n",
-  };
-  std::vector<ParsedText> parsed;
-  std::vector<Module*> modules;
-  for (const char* text : texts) {
-    parsed.push_back(parseText(parser, "Shape.h", text));
-    ASSERT_TRUE(parsed.back().model);
-    Module* m = product.module(shape, product.feature("F"));
-    m->mainClass = parsed.back().model->findClass("Shape");
-    modules.push_back(m);
-  }
-  linkFunctions(shape);
-  auto record = [&](int module, const char* name) -> FunctionRecord* {
-    for (FunctionRecord* r : modules[module]->mainClass->functions)
-      if (std::string(r->name->text) == name) return r;
-    ADD_FAILURE() << name;
-    return nullptr;
-  };
+  }));
+  auto record = [&](int module, const char* name) { return linked.record(module, name); };
   EXPECT_EQ(record(2, "g"), record(0, "g")->next);
   EXPECT_EQ(nullptr, record(1, "g")->previous);
   EXPECT_EQ(nullptr, record(1, "g")->next);
