@@ -33,7 +33,7 @@ namespace {
 // The classes of one group of parseInGroups, for each thread of the pool:
 // enough to keep the threads busy between the group's steps, few enough
 // that their tokens are a small part of those of a big product line.
-constexpr int32_t kClassesPerGroupAndThread = 8;
+constexpr int32_t kClassesPerGroupAndThread = 4;
 
 // The classes that pass `wanted`, in map order, for work on the thread
 // pool; none when one thread runs, for a product with dynamic features,
@@ -131,14 +131,18 @@ bool CompilerRun::parseInGroups(const Array<ComposedClass*>& toParse) {
   // order: the linking of a class reads nothing a later class's parsing
   // sets, and composing and writing it ahead print only into its records
   // and write nothing yet; a parse error still stops the run before any
-  // file is written.
-  ThreadPool& pool = ThreadPool::shared();
-  const int32_t groupSize = kClassesPerGroupAndThread * pool.threadCount();
-  bool ok = true;
-  for (int32_t from = 0; ok && from < toParse.Count(); from += groupSize) {
+  // file is written. The files of the next group are parsed ahead in the
+  // loop that composes and writes this one.
+  const int32_t groupSize = kClassesPerGroupAndThread * ThreadPool::shared().threadCount();
+  auto groupAt = [&](int32_t from) {
     Array<ComposedClass*> group;
     for (int32_t i = from; i < toParse.Count() && i < from + groupSize; ++i) group.Append(toParse[i]);
-    parseAhead(*frontEnd_, group);
+    return group;
+  };
+  Array<ComposedClass*> group = groupAt(0);
+  parseAhead(*frontEnd_, group);
+  bool ok = true;
+  for (int32_t from = 0; ok && from < toParse.Count(); from += groupSize) {
     Array<ComposedClass*> parsed;
     for (ComposedClass* c : group) {
       if (c->marks.marked) continue;
@@ -148,17 +152,21 @@ bool CompilerRun::parseInGroups(const Array<ComposedClass*>& toParse) {
       }
       parsed.Append(c);
     }
-    pool.parallelFor(parsed.Count(), 1, [&](int32_t i, int32_t) { generation_.linkOwnFunctions(*parsed[i]); });
+    ThreadPool::shared().parallelFor(parsed.Count(), 1,
+                                     [&](int32_t i, int32_t) { generation_.linkOwnFunctions(*parsed[i]); });
     for (ComposedClass* c : parsed) {
       generation_.linkUses(*c);
       c->marks.marked = true;
     }
-    if (ok) composeAndWriteAhead(parsed);
+    if (!ok) break;
+    group = groupAt(from + groupSize);
+    ParseAheadWork next(*frontEnd_, group);
+    composeAndWriteAhead(parsed, next);
   }
   return ok && markLayeredClasses();
 }
 
-void CompilerRun::composeAndWriteAhead(const Array<ComposedClass*>& parsed) {
+void CompilerRun::composeAndWriteAhead(const Array<ComposedClass*>& parsed, ParseAheadWork& next) {
   // The classes composeClasses would compose ahead.
   Array<ComposedClass*> classes;
   for (ComposedClass* c : parsed)
@@ -169,8 +177,15 @@ void CompilerRun::composeAndWriteAhead(const Array<ComposedClass*>& parsed) {
   // Each class written right after its composition, on the same thread;
   // one whose composition reported something is written in its turn.
   // (The classes of this group count as not composed yet while they are
-  // written: a class that includes one of them waits for its turn.)
-  ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
+  // written: a class that includes one of them waits for its turn.) The
+  // modules of the next group, which nothing here reads, are parsed
+  // after them in the same loop.
+  int32_t count = classes.Count();
+  ThreadPool::shared().parallelFor(count + next.count(), 1, [&](int32_t i, int32_t thread) {
+    if (i >= count) {
+      next.run(i - count, thread);
+      return;
+    }
     AheadClass& a = ahead_[first + static_cast<size_t>(i)];
     {
       ConsoleRecorder recorder(a.composed);

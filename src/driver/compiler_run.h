@@ -21,6 +21,7 @@ namespace vexa {
 
 class ClassGeneration;
 class OutputJournal;
+class ParseAheadWork;
 class Project;
 struct ComposedClass;
 struct FrontEnd;
@@ -112,8 +113,9 @@ private:
   bool parsesInGroups(const Array<ComposedClass*>& toParse);
   bool parseInGroups(const Array<ComposedClass*>& toParse);
   // One group's classes, parsed and linked: composed on the thread pool,
-  // then written ahead, each keeping what it printed.
-  void composeAndWriteAhead(const Array<ComposedClass*>& parsed);
+  // then written ahead, each keeping what it printed; the modules of
+  // `next` parsed ahead in the same loop.
+  void composeAndWriteAhead(const Array<ComposedClass*>& parsed, ParseAheadWork& next);
 
   // A class composed (and maybe written) ahead by parseInGroups: what its
   // composition and its writing printed, shown in their turn.
