@@ -33,7 +33,7 @@ namespace {
 // The classes of one group of parseInGroups, for each thread of the pool:
 // enough to keep the threads busy between the group's steps, few enough
 // that their tokens are a small part of those of a big product line.
-constexpr int32_t kClassesPerGroupAndThread = 4;
+constexpr int32_t kClassesPerGroupAndThread = 3;
 
 // The classes that pass `wanted`, in map order, for work on the thread
 // pool; none when one thread runs, for a product with dynamic features,
