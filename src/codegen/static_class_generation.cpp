@@ -651,6 +651,22 @@ bool StaticClassGeneration::writeAhead(ComposedClass& c) {
   return true;
 }
 
+void StaticClassGeneration::forgetWrittenAhead() {
+  {
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    for (auto& entry : writtenAhead_) {
+      if (!entry.value) continue;
+      for (ClassFileLayout* layout : entry.value->layouts)
+        for (GeneratedFile* file : layout->files) file->discardHeld();
+      delete entry.value;
+    }
+    writtenAhead_.Clear();
+  }
+  writeAheadPlanned_ = false;
+  plannedPaths_.Clear();
+  compositions_.forEach([](ClassComposition& composition) { composition.composingPending = false; });
+}
+
 StaticClassGeneration::ClassWrite* StaticClassGeneration::takeWrittenAhead(ComposedClass& c) {
   std::lock_guard<std::mutex> guard(aheadLock_);
   ClassWrite** found = writtenAhead_.Find(&c);

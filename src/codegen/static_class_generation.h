@@ -55,6 +55,7 @@ public:
   bool planWriteAhead(Project& project, const Array<ComposedClass*>& toCompose) override;
   void composedAhead(ComposedClass& composedClass) override;
   bool writeAhead(ComposedClass& composedClass) override;
+  void forgetWrittenAhead() override;
   void formClassFiles(ComposedClass& composedClass) override;
   void decideProductLine(ComposedClass& composedClass) override;
   void buildProductLineMembers(ComposedClass& composedClass) override;

@@ -163,6 +163,7 @@ bool CompilerRun::parseInGroups(const Array<ComposedClass*>& toParse) {
     ParseAheadWork next(*frontEnd_, group);
     composeAndWriteAhead(parsed, next);
   }
+  if (!ok) generation_.forgetWrittenAhead();  // nothing of this run is written
   return ok && markLayeredClasses();
 }
 

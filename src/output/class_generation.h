@@ -109,6 +109,9 @@ public:
   virtual bool planWriteAhead(Project&, const Array<ComposedClass*>&) { return false; }
   virtual void composedAhead(ComposedClass&) {}
   virtual bool writeAhead(ComposedClass&) { return false; }
+  // After a run that failed before it wrote the classes written ahead:
+  // their held texts are forgotten, never written.
+  virtual void forgetWrittenAhead() {}
 
   // Groups the class's modules into class files by binding unit.
   virtual void formClassFiles(ComposedClass& composedClass) = 0;
