@@ -662,6 +662,9 @@ void StaticClassGeneration::forgetWrittenAhead() {
     }
     writtenAhead_.Clear();
   }
+  // The files writing ahead named, none of them written now, are
+  // forgotten as a finished run forgets its files.
+  GeneratedFile::closeAll();
   writeAheadPlanned_ = false;
   plannedPaths_.Clear();
   compositions_.forEach([](ClassComposition& composition) { composition.composingPending = false; });
