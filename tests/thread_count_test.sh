@@ -110,6 +110,29 @@ for t in 2 15; do
     { echo "FAIL: bad: both channels in one file differ with $t threads"; diff "$root/bad-mixed.1.out" "$root/bad-mixed.$t.out" | head; fail=1; }
 done
 
+# A product big enough to be parsed, composed and written group by group
+# at two threads (60 classes), whose class parsed 53rd fails to parse:
+# the classes of the groups before it are composed and printed by then,
+# but no file of theirs is written, and the messages are those of one
+# thread.
+mkdir -p "$root/late/A" "$root/late/B"
+for i in $(seq -w 0 59); do
+  printf 'class L%s {\npublic:\n  int f() { return 1; }\n};\n' "$i" > "$root/late/A/L$i.h"
+  printf 'refines class L%s {\npublic:\n  int f() { return super::f() + 1; }\n};\n' "$i" > "$root/late/B/L$i.h"
+done
+printf 'class L44 {\n  int f() { return 1; }\n}\nint z;\n' > "$root/late/A/L44.h"
+printf 'A\nB\n' > "$root/late/late.equation"
+for t in $counts; do
+  rm -rf "$root/out"
+  (cd "$root/late" && run late "$t" -gpp "-o=$root/out" late.equation)
+  mv "$root/out" "$root/late.$t.tree"
+done
+check "late: fails" "exit 1" "$(tail -1 "$root/late.2.out")"
+check "late: the failing class is parsed 53rd" "53 A/L44" \
+  "$(grep '^A/' "$root/late.2.out" | awk '{ print NR, $1 }' | tail -1)"
+check "late: nothing but the log written" "vexa.log.xml" "$(cd "$root/late.2.tree" && find . -type f | sed 's|^./||')"
+same late
+
 # Reports made while classes are composed (a super call with nothing to
 # call, a class named unlike its module, a first module that refines) come
 # in the order of one thread, on the console and in the log.

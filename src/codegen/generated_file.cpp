@@ -122,6 +122,17 @@ void GeneratedFile::releaseText() {
   newContents = String();
 }
 
+void GeneratedFile::discardHeld() {
+  if (writing_ || !writePending_) return;
+  holdWrite_ = false;
+  writePending_ = false;
+  opened = false;
+  changedKnown = false;
+  lastPrinted = nullptr;
+  previousContents = String();
+  newContents = String();
+}
+
 void GeneratedFile::writeToStore() {
   errno = 0;
   if (store().write(path, folder, newContents)) return;

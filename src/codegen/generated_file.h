@@ -65,6 +65,10 @@ public:
   // Lets go of the new contents once they are written: the answer of
   // changed is kept. (A later write starts a new text anyway.)
   void releaseText();
+  // Forgets a text that a held close finished and that will never be
+  // written (its run failed before it was written): the file is as if it
+  // had not been opened in this run.
+  void discardHeld();
   // Gives the file back the modification time it had before the run (not
   // a file that failed to be written); a failure is reported.
   void restoreTime();

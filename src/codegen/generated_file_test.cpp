@@ -56,6 +56,27 @@ TEST_F(GeneratedFileTest, FirstWriteCreatesFoldersAndKeepsOldContents) {
   EXPECT_EQ(0666u & ~0022u, status.st_mode & 0777u & ~0022u);
 }
 
+TEST_F(GeneratedFileTest, HeldTextIsWrittenByCommitAndADiscardedOneNever) {
+  useDisk();
+  String kept = path("Kept.h");
+  String dropped = path("Dropped.h");
+  for (const String& target : {kept, dropped}) {
+    GeneratedFile* file = GeneratedFile::get(target.Text(), writer);
+    file->holdWrite();
+    file->write("text\n");
+    file->close();
+  }
+  EXPECT_FALSE(fileExists(kept.Text()));
+  GeneratedFile::get(kept.Text(), writer)->commit();
+  EXPECT_EQ("text\n", fileText(kept));
+  GeneratedFile* discarded = GeneratedFile::get(dropped.Text(), writer);
+  discarded->discardHeld();
+  EXPECT_FALSE(discarded->opened);
+  EXPECT_FALSE(discarded->changed());
+  GeneratedFile::closeAll();  // commits whatever is still held
+  EXPECT_FALSE(fileExists(dropped.Text()));
+}
+
 TEST_F(GeneratedFileTest, UnchangedFileKeepsItsTimeAfterRestore) {
   useDisk();
   String target = path("Same.h");

@@ -394,6 +394,7 @@ struct StaticClassGeneration::ClassWrite {
 StaticClassGeneration::~StaticClassGeneration() {
   for (auto& entry : outputs_) delete entry.value;
   for (auto& entry : classWrites_) delete entry.value;
+  for (auto& entry : writtenAhead_) delete entry.value;
 }
 
 void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
@@ -409,6 +410,12 @@ void StaticClassGeneration::layOutClassFiles(const Array<ComposedClass*>& classe
     Project* project = projectOf(*c);
     ClassWrite*& slot = classWrites_.Slot(c);
     delete slot;
+    // Laid out and printed already; its tokens are gone.
+    if (ClassWrite* ahead = takeWrittenAhead(*c)) {
+      slot = ahead;
+      writes.Append(nullptr);
+      continue;
+    }
     slot = project && !c->record.outputFolder.IsEmpty() ? new ClassWrite(*project) : nullptr;
     writes.Append(slot);
   }
@@ -431,6 +438,11 @@ void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   Project* project = projectOf(c);
   if (!project || c.record.outputFolder.IsEmpty()) return;
+  if (ClassWrite* ahead = takeWrittenAhead(c)) {
+    ClassWrite*& slot = classWrites_.Slot(&c);
+    delete slot;
+    slot = ahead;
+  }
   ClassWrite** laidOut = classWrites_.Find(&c);
   ClassWrite* write = laidOut && *laidOut && (*laidOut)->laidOut ? *laidOut : nullptr;
   if (!write) {
@@ -468,7 +480,9 @@ void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
   }
   for (GeneratedFile* file : files) {
     bool& claimed = filesClaimed_.Slot(file);
-    if (claimed || file->opened) apart = false;
+    // (A class written ahead opened its own files, which no other class
+    // writes.)
+    if (claimed || (file->opened && !write->printed)) apart = false;
     claimed = true;
   }
   if (apart)
@@ -479,7 +493,7 @@ void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
 bool StaticClassGeneration::printClassFiles(ComposedClass& c) {
   ClassWrite** found = classWrites_.Find(&c);
   if (!found || !*found || !(*found)->apart) return false;
-  printLayouts(compositions_.of(c), **found);
+  if (!(*found)->printed) printLayouts(compositions_.of(c), **found);
   return true;
 }
 
@@ -534,6 +548,135 @@ void StaticClassGeneration::commitClassFiles(ComposedClass& c) {
       file->commit();
       file->releaseText();
     }
+}
+
+bool StaticClassGeneration::planWriteAhead(Project& project, const Array<ComposedClass*>& toCompose) {
+  writeAheadPlanned_ = false;
+  plannedPaths_.Clear();
+  if (project.dynamic) return false;
+  // One binding unit: no class is split over units, whatever modules
+  // mixin applications join to a class while it is parsed.
+  const Feature* first = nullptr;
+  for (const Feature* feature : project) {
+    if (!first) first = feature;
+    else if (feature->bindingUnitName() != first->bindingUnitName()) return false;
+  }
+  for (auto& entry : project.classes) {
+    ClassComposition& composition = compositions_.of(*entry.value);
+    if (composition.classFiles.Count() != 1 || composition.hasDynamicPart) return false;
+  }
+  for (auto& entry : project.classes) {
+    ComposedClass& c = *entry.value;
+    if (c.record.outputFolder.IsEmpty()) continue;
+    ClassComposition& composition = compositions_.of(c);
+    for (const ClassFile* file : composition.classFiles) {
+      int32_t kind = languageKindOf(file->firstModule());
+      String extension = moduleHeaderExtension(*file);
+      String folder = classFileFolder(composition, *file);
+      String base = classFileBaseName(composition, *file);
+      ++plannedPaths_.Slot(headerPathOf(folder, base, headerExtension(kind, extension)));
+      ++plannedPaths_.Slot(sourcePathOf(folder, base, kind, extension));
+    }
+  }
+  for (ComposedClass* c : toCompose) compositions_.of(*c).composingPending = true;
+  writeAheadPlanned_ = true;
+  return true;
+}
+
+void StaticClassGeneration::composedAhead(ComposedClass& c) { compositions_.of(c).composingPending = false; }
+
+bool StaticClassGeneration::mayWriteAhead(const Project& project, ClassComposition& composition) {
+  if (composition.classFiles.Count() != 1 || composition.hasDynamicPart || composition.usesProductLine ||
+      !composition.productLineMembers.IsEmpty())
+    return false;
+  const ComposedClass& own = *composition.composedClass;
+  const ClassFile& file = *composition.classFiles[0];
+  // The headers of the classes its bodies use are included or not by
+  // what the classes written before it include (includeBodyUses): such a
+  // class waits for its turn.
+  for (const String& name : file.bodyUses) {
+    ComposedClass* used = findComposedClass(project, name);
+    if (used && used != &own) return false;
+  }
+  // An include of a class is written as the class is written or not,
+  // which its composition decides.
+  auto settled = [&](const Array<String>& names) {
+    for (const String& name : names) {
+      ComposedClass* const* found = project.classes.Find(name.Text());
+      if (found && *found && *found != &own && compositions_.of(**found).composingPending) return false;
+    }
+    return true;
+  };
+  return settled(file.headerIncludes) && settled(file.sourceIncludes) && settled(file.forwardDeclarations);
+}
+
+bool StaticClassGeneration::writeAhead(ComposedClass& c) {
+  if (!writeAheadPlanned_ || c.marks.notWritten || c.record.outputFolder.IsEmpty()) return false;
+  Project* project = projectOf(c);
+  if (!project) return false;
+  ClassComposition& composition = compositions_.of(c);
+  if (!mayWriteAhead(*project, composition)) return false;
+  auto* write = new ClassWrite(*project);
+  layOut(composition, *write);
+  Array<GeneratedFile*> files;
+  auto own = [&](const String& path) {
+    const int32_t* count = plannedPaths_.Find(path);
+    if (!count || *count != 1) return false;
+    GeneratedFile* file = GeneratedFile::get(path.Text(), options_);
+    if (file->opened) return false;
+    files.Append(file);
+    return true;
+  };
+  for (int32_t i = 0; i < write->layouts.Count(); ++i) {
+    const ClassFileLayout& layout = *write->layouts[i];
+    if (!own(layout.headerPath) || (write->sourceNeeded[i] && !own(layout.sourcePath))) {
+      delete write;
+      return false;
+    }
+  }
+  for (GeneratedFile* file : files) file->holdWrite();
+  write->apart = true;
+  printLayouts(composition, *write);
+  // Nothing later in the run reads the class's tokens: its files are
+  // printed, its models and records stay.
+  for (const Module* m : c.modules) {
+    if (!m->sources) continue;
+    for (SourceFileRecord* record : {m->sources->header(), m->sources->source()})
+      if (record && record->unit()) record->unit()->tokens.clear();
+  }
+  std::lock_guard<std::mutex> guard(aheadLock_);
+  ClassWrite*& slot = writtenAhead_.Slot(&c);
+  delete slot;
+  slot = write;
+  return true;
+}
+
+void StaticClassGeneration::forgetWrittenAhead() {
+  {
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    for (auto& entry : writtenAhead_) {
+      if (!entry.value) continue;
+      for (ClassFileLayout* layout : entry.value->layouts)
+        for (GeneratedFile* file : layout->files) file->discardHeld();
+      delete entry.value;
+    }
+    writtenAhead_.Clear();
+  }
+  // The files writing ahead named, none of them written now, are
+  // forgotten as a finished run forgets its files.
+  GeneratedFile::closeAll();
+  writeAheadPlanned_ = false;
+  plannedPaths_.Clear();
+  compositions_.forEach([](ClassComposition& composition) { composition.composingPending = false; });
+}
+
+StaticClassGeneration::ClassWrite* StaticClassGeneration::takeWrittenAhead(ComposedClass& c) {
+  std::lock_guard<std::mutex> guard(aheadLock_);
+  ClassWrite** found = writtenAhead_.Find(&c);
+  if (!found || !*found) return nullptr;
+  ClassWrite* write = *found;
+  *found = nullptr;
+  return write;
 }
 
 bool StaticClassGeneration::headerReaches(const Project& project, ComposedClass& from, const ComposedClass& to,
@@ -685,6 +828,14 @@ void StaticClassGeneration::closeGeneratedFiles() {
   knownNameUses_.Clear();  // in the records of the classes written now
   for (auto& entry : classWrites_) delete entry.value;
   classWrites_.Clear();
+  {
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    for (auto& entry : writtenAhead_) delete entry.value;
+    writtenAhead_.Clear();
+  }
+  writeAheadPlanned_ = false;
+  plannedPaths_.Clear();
+  compositions_.forEach([](ClassComposition& composition) { composition.composingPending = false; });
   filesClaimed_.Clear();  // in the records of the classes written now
   for (auto& entry : outputs_) delete entry.value;
   outputs_.Clear();

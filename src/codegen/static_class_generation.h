@@ -7,6 +7,8 @@
 // interface of a split class.
 #pragma once
 
+#include <mutex>
+
 #include "codegen/class_composition.h"
 #include "codegen/class_file_layout.h"
 #include "output/class_generation.h"
@@ -50,6 +52,10 @@ public:
   void endClassFiles(ComposedClass& composedClass) override;
   void plannedFiles(ComposedClass& composedClass, Array<String>& paths) override;
   void commitClassFiles(ComposedClass& composedClass) override;
+  bool planWriteAhead(Project& project, const Array<ComposedClass*>& toCompose) override;
+  void composedAhead(ComposedClass& composedClass) override;
+  bool writeAhead(ComposedClass& composedClass) override;
+  void forgetWrittenAhead() override;
   void formClassFiles(ComposedClass& composedClass) override;
   void decideProductLine(ComposedClass& composedClass) override;
   void buildProductLineMembers(ComposedClass& composedClass) override;
@@ -71,6 +77,12 @@ public:
 private:
   struct ClassWrite;
   void printLayouts(ClassComposition& composition, ClassWrite& write);
+  // Whether the composed class's texts, made now, are those its turn
+  // would make: nothing its writing reads is changed later in the run.
+  bool mayWriteAhead(const Project& project, ClassComposition& composition);
+  // The writing of a class written ahead, taken out of writtenAhead_;
+  // null for another class.
+  ClassWrite* takeWrittenAhead(ComposedClass& composedClass);
   // The layouts of the class files, but for their include sets, which
   // beginClassFiles completes.
   void layOut(ClassComposition& composition, ClassWrite& write);
@@ -113,6 +125,14 @@ private:
   // claimed in this run.
   AddressMap<ClassWrite*> classWrites_;
   AddressMap<bool> filesClaimed_;
+  // Writing ahead (planWriteAhead): whether the run does it, how many
+  // classes each planned header and source path belongs to (a class is
+  // written ahead only into files no other class may write), and the
+  // classes written ahead and not begun yet, filled on the pool's threads.
+  bool writeAheadPlanned_ = false;
+  HashMap<int32_t> plannedPaths_;
+  std::mutex aheadLock_;
+  AddressMap<ClassWrite*> writtenAhead_;  // guarded by aheadLock_
 };
 
 // The folder a class file is written to, with a final "/".

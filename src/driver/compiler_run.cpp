@@ -30,6 +30,11 @@ namespace vexa {
 
 namespace {
 
+// The classes of one group of parseInGroups, for each thread of the pool:
+// enough to keep the threads busy between the group's steps, few enough
+// that their tokens are a small part of those of a big product line.
+constexpr int32_t kClassesPerGroupAndThread = 3;
+
 // The classes that pass `wanted`, in map order, for work on the thread
 // pool; none when one thread runs, for a product with dynamic features,
 // when the generation cannot do the work apart, or when a class is split
@@ -77,7 +82,10 @@ bool CompilerRun::parseAll() {
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
   forgetModuleTimes(project_);
   status("parsing..\n");
+  ahead_.clear();
+  aheadIndex_.Clear();
   Array<ComposedClass*> toParse = classesToParse();
+  if (parsesInGroups(toParse)) return parseInGroups(toParse);
   if (frontEnd_) parseAhead(*frontEnd_, withLayeredClasses(toParse));
   // The decision was taken for every class above: parsing one class
   // changes no other's.
@@ -107,6 +115,93 @@ bool CompilerRun::parseAll() {
     c->marks.marked = true;
   }
   return ok && markLayeredClasses();
+}
+
+bool CompilerRun::parsesInGroups(const Array<ComposedClass*>& toParse) {
+  // A few groups at least; else the classes are parsed all at once.
+  constexpr int32_t kFewGroups = 2;
+  int32_t threads = ThreadPool::shared().threadCount();
+  return frontEnd_ && linksApart(toParse) && generation_.composesClassesApart() &&
+         generation_.writesClassesApart() && toParse.Count() >= kFewGroups * kClassesPerGroupAndThread * threads &&
+         generation_.planWriteAhead(project_, toParse);
+}
+
+bool CompilerRun::parseInGroups(const Array<ComposedClass*>& toParse) {
+  // As the parsing of all classes at once below, group by group in map
+  // order: the linking of a class reads nothing a later class's parsing
+  // sets, and composing and writing it ahead print only into its records
+  // and write nothing yet; a parse error still stops the run before any
+  // file is written. The files of the next group are parsed ahead in the
+  // loop that composes and writes this one.
+  const int32_t groupSize = kClassesPerGroupAndThread * ThreadPool::shared().threadCount();
+  auto groupAt = [&](int32_t from) {
+    Array<ComposedClass*> group;
+    for (int32_t i = from; i < toParse.Count() && i < from + groupSize; ++i) group.Append(toParse[i]);
+    return group;
+  };
+  Array<ComposedClass*> group = groupAt(0);
+  parseAhead(*frontEnd_, group);
+  bool ok = true;
+  for (int32_t from = 0; ok && from < toParse.Count(); from += groupSize) {
+    Array<ComposedClass*> parsed;
+    for (ComposedClass* c : group) {
+      if (c->marks.marked) continue;
+      if (!parseModules(*c)) {
+        ok = false;
+        break;
+      }
+      parsed.Append(c);
+    }
+    ThreadPool::shared().parallelFor(parsed.Count(), 1,
+                                     [&](int32_t i, int32_t) { generation_.linkOwnFunctions(*parsed[i]); });
+    for (ComposedClass* c : parsed) {
+      generation_.linkUses(*c);
+      c->marks.marked = true;
+    }
+    if (!ok) break;
+    group = groupAt(from + groupSize);
+    ParseAheadWork next(*frontEnd_, group);
+    composeAndWriteAhead(parsed, next);
+  }
+  if (!ok) generation_.forgetWrittenAhead();  // nothing of this run is written
+  return ok && markLayeredClasses();
+}
+
+void CompilerRun::composeAndWriteAhead(const Array<ComposedClass*>& parsed, ParseAheadWork& next) {
+  // The classes composeClasses would compose ahead.
+  Array<ComposedClass*> classes;
+  for (ComposedClass* c : parsed)
+    if (!generation_.firstModuleIsRefinement(*c)) classes.Append(c);
+  size_t first = ahead_.size();
+  ahead_.resize(first + static_cast<size_t>(classes.Count()));
+  for (int32_t i = 0; i < classes.Count(); ++i) aheadIndex_.Slot(classes[i]) = static_cast<int32_t>(first) + i + 1;
+  // Each class written right after its composition, on the same thread;
+  // one whose composition reported something is written in its turn.
+  // (The classes of this group count as not composed yet while they are
+  // written: a class that includes one of them waits for its turn.) The
+  // modules of the next group, which nothing here reads, are parsed
+  // after them in the same loop.
+  int32_t count = classes.Count();
+  ThreadPool::shared().parallelFor(count + next.count(), 1, [&](int32_t i, int32_t thread) {
+    if (i >= count) {
+      next.run(i - count, thread);
+      return;
+    }
+    AheadClass& a = ahead_[first + static_cast<size_t>(i)];
+    {
+      ConsoleRecorder recorder(a.composed);
+      generation_.composeModules(*classes[i]);
+    }
+    if (!a.composed.isEmpty()) return;
+    ConsoleRecorder recorder(a.written);
+    a.writtenAhead = generation_.writeAhead(*classes[i]);
+  });
+  for (ComposedClass* c : classes) generation_.composedAhead(*c);
+}
+
+const CompilerRun::AheadClass* CompilerRun::aheadOf(ComposedClass& c) {
+  const int32_t* index = aheadIndex_.Find(&c);
+  return index && *index > 0 ? &ahead_[static_cast<size_t>(*index - 1)] : nullptr;
 }
 
 bool CompilerRun::linksApart(const Array<ComposedClass*>& toParse) {
@@ -174,6 +269,7 @@ void CompilerRun::composeClasses() {
   Array<ComposedClass*> ahead = classesToComposeAhead();
   std::vector<ConsoleRecord> printed(static_cast<size_t>(ahead.Count()));
   ThreadPool::shared().parallelFor(ahead.Count(), 1, [&](int32_t i, int32_t) {
+    if (aheadOf(*ahead[i])) return;  // composed while the classes were parsed
     ConsoleRecorder recorder(printed[static_cast<size_t>(i)]);
     generation_.composeModules(*ahead[i]);
   });
@@ -183,6 +279,13 @@ void CompilerRun::composeClasses() {
   int32_t next = 0;
   for (auto& entry : project_.classes) {
     ComposedClass& c = *entry.value;
+    if (const AheadClass* a = aheadOf(c)) {
+      if (next < ahead.Count() && ahead[next] == &c) ++next;
+      int32_t errorsBefore = LogWriter::errorCount();
+      a->composed.replay();
+      noteComposed(project_, c, errorsBefore);
+      continue;
+    }
     if (next < ahead.Count() && ahead[next] == &c) {
       int32_t errorsBefore = LogWriter::errorCount();
       printed[static_cast<size_t>(next++)].replay();
@@ -196,7 +299,21 @@ void CompilerRun::composeClasses() {
 void CompilerRun::writeComposedClasses() {
   Array<ComposedClass*> classes = classesToWriteApart();
   if (classes.IsEmpty()) {
-    for (auto& entry : project_.classes) writeComposedClass(project_, *entry.value, generation_);
+    for (auto& entry : project_.classes) {
+      ComposedClass& c = *entry.value;
+      const AheadClass* a = aheadOf(c);
+      if (!a || !a->writtenAhead) {
+        writeComposedClass(project_, c, generation_);
+        continue;
+      }
+      // As writeComposedClass, with what the writing ahead printed first.
+      if (!c.marks.composed || c.marks.notWritten) continue;
+      clearRecord(c);
+      int32_t errorsBefore = LogWriter::errorCount();
+      a->written.replay();
+      generation_.writeClassFiles(c);
+      noteWritten(project_, c, errorsBefore);
+    }
     return;
   }
   generation_.layOutClassFiles(classes);
@@ -222,6 +339,9 @@ void CompilerRun::writeComposedClasses() {
   for (int32_t i = 0; i < classes.Count(); ++i) {
     ComposedClass& c = *classes[i];
     int32_t errorsBefore = LogWriter::errorCount();
+    // A class written ahead printed its texts then, and reported there
+    // what it reports here before its files are written.
+    if (const AheadClass* a = aheadOf(c)) a->written.replay();
     printed[static_cast<size_t>(i)].replay();
     generation_.endClassFiles(c);
     noteWritten(project_, c, errorsBefore);

@@ -10,13 +10,18 @@
 // project without dynamic features are composed ahead likewise.
 #pragma once
 
+#include <vector>
+
 #include "core/array.h"
+#include "core/hash_map.h"
+#include "platform/console.h"
 #include "platform/file_time.h"
 
 namespace vexa {
 
 class ClassGeneration;
 class OutputJournal;
+class ParseAheadWork;
 class Project;
 struct ComposedClass;
 struct FrontEnd;
@@ -100,11 +105,33 @@ private:
   // Copies and appends every feature's non-source files, then counts and
   // closes the output files: "%d files appended (%d changed)".
   void copyAndAppendFiles();
+  // Whether parseAll takes the classes to parse in groups: each group is
+  // parsed, linked, composed and, where the generation can, written
+  // ahead before the next is parsed, so that only the tokens of a group
+  // are alive at once. On the thread pool, for a product the generation
+  // plans to write ahead (planWriteAhead).
+  bool parsesInGroups(const Array<ComposedClass*>& toParse);
+  bool parseInGroups(const Array<ComposedClass*>& toParse);
+  // One group's classes, parsed and linked: composed on the thread pool,
+  // then written ahead, each keeping what it printed; the modules of
+  // `next` parsed ahead in the same loop.
+  void composeAndWriteAhead(const Array<ComposedClass*>& parsed, ParseAheadWork& next);
+
+  // A class composed (and maybe written) ahead by parseInGroups: what its
+  // composition and its writing printed, shown in their turn.
+  struct AheadClass {
+    ConsoleRecord composed;
+    ConsoleRecord written;
+    bool writtenAhead = false;
+  };
+  const AheadClass* aheadOf(ComposedClass& c);
 
   Project& project_;
   ClassGeneration& generation_;
   const FrontEnd* frontEnd_ = nullptr;
   OutputJournal* journal_ = nullptr;
+  std::vector<AheadClass> ahead_;
+  AddressMap<int32_t> aheadIndex_;  // by class: its index in ahead_, plus 1
 };
 
 // The equation composition (options eq and eqonly): every feature's

@@ -55,6 +55,13 @@ bool usesName(const Token* first, const Array<DString>& names) {
 }  // namespace
 
 void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes) {
+  ParseAheadWork work(main, classes);
+  // Modules differ in size; single modules keep the threads evenly busy.
+  constexpr int32_t kChunk = 1;
+  ThreadPool::shared().parallelFor(work.count(), kChunk, [&](int32_t i, int32_t thread) { work.run(i, thread); });
+}
+
+ParseAheadWork::ParseAheadWork(const FrontEnd& main, const Array<ComposedClass*>& classes) {
   ThreadPool& pool = ThreadPool::shared();
   if (pool.threadCount() < 2 || !main.scanner || !main.parser) return;
   Array<ModuleSources*> work;
@@ -78,28 +85,27 @@ void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes) {
   for (ThreadFrontEnd* frontEnd : frontEnds) frontEnd->frontEnd.folders = main.folders;
   // The names the product knows (PlCreate): few, and equal texts are one
   // interned text, so tokens are compared with them by address.
-  Array<DString> knownNames;
   constexpr int32_t kFewNames = 8;
   if (project && project->knownNames.Count() <= kFewNames)
-    for (const auto& entry : project->knownNames) knownNames.Append(DString(entry.key.Text()));
-  // Modules differ in size; single modules keep the threads evenly busy.
-  constexpr int32_t kChunk = 1;
-  pool.parallelFor(work.Count(), kChunk, [&](int32_t i, int32_t thread) {
-    ModuleSources& sources = *work[i];
-    sources.parseAhead(frontEnds[static_cast<size_t>(thread)]->frontEnd);
-    // The module's lines of code, which the run counts when it takes the
-    // result, are counted here while the tokens are fresh in this thread's
-    // cache.
-    SourceFileRecord* header = sources.header();
-    if (header && header->unit() && header->model())
-      header->unit()->tokens.setCountedLines(countCodeLines(header->unit()->tokens.first()));
-    // Likewise whether its files use a name the product knows, which the
-    // run notes for each module it parses.
-    if (knownNames.IsEmpty()) return;
-    for (SourceFileRecord* file : {sources.header(), sources.source()})
-      if (file && file->unit() && !usesName(file->unit()->tokens.first(), knownNames))
-        file->unit()->tokens.setWithoutKnownNames();
-  });
+    for (const auto& entry : project->knownNames) knownNames_.Append(DString(entry.key.Text()));
+  work_ = work;
+}
+
+void ParseAheadWork::run(int32_t i, int32_t thread) {
+  ModuleSources& sources = *work_[i];
+  sources.parseAhead(threadFrontEnds()[static_cast<size_t>(thread)]->frontEnd);
+  // The module's lines of code, which the run counts when it takes the
+  // result, are counted here while the tokens are fresh in this thread's
+  // cache.
+  SourceFileRecord* header = sources.header();
+  if (header && header->unit() && header->model())
+    header->unit()->tokens.setCountedLines(countCodeLines(header->unit()->tokens.first()));
+  // Likewise whether its files use a name the product knows, which the
+  // run notes for each module it parses.
+  if (knownNames_.IsEmpty()) return;
+  for (SourceFileRecord* file : {sources.header(), sources.source()})
+    if (file && file->unit() && !usesName(file->unit()->tokens.first(), knownNames_))
+      file->unit()->tokens.setWithoutKnownNames();
 }
 
 }  // namespace vexa

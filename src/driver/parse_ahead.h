@@ -9,9 +9,11 @@
 #pragma once
 
 #include "core/array.h"
+#include "core/str_hash_table.h"
 
 namespace vexa {
 
+class ModuleSources;
 struct ComposedClass;
 struct FrontEnd;
 
@@ -20,5 +22,21 @@ struct FrontEnd;
 // SourceParser::another); does nothing on a pool of one thread or when
 // `main` has no scanner or parser that can be copied.
 void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes);
+
+// The same work, module by module, for a parallel loop of the caller's
+// that may do other work beside it: made on the thread that starts the
+// loop (like parseAhead, it has no modules to parse when parseAhead would
+// do nothing); run(i, thread) parses the i-th module on pool thread
+// `thread`, as parseAhead parses it.
+class ParseAheadWork {
+public:
+  ParseAheadWork(const FrontEnd& main, const Array<ComposedClass*>& classes);
+  int32_t count() const { return work_.Count(); }
+  void run(int32_t i, int32_t thread);
+
+private:
+  Array<ModuleSources*> work_;
+  Array<DString> knownNames_;
+};
 
 }  // namespace vexa

@@ -93,6 +93,25 @@ public:
   // of their texts; endClassFiles then writes nothing again.
   virtual void plannedFiles(ComposedClass&, Array<String>&) {}
   virtual void commitClassFiles(ComposedClass&) {}
+  // Writing ahead, for a run that parses, composes and prints its classes
+  // group by group, so that the tokens of a class are let go once its
+  // texts are made. planWriteAhead (on the run's thread, before the first
+  // group is parsed, with `toCompose` the classes the run will compose, in
+  // map order) says whether the run may do so, and notes those classes as
+  // not composed yet; composedAhead (on the run's thread) notes a class as
+  // composed. writeAhead (on any thread, right after composeModules printed
+  // nothing for the class) lays out and prints the class's files, held
+  // until endClassFiles or commitClassFiles, when nothing the run does
+  // later can change their texts, and then lets go of the tokens of its
+  // modules; false when it left the class to its turn. A class written
+  // ahead goes through beginClassFiles and endClassFiles as any other, but
+  // is not laid out or printed again.
+  virtual bool planWriteAhead(Project&, const Array<ComposedClass*>&) { return false; }
+  virtual void composedAhead(ComposedClass&) {}
+  virtual bool writeAhead(ComposedClass&) { return false; }
+  // After a run that failed before it wrote the classes written ahead:
+  // their held texts are forgotten, never written.
+  virtual void forgetWrittenAhead() {}
 
   // Groups the class's modules into class files by binding unit.
   virtual void formClassFiles(ComposedClass& composedClass) = 0;
