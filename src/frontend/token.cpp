@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "core/address_region.h"
 #include "core/check.h"
@@ -64,6 +65,20 @@ std::mutex& extrasLock() {
   return *lock;
 }
 
+// Free slots shared between threads, in batches of kBatch slots linked
+// through their first word, as on a thread's own free list.
+constexpr uint64_t kBatch = uint64_t(1) << 14;
+
+struct SharedFreeSlots {
+  std::mutex lock;
+  std::vector<void*> batches;  // the first slot of each batch
+};
+
+SharedFreeSlots& sharedFreeSlots() {
+  static auto* shared = new SharedFreeSlots();
+  return *shared;
+}
+
 }  // namespace
 
 constinit thread_local TokenStorage TokenStorage::instance_;
@@ -89,6 +104,48 @@ void TokenStorage::give(void* p) {
   head_ = slot;
   ++free_;
   VEXA_POISON(slot, sizeof(Token));
+  if (free_ >= 2 * kBatch) spill();
+}
+
+void TokenStorage::spill() {
+  // The first kBatch slots leave; the walk costs one step per slot given
+  // since the last spill.
+  FreeSlot* first = head_;
+  FreeSlot* last = head_;
+  for (uint64_t i = 1; i < kBatch; ++i) {
+    VEXA_UNPOISON(last, sizeof(FreeSlot));
+    FreeSlot* next = last->next;
+    VEXA_POISON(last, sizeof(FreeSlot));
+    last = next;
+  }
+  VEXA_UNPOISON(last, sizeof(FreeSlot));
+  head_ = last->next;
+  last->next = nullptr;
+  VEXA_POISON(last, sizeof(FreeSlot));
+  free_ -= kBatch;
+  SharedFreeSlots& shared = sharedFreeSlots();
+  std::lock_guard<std::mutex> guard(shared.lock);
+  shared.batches.push_back(first);
+}
+
+void* TokenStorage::takeElsewhere() {
+  SharedFreeSlots& shared = sharedFreeSlots();
+  {
+    std::lock_guard<std::mutex> guard(shared.lock);
+    if (!shared.batches.empty()) {
+      head_ = static_cast<FreeSlot*>(shared.batches.back());
+      shared.batches.pop_back();
+    }
+  }
+  if (head_) {
+    free_ += kBatch;
+    return takeFree();
+  }
+  refill();
+  void* p = carve_;
+  carve_ += sizeof(Token);
+  --carveLeft_;
+  return p;
 }
 
 void TokenStorage::refill() {

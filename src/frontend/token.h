@@ -140,9 +140,13 @@ TokenStorageStats tokenStorageStats();
 
 // The token storage, one per thread. Storage is carved from large blocks
 // of the one reserved range of token slots (TokenSlots) and never given
-// back; a destroyed token's storage waits on
-// the free list of the thread that destroys it for the next token made
-// there, which takes it before carving more. Taking storage is inline: the
+// back; a destroyed token's storage waits on the free list of the thread
+// that destroys it for the next token made there, which takes it before
+// carving more. A thread that frees far more than it makes (it releases
+// the tokens of classes others parsed) hands batches of its free list to
+// a list all threads share, and a thread out of free slots takes a batch
+// from there before it carves a new block: so memory freed anywhere is
+// used again wherever tokens are made next. Taking storage is inline: the
 // scanner does it for every token.
 class TokenStorage {
 public:
@@ -152,7 +156,7 @@ public:
 
   void* take() {
     if (head_) return takeFree();
-    if (carveLeft_ == 0) refill();
+    if (carveLeft_ == 0) return takeElsewhere();
     void* p = carve_;
     carve_ += sizeof(Token);
     --carveLeft_;
@@ -167,7 +171,11 @@ private:
   };
 
   void* takeFree();
+  // A slot from a shared batch, or else from a new block.
+  void* takeElsewhere();
   void refill();
+  // Hands the newest kBatch slots of the free list to the shared list.
+  void spill();
 
   FreeSlot* head_ = nullptr;
   char* carve_ = nullptr;  // the unused rest of the newest block

@@ -332,6 +332,30 @@ TEST(TokenTest, DestroyedTokensAreReused) {
   b->destroy();
 }
 
+// A thread that frees many tokens made elsewhere hands their storage on:
+// a fresh thread then makes tokens without carving storage of its own.
+TEST(TokenTest, StorageFreedOnOneThreadIsReusedOnAnother) {
+  constexpr int kTokens = 100000;
+  std::vector<Token*> made;
+  std::thread maker([&] {
+    for (int i = 0; i < kTokens; ++i) made.push_back(new Token(50, TokenKind::identifier, "m"));
+  });
+  maker.join();
+  std::thread freer([&] {
+    for (Token* t : made) t->destroy();
+  });
+  freer.join();
+  uint64_t carved = 1;
+  std::thread user([&] {
+    std::vector<Token*> again;
+    for (int i = 0; i < 1000; ++i) again.push_back(new Token(50, TokenKind::identifier, "u"));
+    carved = tokenStorageStats().blocksAllocated;
+    for (Token* t : again) t->destroy();
+  });
+  user.join();
+  EXPECT_EQ(carved, 0u);
+}
+
 TEST(TokenTest, InsertBeforeInTheSameList) {
   TokenList list;
   Token* b = new Token(50, TokenKind::identifier, "b");
