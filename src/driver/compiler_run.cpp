@@ -94,12 +94,16 @@ bool CompilerRun::parseAll() {
       if (!markForComposing(*c, generation_)) return false;
     return markLayeredClasses();
   }
+  Array<ComposedClass*> parsed;
+  return parseAndLink(toParse, parsed) && markLayeredClasses();
+}
+
+bool CompilerRun::parseAndLink(const Array<ComposedClass*>& classes, Array<ComposedClass*>& parsed) {
   // As markForComposing class by class, with the linking of each class's
   // own modules done apart on the pool: it reads and sets nothing that
   // the parsing of a later class or another class's linking touches.
-  Array<ComposedClass*> parsed;
   bool ok = true;
-  for (ComposedClass* c : toParse) {
+  for (ComposedClass* c : classes) {
     if (c->marks.marked) continue;
     if (!parseModules(*c)) {
       ok = false;
@@ -114,7 +118,7 @@ bool CompilerRun::parseAll() {
     generation_.linkUses(*c);
     c->marks.marked = true;
   }
-  return ok && markLayeredClasses();
+  return ok;
 }
 
 bool CompilerRun::parsesInGroups(const Array<ComposedClass*>& toParse) {
@@ -144,20 +148,7 @@ bool CompilerRun::parseInGroups(const Array<ComposedClass*>& toParse) {
   bool ok = true;
   for (int32_t from = 0; ok && from < toParse.Count(); from += groupSize) {
     Array<ComposedClass*> parsed;
-    for (ComposedClass* c : group) {
-      if (c->marks.marked) continue;
-      if (!parseModules(*c)) {
-        ok = false;
-        break;
-      }
-      parsed.Append(c);
-    }
-    ThreadPool::shared().parallelFor(parsed.Count(), 1,
-                                     [&](int32_t i, int32_t) { generation_.linkOwnFunctions(*parsed[i]); });
-    for (ComposedClass* c : parsed) {
-      generation_.linkUses(*c);
-      c->marks.marked = true;
-    }
+    ok = parseAndLink(group, parsed);
     if (!ok) break;
     group = groupAt(from + groupSize);
     ParseAheadWork next(*frontEnd_, group);

@@ -68,6 +68,11 @@ private:
   // Whether the classes to parse are linked apart on the thread pool after
   // all of them are parsed, rather than each right after its parsing.
   bool linksApart(const Array<ComposedClass*>& toParse);
+  // Parses the modules of the classes not marked yet, in order, up to the
+  // first that fails, then links each parsed class (its own functions on
+  // the pool, its uses of others in order) and marks it; the classes
+  // parsed in `parsed`. False when one failed.
+  bool parseAndLink(const Array<ComposedClass*>& classes, Array<ComposedClass*>& parsed);
   // Parses the class's modules in order; false at the first that fails.
   bool parseModules(ComposedClass& c);
   // The classes whose modules parseAll parses first, in map order: those
