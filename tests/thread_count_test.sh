@@ -24,6 +24,17 @@ run() {
   echo "exit $?" >> "$root/$name.$threads.out"
 }
 
+# compose_all NAME FOLDER EQUATION: composes the equation, from FOLDER, into
+# a new output folder at every thread count, kept as NAME.<threads>.tree.
+compose_all() {
+  local name="$1" folder="$2" equation="$3" t
+  for t in $counts; do
+    rm -rf "$root/out"
+    (cd "$folder" && run "$name" "$t" -gpp "-o=$root/out" "$equation")
+    mv "$root/out" "$root/$name.$t.tree"
+  done
+}
+
 # same NAME: every file of the runs of NAME equals the one of one thread.
 same() {
   local name="$1" t
@@ -75,11 +86,7 @@ done
 # Every equation of every example.
 for equation in "$tree"/examples/*/*.equation; do
   name="$(basename "$(dirname "$equation")")-$(basename "$equation" .equation)"
-  for t in $counts; do
-    rm -rf "$root/out"
-    (cd "$(dirname "$equation")" && run "$name" "$t" -gpp "-o=$root/out" "$equation")
-    mv "$root/out" "$root/$name.$t.tree"
-  done
+  compose_all "$name" "$(dirname "$equation")" "$equation"
   check "$name: composed" "exit 0" "$(tail -1 "$root/$name.1.out")"
   same "$name"
 done
@@ -122,11 +129,7 @@ for i in $(seq -w 0 59); do
 done
 printf 'class L44 {\n  int f() { return 1; }\n}\nint z;\n' > "$root/late/A/L44.h"
 printf 'A\nB\n' > "$root/late/late.equation"
-for t in $counts; do
-  rm -rf "$root/out"
-  (cd "$root/late" && run late "$t" -gpp "-o=$root/out" late.equation)
-  mv "$root/out" "$root/late.$t.tree"
-done
+compose_all late "$root/late" late.equation
 check "late: fails" "exit 1" "$(tail -1 "$root/late.2.out")"
 check "late: the failing class is parsed 53rd" "53 A/L44" \
   "$(grep '^A/' "$root/late.2.out" | awk '{ print NR, $1 }' | tail -1)"
@@ -152,11 +155,7 @@ printf 'class D2 {\npublic:\n  D1 part;\n};\n' > "$root/warn/A/D2.h"
 printf 'class D5 {\npublic:\n  D4 part;\n  D6* other;\n};\n' > "$root/warn/A/D5.h"
 printf 'refines class W {\n  int g() { return 1; }\n};\n' > "$root/warn/B/W.h"
 printf 'A\nB\n' > "$root/warn/warn.equation"
-for t in $counts; do
-  rm -rf "$root/out"
-  (cd "$root/warn" && run warn "$t" -gpp "-o=$root/out" warn.equation)
-  mv "$root/out" "$root/warn.$t.tree"
-done
+compose_all warn "$root/warn" warn.equation
 check "warn: fails" "exit 1" "$(tail -1 "$root/warn.1.out")"
 check "warn: reports" "12 1 1" "$(grep -c 'invalid call to super' "$root/warn.1.out") \
 $(grep -c "class-name 'Other' does not match" "$root/warn.1.out") $(grep -c 'first module in hierarchy is refinement' "$root/warn.1.out")"
