@@ -48,6 +48,19 @@ protected:
     logPath_ = dir_ + "/vexa.log.xml";
   }
   void TearDown() override { LogWriter::closeLog(); }
+
+  static bool haveXmlReader() { return std::system("python3 -c 'pass' >/dev/null 2>&1") == 0; }
+  // Runs a Python program with a real XML reader over the log, given the
+  // log's path and a file holding `expected` as its two arguments; the
+  // program's exit status (0: the reader got back what was expected).
+  int runXmlReader(const char* program, const std::string& expected) {
+    std::string expectedPath = dir_ + "/expected.txt";
+    std::ofstream(expectedPath, std::ios::binary) << expected;
+    std::string check = std::string("python3 -c 'import sys, xml.etree.ElementTree as E\n") + program + "' '" +
+                        logPath_ + "' '" + expectedPath + "'";
+    return std::system(check.c_str());
+  }
+
   TempFolder folder_{"vexa-log"};
   std::string dir_;
   std::string logPath_;
@@ -177,16 +190,12 @@ TEST_F(LogWriterTest, MarkupInTextAndFileIsEscaped) {
             "no match for operator&lt; in Map&lt;A, B&amp;&gt; \"x\" &gt; y</MSG>\n</log>\n");
 
   // A real XML reader opens the log and gives back the original texts.
-  if (std::system("python3 -c 'pass' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
-  std::string expectedPath = dir_ + "/expected.txt";
-  std::ofstream(expectedPath, std::ios::binary) << text << "\n" << file;
-  std::string check =
-      "python3 -c 'import sys, xml.etree.ElementTree as E\n"
-      "m = E.parse(sys.argv[1]).getroot().find(\"MSG\")\n"
-      "t, f = open(sys.argv[2]).read().split(\"\\n\")\n"
-      "sys.exit(0 if (m.text, m.get(\"file\"), m.get(\"line\")) == (t, f, \"2\") else 1)' '" +
-      logPath_ + "' '" + expectedPath + "'";
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  if (!haveXmlReader()) GTEST_SKIP() << "python3 not found";
+  EXPECT_EQ(runXmlReader("m = E.parse(sys.argv[1]).getroot().find(\"MSG\")\n"
+                         "t, f = open(sys.argv[2]).read().split(\"\\n\")\n"
+                         "sys.exit(0 if (m.text, m.get(\"file\"), m.get(\"line\")) == (t, f, \"2\") else 1)",
+                         std::string(text) + "\n" + file),
+            0);
 }
 
 
@@ -227,17 +236,13 @@ TEST_F(LogWriterTest, AnyBytesInTextAndFileKeepTheLogWellFormed) {
   expected += "</log>\n";
   EXPECT_EQ(readFile(logPath_), expected);
 
-  if (std::system("python3 -c 'pass' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
-  std::string expectedPath = dir_ + "/expected.txt";
-  std::ofstream(expectedPath, std::ios::binary) << readBack;
-  std::string check =
-      "python3 -c 'import sys, xml.etree.ElementTree as E\n"
-      "ms = E.parse(sys.argv[1]).getroot().findall(\"MSG\")\n"
-      "want = open(sys.argv[2], \"rb\").read().decode(\"utf-8\").split(\"\\0\")[:-1]\n"
-      "ok = [m.text for m in ms] == want and all(m.get(\"file\") == \"a\\tb\\\\xFF\\r\\n\\\\x01.h\" for m in ms)\n"
-      "sys.exit(0 if ok else 1)' '" +
-      logPath_ + "' '" + expectedPath + "'";
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  if (!haveXmlReader()) GTEST_SKIP() << "python3 not found";
+  EXPECT_EQ(runXmlReader("ms = E.parse(sys.argv[1]).getroot().findall(\"MSG\")\n"
+                         "want = open(sys.argv[2], \"rb\").read().decode(\"utf-8\").split(\"\\0\")[:-1]\n"
+                         "ok = [m.text for m in ms] == want and all(m.get(\"file\") == \"a\\tb\\\\xFF\\r\\n\\\\x01.h\" for m in ms)\n"
+                         "sys.exit(0 if ok else 1)",
+                         readBack),
+            0);
 }
 
 // The log is replaced at once when it is closed: until then the last
