@@ -182,7 +182,7 @@ bool readWholeFile(const char* path, String& contents) {
 
 bool writeWholeFile(const char* path, const char* data, uint32_t n) {
   String hostPath = withSlashes(path);
-  if (hostPath.IsEmpty()) return false;
+  if (hostPath.IsEmpty()) return invalid();
   if (!fileChangeAllowed("create", hostPath.Text())) return false;
   return writeAndClose(open(hostPath.Text(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), data, n,
                        hostPath.Text());

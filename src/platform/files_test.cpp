@@ -148,6 +148,38 @@ TEST_F(FilesTest, RemoveFile) {
   EXPECT_FALSE(removeFile(dir_.root().Text()));  // folders stay
 }
 
+// A missing path is refused before anything is opened, with errno telling
+// why: callers put the system's text for errno into their reports.
+TEST_F(FilesTest, EveryOperationRefusesAMissingPathWithEinval) {
+  String file = dir_.path("f");
+  ASSERT_TRUE(writeWholeFile(file.Text(), "x", 1));
+  String contents;
+  struct Case {
+    const char* name;
+    bool (*call)(const char* path, const char* other);
+  } const cases[] = {
+      {"readWholeFile", [](const char* p, const char*) { String s; return readWholeFile(p, s); }},
+      {"readRegularFile", [](const char* p, const char*) { String s; return readRegularFile(p, s); }},
+      {"writeWholeFile", [](const char* p, const char*) { return writeWholeFile(p, "x", 1); }},
+      {"replaceWholeFile", [](const char* p, const char*) { return replaceWholeFile(p, "x", 1); }},
+      {"appendToFile", [](const char* p, const char*) { return appendToFile(p, "x", 1); }},
+      {"copyFile from", [](const char* p, const char* other) { return copyFile(p, other); }},
+      {"copyFile to", [](const char* p, const char* other) { return copyFile(other, p); }},
+      {"removeFile", [](const char* p, const char*) { return removeFile(p); }},
+      {"setModificationTime", [](const char* p, const char*) { return setModificationTime(p, FileTime()); }},
+      {"setWriteTimeToNow", [](const char* p, const char*) { return setWriteTimeToNow(p); }},
+  };
+  for (const Case& c : cases) {
+    for (const char* path : {static_cast<const char*>(nullptr), ""}) {
+      errno = 0;
+      EXPECT_FALSE(c.call(path, file.Text())) << c.name;
+      EXPECT_EQ(errno, EINVAL) << c.name << (path ? " of \"\"" : " of null");
+    }
+  }
+  ASSERT_TRUE(readWholeFile(file.Text(), contents));
+  EXPECT_STREQ(contents.Text(), "x");
+}
+
 TEST_F(FilesTest, WriteTimesAreExact) {
   String f = dir_.path("f.cpp");
   ASSERT_TRUE(writeWholeFile(f.Text(), "x", 1));
