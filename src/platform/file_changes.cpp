@@ -21,6 +21,7 @@ struct FaultHook {
   long killAt = 0;
   int error = ENOSPC;
   int traceFd = -1;
+  bool traced = false;  // VEXA_FAULT_TRACE set (even when its file could not be opened)
   const char* operation = nullptr;  // VEXA_FAULT_AT counts only these
   const char* pathEnd = nullptr;
   long count = 0;
@@ -46,8 +47,10 @@ FaultHook& hook() {
     if (long e = numberFrom("VEXA_FAULT_ERRNO")) made->error = static_cast<int>(e);
     made->operation = getenv("VEXA_FAULT_OP");
     made->pathEnd = getenv("VEXA_FAULT_PATH");
-    if (const char* trace = getenv("VEXA_FAULT_TRACE"))
+    if (const char* trace = getenv("VEXA_FAULT_TRACE")) {
+      made->traced = true;
       made->traceFd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    }
     return made;
   }();
   return *h;
@@ -97,9 +100,7 @@ bool watcherAllows(const char* path) {
   if (!watcher || watching) return true;
   watching = true;
   bool ok = watcher(path, watcherContext);
-  int saved = errno;
   watching = false;
-  errno = saved;
   return ok;
 }
 
@@ -124,7 +125,7 @@ bool fileChangeAllowed(const char* operation, const char* path) {
 
 bool fileChangesCounted() {
   const FaultHook& h = hook();
-  return h.failAt != 0 || h.killAt != 0 || h.traceFd >= 0 || getenv("VEXA_FAULT_TRACE");
+  return h.failAt != 0 || h.killAt != 0 || h.traced;
 }
 
 bool folderCreationAllowed(const char* path) {
