@@ -14,6 +14,13 @@ bool startsWithByteOrderMark(const char* data, uint32_t size) {
   return size >= 3 && memcmp(data, kByteOrderMark, 3) == 0;
 }
 
+// Moves the start of the text past a byte-order mark, if it has one.
+void skipByteOrderMark(const char*& data, uint32_t& size) {
+  if (!startsWithByteOrderMark(data, size)) return;
+  data += 3;
+  size -= 3;
+}
+
 // The first "\r" that no "\n" follows, or null.
 const char* findLoneReturn(const char* data, uint32_t size) {
   const char* end = data + size;
@@ -37,10 +44,7 @@ void replaceLoneReturns(char* data, uint32_t size) {
 }  // namespace
 
 BufferSource::BufferSource(const char* data, uint32_t size) : data_(data), size_(size) {
-  if (startsWithByteOrderMark(data_, size_)) {
-    data_ += 3;
-    size_ -= 3;
-  }
+  skipByteOrderMark(data_, size_);
   if (!findLoneReturn(data_, size_)) return;
   owned_ = static_cast<char*>(malloc(size_));
   if (!owned_) {
@@ -57,10 +61,7 @@ BufferSource::~BufferSource() { free(owned_); }
 
 void BufferSource::prepareOwned() {
   replaceLoneReturns(owned_, size_);
-  if (startsWithByteOrderMark(data_, size_)) {
-    data_ += 3;
-    size_ -= 3;
-  }
+  skipByteOrderMark(data_, size_);
 }
 
 BufferSource::LoadResult BufferSource::load(InputFile& file, int64_t size) {

@@ -8,10 +8,10 @@
 // table of virtual functions would only cost every token a word.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "core/check.h"
+#include "frontend/slot_numbers.h"
 
 namespace vexa {
 
@@ -20,25 +20,8 @@ class ListElement;
 
 // Where every list element lives: one reserved range of address space cut
 // into slots of one token each (see TokenStorage), so that an element is
-// named by its slot's number in 32 bits. Slot 0 is never handed out:
-// number 0 is no element.
-struct TokenSlots {
-  static constexpr size_t kSlotBytes = 24;  // the size of a token
-  // Set once, when the first token storage is taken; any element that
-  // exists was made after that.
-  static inline char* base = nullptr;
-  static inline size_t bytes = 0;
-
-  static uint32_t numberOf(const ListElement* e) {
-    if (!e) return 0;
-    size_t offset = static_cast<size_t>(reinterpret_cast<const char*>(e) - base);
-    VEXA_CHECK(offset < bytes);  // only elements made by TokenStorage can be linked
-    return static_cast<uint32_t>(offset / kSlotBytes);
-  }
-  static ListElement* at(uint32_t number) {
-    return number ? reinterpret_cast<ListElement*>(base + size_t(number) * kSlotBytes) : nullptr;
-  }
-};
+// named by its slot's number in 32 bits.
+using TokenSlots = SlotNumbers<ListElement, 24>;  // 24: the size of a token
 
 // A link to another element, kept as its slot number (32 bits) rather
 // than its address. It reads and is assigned like a ListElement pointer.

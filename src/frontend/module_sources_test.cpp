@@ -44,7 +44,8 @@ TEST(ModuleSources, SlotAndKindByExtension) {
     EXPECT_EQ(empty, nullptr);
     EXPECT_STREQ(filled->path().Text(), c.first);
   }
-  for (const char* other : {"d/x.txt", "d/x", "d/x.hpp", "d/x.c"}) {
+  // A dot in a folder name is no extension of the file.
+  for (const char* other : {"d/x.txt", "d/x", "d/x.hpp", "d/x.c", "d.h/x", "d.h\\x"}) {
     SCOPED_TRACE(other);
     ModuleSources m(nullptr, String("d"));
     EXPECT_FALSE(m.add(String(other)));
@@ -77,6 +78,35 @@ TEST(ModuleSources, HeaderAndSourcePairAndFilledSlotsRefuse) {
   EXPECT_STREQ(ModuleSources::sourceExtensionFor(String("ah")), "acc");
   EXPECT_STREQ(ModuleSources::sourceExtensionFor(String("AH")), "acc");
   for (const char* h : {"h", "jak", "java", "cs"}) EXPECT_STREQ(ModuleSources::sourceExtensionFor(String(h)), "cpp");
+}
+
+// adopt takes a record made beforehand where add would take its path, and
+// refuses it where add would, leaving it to the caller. Without a second
+// name given, the module's is the folder of the first file it took.
+TEST(ModuleSources, AdoptsRecordsAsAddTakesPaths) {
+  ModuleSources m(nullptr);
+  EXPECT_STREQ(m.secondName().Text(), "");
+  auto* header = new SourceFileRecord(String("d\\e\\Foo.H"), SourceFileRecord::Unnumbered());
+  EXPECT_EQ(header->id(), -1);
+  ASSERT_TRUE(m.adopt(header));
+  EXPECT_EQ(m.header(), header);
+  EXPECT_EQ(m.lastAdded(), header);
+  EXPECT_EQ(m.languageKind(), 1);
+  EXPECT_STREQ(m.name().Text(), "Foo");
+  EXPECT_STREQ(m.secondName().Text(), "d/e");
+
+  SourceFileRecord secondHeader(String("d/Bar.jak"), SourceFileRecord::Unnumbered());
+  SourceFileRecord notes(String("d/notes.txt"), SourceFileRecord::Unnumbered());
+  EXPECT_FALSE(m.adopt(&secondHeader));
+  EXPECT_FALSE(m.adopt(&notes));
+  EXPECT_EQ(m.header(), header);
+  EXPECT_EQ(m.source(), nullptr);
+  EXPECT_EQ(m.lastAdded(), header);
+
+  header->number();
+  EXPECT_GE(header->id(), 0);
+  m.setSecondName(String("x"));
+  EXPECT_STREQ(m.secondName().Text(), "x");
 }
 
 // Stands in for the declaration parser: notes the units it was given and

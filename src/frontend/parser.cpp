@@ -281,26 +281,24 @@ bool Parser::nestedTooDeep() const { return nestingLevels() > kMaxNesting; }
 // ---- messages ------------------------------------------------------------
 
 void Parser::reportUnhandled(Token* t) {
-  String s("\n");
   String file = t->location ? String(t->location->file.Text()) : String();
   if (file.IsEmpty()) file = "vexa";
   toBackslashes(file);
-  s += file;
   int32_t line = t->line();
-  if (line != 0) {
-    s += "(";
-    s.AppendNumber(line);
-    s += ")";
-  }
-  s += " : warning: ";
-  s += t->kind == TokenKind::keyword ? "unhandled keyword" : "unhandled token";
-  s += ": ";
-  s += t->text.Text();
+  String text(t->kind == TokenKind::keyword ? "unhandled keyword: " : "unhandled token: ");
+  text += t->text.Text();
+  String s("\n");
   if (gnuDiagnostics()) {
-    String text(t->kind == TokenKind::keyword ? "unhandled keyword: " : "unhandled token: ");
-    text += t->text.Text();
-    s = "\n";
     s += gnuMessageLine(file.Text(), line, "warning", text.Text());
+  } else {
+    s += file;
+    if (line != 0) {
+      s += "(";
+      s.AppendNumber(line);
+      s += ")";
+    }
+    s += " : warning: ";
+    s += text;
   }
   fputs(s.Text(), Console::out());
 }
@@ -314,19 +312,20 @@ void Parser::reportError(const char* text) {
 // An error at a token's line (or the file alone when there is no token);
 // the parse fails.
 void Parser::reportErrorAt(const Token* at, const char* text) {
+  const char* file = state_.fileName ? state_.fileName->text : "";
   String s("\n");
-  s += state_.fileName ? state_.fileName->text : "";
-  if (at) {
-    s += "(";
-    s.AppendNumber(at->line());
-    s += ")";
-  }
-  s += ": ";
-  s += text;
-  s += "\n";
   if (gnuDiagnostics()) {
-    s = "\n";
-    s += gnuMessageLine(state_.fileName ? state_.fileName->text : "", at ? at->line() : 0, "error", text);
+    s += gnuMessageLine(file, at ? at->line() : 0, "error", text);
+  } else {
+    s += file;
+    if (at) {
+      s += "(";
+      s.AppendNumber(at->line());
+      s += ")";
+    }
+    s += ": ";
+    s += text;
+    s += "\n";
   }
   fputs(s.Text(), Console::out());
   state_.failed = true;

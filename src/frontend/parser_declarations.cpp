@@ -575,13 +575,16 @@ void Parser::makeDefinition(Token* brace, FunctionDefinition* def) {
     model_->definitions.Append(def);
     int32_t kind = state_.scopeKind();
     if ((kind == kScopeFile || kind == kScopeNamespace) && !decl->separateDeclaration) {
-      String s(": warning: definition of ");
-      s += decl->nameText();
-      s += " without declaration";
+      String text("definition of ");
+      text += decl->nameText();
+      text += " without declaration";
+      String s;
       if (gnuDiagnostics()) {
-        String text(s.Text() + 11);  // the text after ": warning: "
         s = "\n";
         s += gnuMessageLine(state_.fileName ? state_.fileName->text : "", brace->line(), "warning", text.Text());
+      } else {
+        s = ": warning: ";
+        s += text;
       }
       fputs(s.Text(), Console::out());
     }

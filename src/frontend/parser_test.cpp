@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "diagnostics/gnu_format.h"
 #include "frontend/parse_fixture.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
@@ -181,6 +182,20 @@ TEST(ParserTest, UnhandledTokens) {
     EXPECT_NE(r.model, nullptr);
     EXPECT_STREQ(r.out.Text(), c.out);
   }
+}
+
+// In the GNU form a warning and an error read "file:line: kind: text",
+// the file in slashes, each on a line of its own.
+TEST(ParserTest, GnuFormOfWarningsAndErrors) {
+  bool was = gnuDiagnostics();
+  setGnuDiagnostics(true);
+  ParsedText warned = parseText("a\\b.h", "class X {\n case };");
+  EXPECT_NE(warned.model, nullptr);
+  EXPECT_STREQ(warned.out.Text(), "\na/b.h:2: warning: unhandled keyword: case\n");
+  ParsedText failed = parseText("dir/a.h", "class X {\n}\nint y;");
+  EXPECT_EQ(failed.model, nullptr);
+  EXPECT_STREQ(failed.out.Text(), "\ndir/a.h:3: error: missing semicolon\n");
+  setGnuDiagnostics(was);
 }
 
 TEST(ParserTest, ClassesNeedABody) {

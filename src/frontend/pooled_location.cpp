@@ -18,7 +18,7 @@ namespace {
 // Blocks of 16384 slots: a whole number of pages, and a whole number of
 // slots from the range's start. The range has room for a thousand million
 // lines, less where the host grants less.
-constexpr size_t kSlotBytes = PooledLocation::kSlotBytes;
+constexpr size_t kSlotBytes = LocationSlots::kSlotBytes;
 constexpr size_t kBlockBytes = kSlotBytes << 14;
 static_assert(sizeof(PooledLocation) <= kSlotBytes && kSlotBytes % alignof(PooledLocation) == 0);
 // Each slot holds the free list's link and covers whole 8-byte steps of
@@ -28,8 +28,8 @@ static_assert(kSlotBytes >= sizeof(void*) && kSlotBytes % 8 == 0);
 AddressRegion& locationRegion() {
   static AddressRegion* region = [] {
     auto* r = new AddressRegion(kSlotBytes << 30, size_t(1) << 28);
-    PooledLocation::bytes = r->size();
-    PooledLocation::base = r->base();
+    LocationSlots::bytes = r->size();
+    LocationSlots::base = r->base();
     // A location is let go without a virtual destructor: Location reaches
     // the pool through this.
     Location::giveBack = &PooledLocation::giveBack;
@@ -101,7 +101,7 @@ void* PooledLocation::operator new(size_t size) {
 }
 
 void PooledLocation::giveBack(Location* location) {
-  numberOf(location);  // stops the program for a location from elsewhere
+  LocationSlots::numberOf(location);  // stops the program for a location from elsewhere
   location->~Location();
   pool().give(location);
 }

@@ -13,8 +13,12 @@
 #include <cstdint>
 
 #include "diagnostics/location.h"
+#include "frontend/slot_numbers.h"
 
 namespace vexa {
+
+// The numbers of pooled locations: slots of 16 bytes, one location each.
+using LocationSlots = SlotNumbers<Location, 16>;
 
 class PooledLocation final : public Location {
 public:
@@ -25,23 +29,6 @@ public:
   // Location::giveBack once the pool exists: a location whose last handle
   // let go goes back to the pool.
   static void giveBack(Location* location);
-
-  static constexpr size_t kSlotBytes = 16;
-  // Set once, when the pool first takes storage; every pooled location
-  // was made after that. Slot 0 is never handed out: number 0 is none.
-  static inline char* base = nullptr;
-  static inline size_t bytes = 0;
-
-  // The number of a pooled location; stops the program for any other.
-  static uint32_t numberOf(const Location* location) {
-    if (!location) return 0;
-    size_t offset = static_cast<size_t>(reinterpret_cast<const char*>(location) - base);
-    VEXA_CHECK(offset < bytes);  // a token's location comes from the pool
-    return static_cast<uint32_t>(offset / kSlotBytes);
-  }
-  static Location* at(uint32_t number) {
-    return number ? reinterpret_cast<PooledLocation*>(base + size_t(number) * kSlotBytes) : nullptr;
-  }
 };
 
 // A token's counted reference to its pooled location, in 32 bits. It holds
@@ -51,19 +38,19 @@ public:
   TokenLocation() = default;
   TokenLocation(const TokenLocation&) = delete;
   ~TokenLocation() {
-    if (number_) PooledLocation::at(number_)->Release();
+    if (number_) LocationSlots::at(number_)->Release();
   }
   TokenLocation& operator=(const TokenLocation& other) { return *this = other.Get(); }
   // A PooledLocation or null.
   TokenLocation& operator=(Location* location) {
-    uint32_t number = PooledLocation::numberOf(location);
+    uint32_t number = LocationSlots::numberOf(location);
     if (location) location->AddRef();
-    if (number_) PooledLocation::at(number_)->Release();
+    if (number_) LocationSlots::at(number_)->Release();
     number_ = number;
     return *this;
   }
 
-  Location* Get() const { return PooledLocation::at(number_); }
+  Location* Get() const { return LocationSlots::at(number_); }
   Location* operator->() const { return Get(); }
   explicit operator bool() const { return number_ != 0; }
   operator LocationRef() const { return LocationRef(Get()); }

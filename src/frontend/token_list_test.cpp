@@ -162,12 +162,6 @@ TEST(TokenListTest, SpliceAfterAndBefore) {
   EXPECT_EQ(texts(list), "a");
 }
 
-}  // namespace
-}  // namespace vexa
-
-namespace vexa {
-namespace {
-
 // What parsing ahead found about a list is taken once: a second look
 // walks the tokens again.
 TEST(TokenList, FactsFoundAheadAreTakenOnce) {
