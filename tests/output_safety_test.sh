@@ -26,7 +26,6 @@ mkdir -p "$src/F" "$src/G" "$root/outside"
 . "$(dirname "$0")/output_fixture.sh"
 sources_2001
 
-win() { printf '%s' "$1" | tr / '\\'; }
 run() {  # console lines in $text, exit code in $rc; extra environment first
   text=$(cd "$src" && env "$@" timeout 20 "$root/vexa" p 2>&1); rc=$?
 }
