@@ -45,7 +45,6 @@ import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -54,9 +53,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import compose_bench_generate  # noqa: E402
-from compose_bench_run import module_files, write_build_ninja  # noqa: E402
-
-TIME = "/usr/bin/time"
+from compose_bench_run import module_files, timed, write_build_ninja  # noqa: E402
 
 
 def machine():
@@ -79,20 +76,6 @@ def load():
             return " ".join(f.read().split()[:3])
     except OSError:
         return "unknown"
-
-
-def run(command, cwd=None, memory=False):
-    """Runs command; returns (seconds, peak KiB or None, exit code, output)."""
-    if memory and os.access(TIME, os.X_OK):
-        command = [TIME, "-v"] + command
-    start = time.perf_counter()
-    done = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    seconds = time.perf_counter() - start
-    peak = None
-    if memory:
-        found = re.search(r"Maximum resident set size \(kbytes\): (\d+)", done.stderr)
-        peak = int(found.group(1)) if found else None
-    return seconds, peak, done.returncode, done.stdout + done.stderr
 
 
 def best(rounds, once):
@@ -167,7 +150,7 @@ def measure(args, scratch, line):
     def full():
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
-        seconds, memory, code, text = run(vexa, memory=True)
+        seconds, memory, code, text = timed(vexa, measure_memory=True)
         expect = f"{class_count} files generated ({class_count} + 0 dependent)"
         if code != 0 or expect not in text:
             print(f"  the full composition failed:\n{text[-2000:]}")
@@ -195,7 +178,7 @@ def measure(args, scratch, line):
 
     def cp():
         shutil.rmtree(copy, ignore_errors=True)
-        return run(["cp", "-r", sources, copy])[0]
+        return timed(["cp", "-r", sources, copy])[0]
 
     figures["cp"] = best(args.rounds, cp)
     shutil.rmtree(copy, ignore_errors=True)
@@ -214,7 +197,7 @@ def measure(args, scratch, line):
             shutil.rmtree(unifdef_out, ignore_errors=True)
             shutil.copytree(tree, unifdef_out)
             targets = [os.path.join(unifdef_out, os.path.basename(p)) for p in paths]
-            seconds, _, code, text = run(["unifdef", "-m"] + defines + targets)
+            seconds, _, code, text = timed(["unifdef", "-m"] + defines + targets)
             # unifdef exits with 1 when it changed a file.
             return seconds if code in (0, 1) else None
 
@@ -222,7 +205,7 @@ def measure(args, scratch, line):
     figures["peak"] = peak[0] * 1024
 
     write_build_ninja(scratch, classes)
-    if not shutil.which("ninja") or run(["ninja"], cwd=scratch)[2] != 0:
+    if not shutil.which("ninja") or timed(["ninja"], cwd=scratch)[2] != 0:
         print("  no ninja: no reruns")
         return figures
 
@@ -230,7 +213,7 @@ def measure(args, scratch, line):
         def once():
             if before:
                 before()
-            seconds, _, code, text = run(command, cwd=cwd)
+            seconds, _, code, text = timed(command, cwd=cwd)
             if code != 0 or expect not in text:
                 print(f"  {' '.join(command)} did not say {expect!r}:\n{text[-2000:]}")
                 return None

@@ -16,7 +16,6 @@ printf 'refines class Foo {\npublic:\n  void f() { super::f(); }\n};\nvoid g() {
 printf 'x\n' > "$src/B/notes.txt"
 run() { (cd "$root" && "$vexa" -gpp -o=out src/p.equation 2>&1); }
 fresh() { rm -rf "$root/out"; run; }
-win() { printf '%s' "$1" | tr / '\\'; }
 
 out=$(VEXA_DIAGNOSTICS=gnu fresh)
 printf '%s\n' "$out" | grep -qx "$src/B/Foo.h:5: warning: definition of g without declaration" ||

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the command line: usage, unknown options, exit codes.
 set -u
-vexa="$1"
-fail=0
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "--- expected"; printf '%s\n' "$2"; echo "--- actual"; printf '%s\n' "$3"; fail=1
-  fi
-}
+. "$(dirname "$0")/test_lib.sh" "$1"
 
 usage_tail='usage: vexa [options] equation
 Options (defaults as + / -):
@@ -49,10 +43,7 @@ check "--verbose: exit code" 1 "$rc"
 check "--verbose: first line" "unknown option: --verbose" "$(echo "$out" | head -1)"
 
 # "-o dir": dir becomes the equation; the hint names the "=" form.
-case "$vexa" in /*) ;; *) vexa="$PWD/$vexa" ;; esac
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
-out=$(cd "$tmp" && "$vexa" -o out p.equation); rc=$?
+out=$(cd "$root" && "$vexa" -o out p.equation); rc=$?
 check "-o out: exit code" 1 "$rc"
 check "-o out: hint" 'hint: -o takes its value after "=": write -o=out, not -o out' "$(echo "$out" | head -1)"
 

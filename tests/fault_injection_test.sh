@@ -18,11 +18,9 @@ dated_vexa
 mkdir -p "$src/F" "$src/G"
 . "$(dirname "$0")/output_fixture.sh"
 
-# Every file and link beneath a folder (but the log) with its contents.
 run() {  # environment...; console lines in $text, exit code in $rc
   text=$(cd "$src" && env "$@" timeout 20 "$root/vexa" p 2>&1); rc=$?
 }
-sources_2001() { find "$src" -path "$out" -prune -o -exec touch -d '2001-01-01' {} +; }
 b_value() {
   printf 'refines class B {\npublic:\n  int value() { return super::value() + %s; }\n};\n' "$1" > "$src/G/B.h"
 }

@@ -14,7 +14,6 @@ printf 'class A {\npublic:\n  int a;\n};\n' > "$src/F/A.h"
 printf 'class B {\npublic:\n  int b;\n};\n' > "$src/G/B.h"
 printf 'F\n' > "$src/p.equation"
 printf 'F\nG dynamiclink\n' > "$src/linked.equation"
-win() { printf '%s' "$1" | tr / '\\'; }
 
 # name | output folder | equation | extra option | fault environment | console line
 while IFS='|' read -r name out equation option fault line; do

@@ -18,8 +18,6 @@ dated_vexa
 bld="$root/bld"
 mkdir -p "$src/F" "$src/G" "$src/H" "$bld"
 
-# Console origins are written with backslashes.
-win() { printf '%s' "$1" | tr / '\\'; }
 # The size statistics are left out; the parse lines of one run come in the
 # order of the class map, so they are compared sorted.
 run() {  # output of one run, rc in $rc

@@ -1,7 +1,8 @@
 # The small product of the output tests, in $src (folders F and G made by
 # the caller): A uses B through a pointer in code after the class (so A's
 # source includes B's header), B is refined in G, D holds a C, and the
-# features have a text file to append and an icon to copy.
+# features have a text file to append and an icon to copy. sources_2001
+# dates everything beneath $src but the output folder $out 2001.
 cat > "$src/F/A.h" <<'X'
 class A {
 public:
@@ -18,3 +19,4 @@ echo f > "$src/F/notes.txt"
 echo g > "$src/G/notes.txt"
 printf 'ICO' > "$src/F/logo.ico"
 printf 'F\nG\n' > "$src/p.equation"
+sources_2001() { find "$src" -path "$out" -prune -o -exec touch -d '2001-01-01' {} +; }

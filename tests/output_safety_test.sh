@@ -24,10 +24,8 @@ set -u
 dated_vexa
 mkdir -p "$src/F" "$src/G" "$root/outside"
 . "$(dirname "$0")/output_fixture.sh"
-sources_2001() { find "$src" -path "$out" -prune -o -exec touch -d '2001-01-01' {} +; }
 sources_2001
 
-win() { printf '%s' "$1" | tr / '\\'; }
 run() {  # console lines in $text, exit code in $rc; extra environment first
   text=$(cd "$src" && env "$@" timeout 20 "$root/vexa" p 2>&1); rc=$?
 }

@@ -35,7 +35,8 @@ compose_all() {
   done
 }
 
-# same NAME: every file of the runs of NAME equals the one of one thread.
+# same NAME: every file of the runs of NAME equals the one of one thread,
+# and so does the composed tree, when the runs kept one.
 same() {
   local name="$1" t
   for t in $counts; do
@@ -45,6 +46,7 @@ same() {
       cmp -s "$f" "${f/.1./.$t.}" ||
         { echo "FAIL: $name: ${f##*/} differs with $t threads"; diff "$f" "${f/.1./.$t.}" | head -20; fail=1; }
     done
+    [ -e "$root/$name.1.tree" ] || [ -e "$root/$name.$t.tree" ] || continue
     diff -r "$root/$name.1.tree" "$root/$name.$t.tree" > "$root/diff" ||
       { echo "FAIL: $name: the composed tree differs with $t threads"; head -20 "$root/diff"; fail=1; }
   done
@@ -75,13 +77,7 @@ check "line: count of the full run" "40 files generated (40 + 0 dependent)" \
 check "line: count after a touch" "1 files generated (1 + 0 dependent)" \
   "$(grep 'files generated' "$root/line-touched.1.out")"
 check "line: dependency records" "C001.dep C004.dep" "$(cd "$root/line.1.tree" && echo *.dep)"
-same line
-for stage in full again touched; do
-  for t in 2 15; do
-    cmp -s "$root/line-$stage.1.out" "$root/line-$stage.$t.out" ||
-      { echo "FAIL: line $stage: standard output differs with $t threads"; fail=1; }
-  done
-done
+for name in line line-full line-again line-touched; do same "$name"; done
 
 # Every equation of every example.
 for equation in "$tree"/examples/*/*.equation; do
@@ -112,10 +108,7 @@ check "bad: warns" "yes" "$(grep -q 'unhandled keyword' "$root/bad.1.out" && ech
 check "bad: scanner message" "yes" "$(grep -q 'Unknown token' "$root/bad.1.err" && echo yes)"
 check "bad: parse error" "yes" "$(grep -q 'failed to parse file' "$root/bad.1.out" && echo yes)"
 same bad
-for t in 2 15; do
-  cmp -s "$root/bad-mixed.1.out" "$root/bad-mixed.$t.out" ||
-    { echo "FAIL: bad: both channels in one file differ with $t threads"; diff "$root/bad-mixed.1.out" "$root/bad-mixed.$t.out" | head; fail=1; }
-done
+same bad-mixed
 
 # A product big enough to be parsed, composed and written group by group
 # at two threads (60 classes), whose class parsed 53rd fails to parse:
