@@ -270,20 +270,19 @@ void CompilerRun::composeClasses() {
   int32_t next = 0;
   for (auto& entry : project_.classes) {
     ComposedClass& c = *entry.value;
-    if (const AheadClass* a = aheadOf(c)) {
-      if (next < ahead.Count() && ahead[next] == &c) ++next;
-      int32_t errorsBefore = LogWriter::errorCount();
-      a->composed.replay();
-      noteComposed(project_, c, errorsBefore);
-      continue;
-    }
+    const AheadClass* a = aheadOf(c);
+    const ConsoleRecord* record = a ? &a->composed : nullptr;
     if (next < ahead.Count() && ahead[next] == &c) {
-      int32_t errorsBefore = LogWriter::errorCount();
-      printed[static_cast<size_t>(next++)].replay();
-      noteComposed(project_, c, errorsBefore);
+      if (!record) record = &printed[static_cast<size_t>(next)];
+      ++next;
+    }
+    if (!record) {
+      composeIfMarked(project_, c, generation_);
       continue;
     }
-    composeIfMarked(project_, c, generation_);
+    int32_t errorsBefore = LogWriter::errorCount();
+    record->replay();
+    noteComposed(project_, c, errorsBefore);
   }
 }
 
