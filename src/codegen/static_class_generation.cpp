@@ -652,19 +652,24 @@ bool StaticClassGeneration::writeAhead(ComposedClass& c) {
 }
 
 void StaticClassGeneration::forgetWrittenAhead() {
+  dropWriteAhead(true);
+  // The files writing ahead named, none of them written now, are
+  // forgotten as a finished run forgets its files.
+  GeneratedFile::closeAll();
+}
+
+void StaticClassGeneration::dropWriteAhead(bool discard) {
   {
     std::lock_guard<std::mutex> guard(aheadLock_);
     for (auto& entry : writtenAhead_) {
       if (!entry.value) continue;
-      for (ClassFileLayout* layout : entry.value->layouts)
-        for (GeneratedFile* file : layout->files) file->discardHeld();
+      if (discard)
+        for (ClassFileLayout* layout : entry.value->layouts)
+          for (GeneratedFile* file : layout->files) file->discardHeld();
       delete entry.value;
     }
     writtenAhead_.Clear();
   }
-  // The files writing ahead named, none of them written now, are
-  // forgotten as a finished run forgets its files.
-  GeneratedFile::closeAll();
   writeAheadPlanned_ = false;
   plannedPaths_.Clear();
   compositions_.forEach([](ClassComposition& composition) { composition.composingPending = false; });
@@ -828,14 +833,7 @@ void StaticClassGeneration::closeGeneratedFiles() {
   knownNameUses_.Clear();  // in the records of the classes written now
   for (auto& entry : classWrites_) delete entry.value;
   classWrites_.Clear();
-  {
-    std::lock_guard<std::mutex> guard(aheadLock_);
-    for (auto& entry : writtenAhead_) delete entry.value;
-    writtenAhead_.Clear();
-  }
-  writeAheadPlanned_ = false;
-  plannedPaths_.Clear();
-  compositions_.forEach([](ClassComposition& composition) { composition.composingPending = false; });
+  dropWriteAhead(false);
   filesClaimed_.Clear();  // in the records of the classes written now
   for (auto& entry : outputs_) delete entry.value;
   outputs_.Clear();

@@ -83,6 +83,10 @@ private:
   // The writing of a class written ahead, taken out of writtenAhead_;
   // null for another class.
   ClassWrite* takeWrittenAhead(ComposedClass& composedClass);
+  // Ends writing ahead: the writings kept are freed (the held texts of
+  // their files, when discard, are dropped first), and no class waits for
+  // a composition pending any more.
+  void dropWriteAhead(bool discard);
   // The layouts of the class files, but for their include sets, which
   // beginClassFiles completes.
   void layOut(ClassComposition& composition, ClassWrite& write);

@@ -35,12 +35,16 @@ namespace {
 // that their tokens are a small part of those of a big product line.
 constexpr int32_t kClassesPerGroupAndThread = 3;
 
+// Fewer classes than this are linked, composed and written in their turn:
+// not worth waking threads.
+constexpr int32_t kFewClasses = 4;
+
 // The classes that pass `wanted`, in map order, for work on the thread
 // pool; none when one thread runs, for a product with dynamic features,
 // when the generation cannot do the work apart, or when a class is split
 // over binding units (its composition hands factory methods and uses to
 // others, and it writes a delegation interface: then every class takes its
-// turn). A few classes are done in their turn too: not worth waking threads.
+// turn), or for a few classes.
 template <typename Wanted>
 Array<ComposedClass*> classesForThePool(Project& project, ClassGeneration& generation, bool apart, Wanted wanted) {
   Array<ComposedClass*> classes;
@@ -49,7 +53,6 @@ Array<ComposedClass*> classesForThePool(Project& project, ClassGeneration& gener
     if (generation.classFileCount(*entry.value) != 1) return classes;
   for (auto& entry : project.classes)
     if (wanted(*entry.value, generation)) classes.Append(entry.value);
-  constexpr int32_t kFewClasses = 4;
   if (classes.Count() < kFewClasses) classes.Clear();
   return classes;
 }
@@ -196,7 +199,6 @@ const CompilerRun::AheadClass* CompilerRun::aheadOf(ComposedClass& c) {
 }
 
 bool CompilerRun::linksApart(const Array<ComposedClass*>& toParse) {
-  constexpr int32_t kFewClasses = 4;
   return generation_.linksClassesApart() && ThreadPool::shared().threadCount() >= 2 &&
          toParse.Count() >= kFewClasses;
 }
@@ -270,20 +272,19 @@ void CompilerRun::composeClasses() {
   int32_t next = 0;
   for (auto& entry : project_.classes) {
     ComposedClass& c = *entry.value;
-    if (const AheadClass* a = aheadOf(c)) {
-      if (next < ahead.Count() && ahead[next] == &c) ++next;
-      int32_t errorsBefore = LogWriter::errorCount();
-      a->composed.replay();
-      noteComposed(project_, c, errorsBefore);
-      continue;
-    }
+    const AheadClass* a = aheadOf(c);
+    const ConsoleRecord* record = a ? &a->composed : nullptr;
     if (next < ahead.Count() && ahead[next] == &c) {
-      int32_t errorsBefore = LogWriter::errorCount();
-      printed[static_cast<size_t>(next++)].replay();
-      noteComposed(project_, c, errorsBefore);
+      if (!record) record = &printed[static_cast<size_t>(next)];
+      ++next;
+    }
+    if (!record) {
+      composeIfMarked(project_, c, generation_);
       continue;
     }
-    composeIfMarked(project_, c, generation_);
+    int32_t errorsBefore = LogWriter::errorCount();
+    record->replay();
+    noteComposed(project_, c, errorsBefore);
   }
 }
 

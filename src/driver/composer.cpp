@@ -174,15 +174,8 @@ void Composer::pairFeature(Feature& feature, PreparedFeature& prepared) {
     }
     ModuleSources* sources = module.sources;
     if (module.joined) {
-      sources = module.joined;
-      SourceFileRecord* record = file.record;
-      file.record = nullptr;
-      if (record && sources->adopt(record)) {
-        record->number();
-        accepted_.Append(record);
-      } else {
-        delete record;
-      }
+      // The key's module is there: addPrepared joins the file to it.
+      sources = addPrepared(file);
     } else if (file.taken) {
       file.record->number();
       accepted_.Append(file.record);

@@ -19,6 +19,8 @@ public:
   virtual void assign(const char* /*value*/) {}
   virtual void activate() {}
   virtual const char* valueText() const = 0;
+  // Whether the option is given a value ("-name=value").
+  virtual bool takesValue() const { return false; }
 
   String name;  // without the leading "-"
   String help;
@@ -45,6 +47,7 @@ public:
   void assign(const char* value) override;
   void activate() override { *target_ = defaultValue_; }
   const char* valueText() const override;
+  bool takesValue() const override { return true; }
 
 private:
   const char** target_;

@@ -14,8 +14,10 @@ std::string hintsFor(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  Array<String> valueOptions;
+  for (const char* name : {"namespace", "s", "o"}) valueOptions.Append(String(name));
   testing::internal::CaptureStdout();
-  hintSeparatedValues(static_cast<int>(args.size()), argv.data());
+  hintSeparatedValues(static_cast<int>(args.size()), argv.data(), valueOptions);
   return testing::internal::GetCapturedStdout();
 }
 

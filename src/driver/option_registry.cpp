@@ -47,7 +47,10 @@ bool OptionRegistry::parse(int argc, char** argv, RunOptions& options) {
     if (!apply(argv[i] + 1)) return false;
     lastOption = i;
   }
-  hintSeparatedValues(argc, argv);
+  Array<String> valueOptions;
+  for (const Option* option : options_)
+    if (option->takesValue()) valueOptions.Append(option->name);
+  hintSeparatedValues(argc, argv, valueOptions);
   int slot = 0;
   for (int i = lastOption + 1; i < argc && slot < positionals_.Count(); ++i, ++slot)
     positionals_[slot]->assign(argv[i]);

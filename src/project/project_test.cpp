@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -322,20 +323,21 @@ TEST(Project, UnusableFeatureFoldersAndFilesAreErrors) {
   ConsoleCapture capture;
   project.loadEquation(String(tree.path("src/p").c_str()));
   std::string out = str(capture.out());
-  EXPECT_TRUE(contains(capture.out(), "vexa : error: folder " + tree.path("src/Loop") +
-                                          " for feature Loop is a loop of symbolic links\n"))
-      << out;
-  EXPECT_TRUE(contains(capture.out(), "vexa : warning: folder " + tree.path("src/Missing") +
-                                          " for feature Missing does not exist\n"))
-      << out;
+  // Each: the start of the line, the folder or file, the rest of it.
+  auto expectLines = [&](std::initializer_list<std::array<std::string, 3>> lines) {
+    for (const auto& line : lines)
+      EXPECT_TRUE(contains(capture.out(), line[0] + tree.path(line[1]) + line[2])) << out;
+  };
+  expectLines({
+      {"vexa : error: folder ", "src/Loop", " for feature Loop is a loop of symbolic links\n"},
+      {"vexa : warning: folder ", "src/Missing", " for feature Missing does not exist\n"},
+  });
   EXPECT_EQ(out.find("Loop does not exist"), std::string::npos) << out;
   if (bound) {
-    EXPECT_TRUE(contains(capture.out(), "vexa : error: folder " + tree.path("src/Closed") +
-                                            " for feature Closed cannot be entered: Permission denied\n"))
-        << out;
-    EXPECT_TRUE(contains(capture.out(), "vexa : error: cannot list folder " + tree.path("src/Unlisted") +
-                                            " of feature Unlisted: Permission denied\n"))
-        << out;
+    expectLines({
+        {"vexa : error: folder ", "src/Closed", " for feature Closed cannot be entered: Permission denied\n"},
+        {"vexa : error: cannot list folder ", "src/Unlisted", " of feature Unlisted: Permission denied\n"},
+    });
     for (const char* f : {"notes.txt", "logo.ico"})
       EXPECT_TRUE(contains(capture.out(), origin(tree.path(std::string("src/E/") + f)) +
                                               " : error: cannot read the file: Permission denied\n"))
