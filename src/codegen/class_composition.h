@@ -48,9 +48,6 @@ struct ClassComposition {
   Array<ClassComposition*> pendingUses;
   // Its files were written in this run: its header includes are final.
   bool written = false;
-  // To be composed later in this run, while classes before it are written
-  // ahead: whether it will be written is not known yet.
-  bool composingPending = false;
   // The parameters of the constructors of a split class (one list for all
   // its layers; empty: none), as a layer without a constructor of its own
   // accepts them so that the factory method can hand them to every layer.

@@ -11,6 +11,14 @@ namespace vexa {
 
 namespace {
 
+// Ends one of the layout's files: written now, or held for the caller.
+void finishFile(const ClassFileLayout& layout, GeneratedFile& file) {
+  if (layout.held)
+    file.finish();
+  else
+    file.close();
+}
+
 bool equalsIgnoringCase(const String& text, const char* other) {
   String lower(text);
   lower.ToLower();
@@ -230,11 +238,11 @@ void writeTails(ClassFileLayout& layout) {
       for (const LayoutModule& module : layout.modules)
         if (module.hasClass() && module.hasCodeAfterClass()) printCodeAfterClass(*header, module);
     if (layout.isCpp()) CodeWriter(*header).guardEnd(layout.baseName.Text());
-    header->close();
+    finishFile(layout, *header);
   }
   if (GeneratedFile* source = layout.source) {
     CodeWriter(*source).newline();
-    source->close();
+    finishFile(layout, *source);
   }
 }
 

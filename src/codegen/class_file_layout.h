@@ -66,6 +66,9 @@ struct ClassFileLayout {
   Array<GeneratedFile*> files;
   GeneratedFile* header = nullptr;  // set by writeHeads
   GeneratedFile* source = nullptr;  // set by writeHeads when needed
+  // The finished texts are held for the caller to write (commit) rather
+  // than written when writeTails ends them.
+  bool held = false;
 
   bool isCpp() const { return !modules.IsEmpty() && modules[0].languageKind == 1; }
   // A class template: the code after the class goes into the header.

@@ -102,15 +102,16 @@ void GeneratedFile::write(const char* text, uint32_t length) { stream()->write(t
 void GeneratedFile::close() {
   if (!writing_) return;
   writing_ = false;
-  if (holdWrite_) {
-    writePending_ = true;
-    return;
-  }
   writeToStore();
 }
 
+void GeneratedFile::finish() {
+  if (!writing_) return;
+  writing_ = false;
+  writePending_ = true;
+}
+
 void GeneratedFile::commit() {
-  holdWrite_ = false;
   if (!writePending_) return;
   writePending_ = false;
   writeToStore();
@@ -124,7 +125,6 @@ void GeneratedFile::releaseText() {
 
 void GeneratedFile::discardHeld() {
   if (writing_ || !writePending_) return;
-  holdWrite_ = false;
   writePending_ = false;
   opened = false;
   changedKnown = false;

@@ -55,17 +55,15 @@ public:
   // file that failed to be written is always changed: what is on disk is
   // not what the run made.
   bool changed();
-  // Held: the next close finishes the text but leaves it unwritten until
-  // commit, so that texts made on several threads reach the disk in the
-  // run's order.
-  void holdWrite() { holdWrite_ = true; }
-  // Writes the text a held close finished, as close does; then the file
-  // closes as usual again.
+  // Ends the text as close does, but leaves it unwritten until commit, so
+  // that texts made on several threads reach the disk in the run's order.
+  void finish();
+  // Writes the text finish ended, as close writes it.
   void commit();
   // Lets go of the new contents once they are written: the answer of
   // changed is kept. (A later write starts a new text anyway.)
   void releaseText();
-  // Forgets a text that a held close finished and that will never be
+  // Forgets a text that finish ended and that will never be
   // written (its run failed before it was written): the file is as if it
   // had not been opened in this run.
   void discardHeld();
@@ -110,8 +108,7 @@ private:
   void writeToStore();
 
   bool writing_ = false;  // the text was started and not yet written
-  bool holdWrite_ = false;
-  bool writePending_ = false;  // finished by a held close, not written yet
+  bool writePending_ = false;  // ended by finish, not written yet
   bool failed_ = false;
 };
 

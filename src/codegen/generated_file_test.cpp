@@ -62,9 +62,8 @@ TEST_F(GeneratedFileTest, HeldTextIsWrittenByCommitAndADiscardedOneNever) {
   String dropped = path("Dropped.h");
   for (const String& target : {kept, dropped}) {
     GeneratedFile* file = GeneratedFile::get(target.Text(), writer);
-    file->holdWrite();
     file->write("text\n");
-    file->close();
+    file->finish();
   }
   EXPECT_FALSE(fileExists(kept.Text()));
   GeneratedFile::get(kept.Text(), writer)->commit();

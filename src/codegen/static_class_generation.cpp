@@ -377,51 +377,36 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
 
 // A class's writing between its steps: the layouts of its class files
 // and the include filter they print with.
-struct StaticClassGeneration::ClassWrite {
-  explicit ClassWrite(const Project& project) : names(project) {}
-  ~ClassWrite() {
+struct StaticClassGeneration::ClassWrite : ClassFilesWrite {
+  ClassWrite(const Project& project, ComposedClass& c) : names(project), composedClass(c) {}
+  ~ClassWrite() override {
+    // Dropped before its end: texts printed and held are never written.
+    if (!ended)
+      for (ClassFileLayout* layout : layouts)
+        for (GeneratedFile* file : layout->files) file->discardHeld();
     for (ClassFileLayout* layout : layouts) delete layout;
   }
   ProjectIncludeNames names;
+  ComposedClass& composedClass;
   Array<ClassFileLayout*> layouts;
   Array<int32_t> sourceNeeded;  // by layout: 1 when it has a source file
-  bool laidOut = false;
   bool apart = false;   // printed on its own, with its files held
   bool printed = false;
+  bool ended = false;
 };
 
-// After ClassWrite is complete: its destructor frees what a class kept.
 StaticClassGeneration::~StaticClassGeneration() {
   for (auto& entry : outputs_) delete entry.value;
-  for (auto& entry : classWrites_) delete entry.value;
-  for (auto& entry : writtenAhead_) delete entry.value;
 }
 
-void StaticClassGeneration::writeClassFiles(ComposedClass& c) {
-  beginClassFiles(c);
-  endClassFiles(c);
-}
+void StaticClassGeneration::writeClassFiles(ComposedClass& c) { endClassFiles(c, beginClassFiles(c, nullptr)); }
 
-void StaticClassGeneration::layOutClassFiles(const Array<ComposedClass*>& classes) {
-  // The slots first, on this thread; then each class's layouts on one
-  // thread: they read only the class's own modules and class files.
-  Array<ClassWrite*> writes;
-  for (ComposedClass* c : classes) {
-    Project* project = projectOf(*c);
-    ClassWrite*& slot = classWrites_.Slot(c);
-    delete slot;
-    // Laid out and printed already; its tokens are gone.
-    if (ClassWrite* ahead = takeWrittenAhead(*c)) {
-      slot = ahead;
-      writes.Append(nullptr);
-      continue;
-    }
-    slot = project && !c->record.outputFolder.IsEmpty() ? new ClassWrite(*project) : nullptr;
-    writes.Append(slot);
-  }
-  ThreadPool::shared().parallelFor(classes.Count(), 1, [&](int32_t i, int32_t) {
-    if (writes[i]) layOut(compositions_.of(*classes[i]), *writes[i]);
-  });
+std::unique_ptr<ClassFilesWrite> StaticClassGeneration::layOutClassFiles(ComposedClass& c) {
+  Project* project = projectOf(c);
+  if (!project || c.record.outputFolder.IsEmpty()) return nullptr;
+  auto write = std::make_unique<ClassWrite>(*project, c);
+  layOut(compositions_.of(c), *write);
+  return write;
 }
 
 void StaticClassGeneration::layOut(ClassComposition& composition, ClassWrite& write) {
@@ -431,25 +416,16 @@ void StaticClassGeneration::layOut(ClassComposition& composition, ClassWrite& wr
     write.layouts.Append(layout);
     write.sourceNeeded.Append(layout->needsSource() ? 1 : 0);
   }
-  write.laidOut = true;
 }
 
-void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
+std::unique_ptr<ClassFilesWrite> StaticClassGeneration::beginClassFiles(ComposedClass& c,
+                                                                        std::unique_ptr<ClassFilesWrite> laidOut) {
   ClassComposition& composition = compositions_.of(c);
   Project* project = projectOf(c);
-  if (!project || c.record.outputFolder.IsEmpty()) return;
-  if (ClassWrite* ahead = takeWrittenAhead(c)) {
-    ClassWrite*& slot = classWrites_.Slot(&c);
-    delete slot;
-    slot = ahead;
-  }
-  ClassWrite** laidOut = classWrites_.Find(&c);
-  ClassWrite* write = laidOut && *laidOut && (*laidOut)->laidOut ? *laidOut : nullptr;
+  if (!project || c.record.outputFolder.IsEmpty()) return nullptr;
+  std::unique_ptr<ClassWrite> write(static_cast<ClassWrite*>(laidOut.release()));
   if (!write) {
-    write = new ClassWrite(*project);
-    ClassWrite*& slot = classWrites_.Slot(&c);
-    delete slot;
-    slot = write;
+    write = std::make_unique<ClassWrite>(*project, c);
     layOut(composition, *write);
   }
   includeBodyUses(*project, composition);
@@ -485,15 +461,16 @@ void StaticClassGeneration::beginClassFiles(ComposedClass& c) {
     if (claimed || (file->opened && !write->printed)) apart = false;
     claimed = true;
   }
-  if (apart)
-    for (GeneratedFile* file : files) file->holdWrite();
   write->apart = apart;
+  if (!write->printed)
+    for (ClassFileLayout* layout : write->layouts) layout->held = apart;
+  return write;
 }
 
-bool StaticClassGeneration::printClassFiles(ComposedClass& c) {
-  ClassWrite** found = classWrites_.Find(&c);
-  if (!found || !*found || !(*found)->apart) return false;
-  if (!(*found)->printed) printLayouts(compositions_.of(c), **found);
+bool StaticClassGeneration::printClassFiles(ClassFilesWrite& w) {
+  auto& write = static_cast<ClassWrite&>(w);
+  if (!write.apart) return false;
+  if (!write.printed) printLayouts(compositions_.of(write.composedClass), write);
   return true;
 }
 
@@ -508,51 +485,46 @@ void StaticClassGeneration::printLayouts(ClassComposition& composition, ClassWri
   write.printed = true;
 }
 
-void StaticClassGeneration::endClassFiles(ComposedClass& c) {
-  ClassWrite** found = classWrites_.Find(&c);
-  if (!found || !*found) return;
-  ClassWrite* write = *found;
-  *found = nullptr;
+void StaticClassGeneration::endClassFiles(ComposedClass& c, std::unique_ptr<ClassFilesWrite> w) {
+  if (!w) return;
+  auto& write = static_cast<ClassWrite&>(*w);
   ClassComposition& composition = compositions_.of(c);
-  if (!write->printed) printLayouts(composition, *write);
-  for (int32_t i = 0; i < write->layouts.Count(); ++i) {
-    ClassFileLayout& layout = *write->layouts[i];
+  if (!write.printed) printLayouts(composition, write);
+  for (int32_t i = 0; i < write.layouts.Count(); ++i) {
+    ClassFileLayout& layout = *write.layouts[i];
     // Held files reach the disk now, in the order they were closed.
     for (GeneratedFile* file : layout.files) {
       file->commit();
-      if (write->apart) file->releaseText();
+      if (write.apart) file->releaseText();
     }
     composition.classFiles[i]->header = layout.header;
     composition.classFiles[i]->source = layout.source;
   }
-  delete write;
+  write.ended = true;
 }
 
-void StaticClassGeneration::plannedFiles(ComposedClass& c, Array<String>& paths) {
-  ClassWrite** found = classWrites_.Find(&c);
-  if (!found || !*found || !(*found)->apart) return;
+void StaticClassGeneration::plannedFiles(const ClassFilesWrite& w, Array<String>& paths) {
+  const auto& write = static_cast<const ClassWrite&>(w);
+  if (!write.apart) return;
   // What printLayouts opens and closes held: each layout's header, then
   // its source when it has one.
-  const ClassWrite& write = **found;
   for (int32_t i = 0; i < write.layouts.Count(); ++i) {
     paths.Append(write.layouts[i]->headerPath);
     if (write.sourceNeeded[i]) paths.Append(write.layouts[i]->sourcePath);
   }
 }
 
-void StaticClassGeneration::commitClassFiles(ComposedClass& c) {
-  ClassWrite** found = classWrites_.Find(&c);
-  if (!found || !*found || !(*found)->printed) return;
-  for (ClassFileLayout* layout : (*found)->layouts)
+void StaticClassGeneration::commitClassFiles(ClassFilesWrite& w) {
+  auto& write = static_cast<ClassWrite&>(w);
+  if (!write.printed) return;
+  for (ClassFileLayout* layout : write.layouts)
     for (GeneratedFile* file : layout->files) {
       file->commit();
       file->releaseText();
     }
 }
 
-bool StaticClassGeneration::planWriteAhead(Project& project, const Array<ComposedClass*>& toCompose) {
-  writeAheadPlanned_ = false;
-  plannedPaths_.Clear();
+bool StaticClassGeneration::writesAhead(Project& project) {
   if (project.dynamic) return false;
   // One binding unit: no class is split over units, whatever modules
   // mixin applications join to a class while it is parsed.
@@ -565,77 +537,59 @@ bool StaticClassGeneration::planWriteAhead(Project& project, const Array<Compose
     ClassComposition& composition = compositions_.of(*entry.value);
     if (composition.classFiles.Count() != 1 || composition.hasDynamicPart) return false;
   }
-  for (auto& entry : project.classes) {
-    ComposedClass& c = *entry.value;
-    if (c.record.outputFolder.IsEmpty()) continue;
-    ClassComposition& composition = compositions_.of(c);
-    for (const ClassFile* file : composition.classFiles) {
-      int32_t kind = languageKindOf(file->firstModule());
-      String extension = moduleHeaderExtension(*file);
-      String folder = classFileFolder(composition, *file);
-      String base = classFileBaseName(composition, *file);
-      ++plannedPaths_.Slot(headerPathOf(folder, base, headerExtension(kind, extension)));
-      ++plannedPaths_.Slot(sourcePathOf(folder, base, kind, extension));
-    }
-  }
-  for (ComposedClass* c : toCompose) compositions_.of(*c).composingPending = true;
-  writeAheadPlanned_ = true;
   return true;
 }
 
-void StaticClassGeneration::composedAhead(ComposedClass& c) { compositions_.of(c).composingPending = false; }
-
-bool StaticClassGeneration::mayWriteAhead(const Project& project, ClassComposition& composition) {
-  if (composition.classFiles.Count() != 1 || composition.hasDynamicPart || composition.usesProductLine ||
-      !composition.productLineMembers.IsEmpty())
-    return false;
-  const ComposedClass& own = *composition.composedClass;
-  const ClassFile& file = *composition.classFiles[0];
-  // The headers of the classes its bodies use are included or not by
-  // what the classes written before it include (includeBodyUses): such a
-  // class waits for its turn.
-  for (const String& name : file.bodyUses) {
-    ComposedClass* used = findComposedClass(project, name);
-    if (used && used != &own) return false;
+void StaticClassGeneration::outputPaths(ComposedClass& c, Array<String>& paths) {
+  if (c.record.outputFolder.IsEmpty()) return;
+  ClassComposition& composition = compositions_.of(c);
+  for (const ClassFile* file : composition.classFiles) {
+    int32_t kind = languageKindOf(file->firstModule());
+    String extension = moduleHeaderExtension(*file);
+    String folder = classFileFolder(composition, *file);
+    String base = classFileBaseName(composition, *file);
+    paths.Append(headerPathOf(folder, base, headerExtension(kind, extension)));
+    paths.Append(sourcePathOf(folder, base, kind, extension));
   }
-  // An include of a class is written as the class is written or not,
-  // which its composition decides.
-  auto settled = [&](const Array<String>& names) {
-    for (const String& name : names) {
-      ComposedClass* const* found = project.classes.Find(name.Text());
-      if (found && *found && *found != &own && compositions_.of(**found).composingPending) return false;
-    }
-    return true;
-  };
-  return settled(file.headerIncludes) && settled(file.sourceIncludes) && settled(file.forwardDeclarations);
 }
 
-bool StaticClassGeneration::writeAhead(ComposedClass& c) {
-  if (!writeAheadPlanned_ || c.marks.notWritten || c.record.outputFolder.IsEmpty()) return false;
+void StaticClassGeneration::textDependencies(ComposedClass& c, Array<ComposedClass*>& included,
+                                             Array<ComposedClass*>& bodyUses) {
   Project* project = projectOf(c);
-  if (!project) return false;
   ClassComposition& composition = compositions_.of(c);
-  if (!mayWriteAhead(*project, composition)) return false;
-  auto* write = new ClassWrite(*project);
+  if (!project) return;
+  for (const ClassFile* file : composition.classFiles) {
+    for (const String& name : file->bodyUses)
+      if (ComposedClass* used = findComposedClass(*project, name))
+        if (used != &c) bodyUses.Append(used);
+    for (const Array<String>* names : {&file->headerIncludes, &file->sourceIncludes, &file->forwardDeclarations})
+      for (const String& name : *names) {
+        ComposedClass* const* found = project->classes.Find(name.Text());
+        if (found && *found && *found != &c) included.Append(*found);
+      }
+  }
+}
+
+std::unique_ptr<ClassFilesWrite> StaticClassGeneration::writeAhead(ComposedClass& c) {
+  if (c.marks.notWritten || c.record.outputFolder.IsEmpty()) return nullptr;
+  Project* project = projectOf(c);
+  if (!project) return nullptr;
+  ClassComposition& composition = compositions_.of(c);
+  // Its part in the product line is settled only after every class is
+  // composed.
+  if (composition.classFiles.Count() != 1 || composition.hasDynamicPart || composition.usesProductLine ||
+      !composition.productLineMembers.IsEmpty())
+    return nullptr;
+  auto write = std::make_unique<ClassWrite>(*project, c);
   layOut(composition, *write);
-  Array<GeneratedFile*> files;
-  auto own = [&](const String& path) {
-    const int32_t* count = plannedPaths_.Find(path);
-    if (!count || *count != 1) return false;
-    GeneratedFile* file = GeneratedFile::get(path.Text(), options_);
-    if (file->opened) return false;
-    files.Append(file);
-    return true;
-  };
+  // Files some class of this run opened already are not the class's own.
   for (int32_t i = 0; i < write->layouts.Count(); ++i) {
     const ClassFileLayout& layout = *write->layouts[i];
-    if (!own(layout.headerPath) || (write->sourceNeeded[i] && !own(layout.sourcePath))) {
-      delete write;
-      return false;
-    }
+    if (GeneratedFile::get(layout.headerPath.Text(), options_)->opened) return nullptr;
+    if (write->sourceNeeded[i] && GeneratedFile::get(layout.sourcePath.Text(), options_)->opened) return nullptr;
   }
-  for (GeneratedFile* file : files) file->holdWrite();
   write->apart = true;
+  for (ClassFileLayout* layout : write->layouts) layout->held = true;
   printLayouts(composition, *write);
   // Nothing later in the run reads the class's tokens: its files are
   // printed, its models and records stay.
@@ -644,43 +598,6 @@ bool StaticClassGeneration::writeAhead(ComposedClass& c) {
     for (SourceFileRecord* record : {m->sources->header(), m->sources->source()})
       if (record && record->unit()) record->unit()->tokens.clear();
   }
-  std::lock_guard<std::mutex> guard(aheadLock_);
-  ClassWrite*& slot = writtenAhead_.Slot(&c);
-  delete slot;
-  slot = write;
-  return true;
-}
-
-void StaticClassGeneration::forgetWrittenAhead() {
-  dropWriteAhead(true);
-  // The files writing ahead named, none of them written now, are
-  // forgotten as a finished run forgets its files.
-  GeneratedFile::closeAll();
-}
-
-void StaticClassGeneration::dropWriteAhead(bool discard) {
-  {
-    std::lock_guard<std::mutex> guard(aheadLock_);
-    for (auto& entry : writtenAhead_) {
-      if (!entry.value) continue;
-      if (discard)
-        for (ClassFileLayout* layout : entry.value->layouts)
-          for (GeneratedFile* file : layout->files) file->discardHeld();
-      delete entry.value;
-    }
-    writtenAhead_.Clear();
-  }
-  writeAheadPlanned_ = false;
-  plannedPaths_.Clear();
-  compositions_.forEach([](ClassComposition& composition) { composition.composingPending = false; });
-}
-
-StaticClassGeneration::ClassWrite* StaticClassGeneration::takeWrittenAhead(ComposedClass& c) {
-  std::lock_guard<std::mutex> guard(aheadLock_);
-  ClassWrite** found = writtenAhead_.Find(&c);
-  if (!found || !*found) return nullptr;
-  ClassWrite* write = *found;
-  *found = nullptr;
   return write;
 }
 
@@ -831,9 +748,6 @@ void StaticClassGeneration::composeDynamic(Project& project) {
 
 void StaticClassGeneration::closeGeneratedFiles() {
   knownNameUses_.Clear();  // in the records of the classes written now
-  for (auto& entry : classWrites_) delete entry.value;
-  classWrites_.Clear();
-  dropWriteAhead(false);
   filesClaimed_.Clear();  // in the records of the classes written now
   for (auto& entry : outputs_) delete entry.value;
   outputs_.Clear();

@@ -7,8 +7,6 @@
 // interface of a split class.
 #pragma once
 
-#include <mutex>
-
 #include "codegen/class_composition.h"
 #include "codegen/class_file_layout.h"
 #include "output/class_generation.h"
@@ -36,26 +34,26 @@ public:
   GeneratedOutput* headerFile(ComposedClass& composedClass, int32_t i) override;
   GeneratedOutput* sourceFile(ComposedClass& composedClass, int32_t i) override;
   GeneratedOutput* interfaceFile(ComposedClass& composedClass) override;
+  ApartWork apartWork() const override { return ApartWork{true, true, true}; }
   bool parseModule(Module& module) override;
   void linkFunctions(ComposedClass& composedClass) override;
-  bool linksClassesApart() const override { return true; }
   void linkOwnFunctions(ComposedClass& composedClass) override;
   void linkUses(ComposedClass& composedClass) override;
   bool firstModuleIsRefinement(ComposedClass& composedClass) override;
   void composeModules(ComposedClass& composedClass) override;
-  bool composesClassesApart() const override { return true; }
   void writeClassFiles(ComposedClass& composedClass) override;
-  bool writesClassesApart() const override { return true; }
-  void layOutClassFiles(const Array<ComposedClass*>& classes) override;
-  void beginClassFiles(ComposedClass& composedClass) override;
-  bool printClassFiles(ComposedClass& composedClass) override;
-  void endClassFiles(ComposedClass& composedClass) override;
-  void plannedFiles(ComposedClass& composedClass, Array<String>& paths) override;
-  void commitClassFiles(ComposedClass& composedClass) override;
-  bool planWriteAhead(Project& project, const Array<ComposedClass*>& toCompose) override;
-  void composedAhead(ComposedClass& composedClass) override;
-  bool writeAhead(ComposedClass& composedClass) override;
-  void forgetWrittenAhead() override;
+  std::unique_ptr<ClassFilesWrite> layOutClassFiles(ComposedClass& composedClass) override;
+  std::unique_ptr<ClassFilesWrite> beginClassFiles(ComposedClass& composedClass,
+                                                  std::unique_ptr<ClassFilesWrite> laidOut) override;
+  bool printClassFiles(ClassFilesWrite& write) override;
+  void plannedFiles(const ClassFilesWrite& write, Array<String>& paths) override;
+  void commitClassFiles(ClassFilesWrite& write) override;
+  void endClassFiles(ComposedClass& composedClass, std::unique_ptr<ClassFilesWrite> write) override;
+  bool writesAhead(Project& project) override;
+  void outputPaths(ComposedClass& composedClass, Array<String>& paths) override;
+  void textDependencies(ComposedClass& composedClass, Array<ComposedClass*>& included,
+                        Array<ComposedClass*>& bodyUses) override;
+  std::unique_ptr<ClassFilesWrite> writeAhead(ComposedClass& composedClass) override;
   void formClassFiles(ComposedClass& composedClass) override;
   void decideProductLine(ComposedClass& composedClass) override;
   void buildProductLineMembers(ComposedClass& composedClass) override;
@@ -77,16 +75,6 @@ public:
 private:
   struct ClassWrite;
   void printLayouts(ClassComposition& composition, ClassWrite& write);
-  // Whether the composed class's texts, made now, are those its turn
-  // would make: nothing its writing reads is changed later in the run.
-  bool mayWriteAhead(const Project& project, ClassComposition& composition);
-  // The writing of a class written ahead, taken out of writtenAhead_;
-  // null for another class.
-  ClassWrite* takeWrittenAhead(ComposedClass& composedClass);
-  // Ends writing ahead: the writings kept are freed (the held texts of
-  // their files, when discard, are dropped first), and no class waits for
-  // a composition pending any more.
-  void dropWriteAhead(bool discard);
   // The layouts of the class files, but for their include sets, which
   // beginClassFiles completes.
   void layOut(ClassComposition& composition, ClassWrite& write);
@@ -125,18 +113,9 @@ private:
   // runs, which may not parse it.
   AddressMap<HashMap<bool>> knownNameUses_;
   AddressMap<GeneratedFileOutput*> outputs_;  // by generated file
-  // The classes begun and not ended yet, and the files their writing
-  // claimed in this run.
-  AddressMap<ClassWrite*> classWrites_;
+  // The files the writing of classes claimed in this run: a class whose
+  // file another class writes too is printed in its turn.
   AddressMap<bool> filesClaimed_;
-  // Writing ahead (planWriteAhead): whether the run does it, how many
-  // classes each planned header and source path belongs to (a class is
-  // written ahead only into files no other class may write), and the
-  // classes written ahead and not begun yet, filled on the pool's threads.
-  bool writeAheadPlanned_ = false;
-  HashMap<int32_t> plannedPaths_;
-  std::mutex aheadLock_;
-  AddressMap<ClassWrite*> writtenAhead_;  // guarded by aheadLock_
 };
 
 // The folder a class file is written to, with a final "/".

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "diagnostics/gnu_format.h"
+#include "diagnostics/report_tally.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/replacing_file.h"
@@ -176,7 +177,10 @@ void LogWriter::report(const char* kind, const char* text, const char* file, int
     });
     return;
   }
-  if (kind && strcmp(kind, "error") == 0) ++errorReports;
+  if (kind && strcmp(kind, "error") == 0) {
+    ++errorReports;
+    ReportTally::noteError();
+  }
   {
     std::lock_guard<std::mutex> lock(logLock());
     if (logFile) {

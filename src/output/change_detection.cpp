@@ -9,6 +9,7 @@
 
 #include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
+#include "diagnostics/report_tally.h"
 #include "frontend/module_sources.h"
 #include "output/class_generation.h"
 #include "output/dependency_closure.h"
@@ -213,29 +214,38 @@ bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation)
   return true;
 }
 
-void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
-  if (!composedClass.marks.marked) return;
+StepResult composeClass(ComposedClass& composedClass, ClassGeneration& generation) {
+  if (!composedClass.marks.marked) return StepResult();
   if (generation.firstModuleIsRefinement(composedClass)) {
     LogWriter::reportWarning("first module in hierarchy is refinement", firstModulePath(composedClass));
-    return;
+    return StepResult();
   }
-  int32_t errorsBefore = LogWriter::errorCount();
+  ReportTally tally;
   generation.composeModules(composedClass);
-  noteComposed(project, composedClass, errorsBefore);
+  return StepResult{true, tally.errors()};
 }
 
-void noteComposed(Project& project, ComposedClass& composedClass, int32_t errorsBefore) {
+void noteComposed(Project& project, ComposedClass& composedClass, const StepResult& composed) {
+  if (!composed.ran) return;
   composedClass.marks.composed = true;
-  if (LogWriter::errorCount() > errorsBefore) composedClass.marks.failed = true;
+  if (composed.failed()) composedClass.marks.failed = true;
   ++project.generatedCount;
 }
 
-void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
-  if (!composedClass.marks.composed || composedClass.marks.notWritten) return;
+void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
+  noteComposed(project, composedClass, composeClass(composedClass, generation));
+}
+
+StepResult writeClass(ComposedClass& composedClass, ClassGeneration& generation) {
+  if (!composedClass.marks.composed || composedClass.marks.notWritten) return StepResult();
   clearRecord(composedClass);
-  int32_t errorsBefore = LogWriter::errorCount();
+  ReportTally tally;
   generation.writeClassFiles(composedClass);
-  noteWritten(project, composedClass, errorsBefore);
+  return StepResult{true, tally.errors()};
+}
+
+void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
+  noteWritten(project, composedClass, writeClass(composedClass, generation));
 }
 
 void clearRecord(ComposedClass& composedClass) {
@@ -246,8 +256,9 @@ void clearRecord(ComposedClass& composedClass) {
   composedClass.record.closureDone = false;
 }
 
-void noteWritten(Project& project, ComposedClass& composedClass, int32_t errorsBefore) {
-  if (LogWriter::errorCount() > errorsBefore) composedClass.marks.failed = true;
+void noteWritten(Project& project, ComposedClass& composedClass, const StepResult& written) {
+  if (!written.ran) return;
+  if (written.failed()) composedClass.marks.failed = true;
   // A class with an error keeps the record of its last good run: the
   // record is what says its outputs are whole. It is not counted as
   // generated either.

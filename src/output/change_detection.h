@@ -6,6 +6,7 @@
 // headers changed, so that the user's build recompiles exactly those.
 #pragma once
 
+#include "output/step_result.h"
 #include "platform/file_time.h"
 
 namespace vexa {
@@ -40,23 +41,27 @@ bool needsParsing(Project& project, ComposedClass& composedClass, ClassGeneratio
 bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation);
 
 // Composes a marked class unless its first module is a refinement (warned
-// about); counts it in the project's generatedCount.
+// about, and the step did not run).
+StepResult composeClass(ComposedClass& composedClass, ClassGeneration& generation);
+// What the run notes of a class composed: it is marked composed, failed
+// when its composition reported an error, and counted in the project's
+// generatedCount. Nothing for a step that did not run.
+void noteComposed(Project& project, ComposedClass& composedClass, const StepResult& composed);
+// composeClass and noteComposed in a row.
 void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
-// What composeIfMarked does after composing: the class is marked composed,
-// failed when errors were reported since errorsBefore, and counted.
-void noteComposed(Project& project, ComposedClass& composedClass, int32_t errorsBefore);
 
 // Writes a class composed in this run (unless it is not to be written)
-// with fresh include names, and its ".dep" file. A class whose composing
-// or writing reported an error is marked failed: its ".dep" file is left
-// as it was and it is not counted as generated.
+// with fresh include names; the step did not run for another class.
+StepResult writeClass(ComposedClass& composedClass, ClassGeneration& generation);
+// What the run notes of a class written: a class whose composing or
+// writing reported an error is marked failed, its ".dep" file is left as
+// it was and it is not counted as generated; else its ".dep" file is
+// written. Nothing for a step that did not run.
+void noteWritten(Project& project, ComposedClass& composedClass, const StepResult& written);
+// writeClass and noteWritten in a row.
 void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
-// The two ends of writeComposedClass, for a class whose files are written
-// in steps: before, its record is emptied; after, it is marked failed when
-// errors were reported since errorsBefore, and its ".dep" file is written
-// or it is not counted.
+// Before a class's files are written in steps: its record is emptied.
 void clearRecord(ComposedClass& composedClass);
-void noteWritten(Project& project, ComposedClass& composedClass, int32_t errorsBefore);
 
 // After writing: "no changes found" for the unchanged header and source of
 // a composed class whose dependencies did not change either, which get

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/array.h"
 #include "core/string.h"
@@ -17,6 +18,13 @@ namespace vexa {
 class Project;
 struct ComposedClass;
 struct Module;
+
+// The files of one class between the steps of writing them (see
+// beginClassFiles); made by the generation, held by the run.
+class ClassFilesWrite {
+public:
+  virtual ~ClassFilesWrite() = default;
+};
 
 // One file written for a composed class in this run.
 class GeneratedOutput {
@@ -45,73 +53,88 @@ public:
   // written in this run; null for other classes.
   virtual GeneratedOutput* interfaceFile(ComposedClass&) { return nullptr; }
 
+  // What the generation can do for classes apart from each other, each
+  // class on a thread of its own at the same time (its work then edits
+  // only what belongs to the class, and what it prints goes through
+  // Console and LogWriter): the run plans its work from it.
+  struct ApartWork {
+    bool link = false;     // linkOwnFunctions, then linkUses in map order
+    bool compose = false;  // composeModules
+    bool write = false;    // the steps of writing from layOutClassFiles on
+  };
+  virtual ApartWork apartWork() const { return ApartWork(); }
+
   // Parses the module unless it was parsed in this run already; false when
   // parsing failed.
   virtual bool parseModule(Module& module) = 0;
   // Matches the functions of the class's modules and builds its use graph.
   virtual void linkFunctions(ComposedClass& composedClass) = 0;
-  // Linking in two steps, for classes linked on several threads:
-  // linkOwnFunctions (on any thread, for classes whose modules are all
-  // parsed) does what linkFunctions does to the class's own modules and
-  // class files; linkUses (in map order, on the run's thread) enters the
-  // class's uses of other classes. The two in a row do what linkFunctions
-  // does.
-  virtual bool linksClassesApart() const { return false; }
+  // Linking in two steps: linkOwnFunctions (for a class whose modules are
+  // all parsed) does what linkFunctions does to the class's own modules
+  // and class files; linkUses (in map order) enters the class's uses of
+  // other classes. The two in a row do what linkFunctions does.
   virtual void linkOwnFunctions(ComposedClass& composedClass) { linkFunctions(composedClass); }
   virtual void linkUses(ComposedClass&) {}
   // The class declaration of the first module refines a class.
   virtual bool firstModuleIsRefinement(ComposedClass& composedClass) = 0;
   virtual void composeModules(ComposedClass& composedClass) = 0;
-  // Whether classes of one class file each can be composed on threads of
-  // their own at the same time: their composition edits only what belongs
-  // to them, and what it prints goes through Console and LogWriter.
-  virtual bool composesClassesApart() const { return false; }
+
   // Writes the class files; the names of their header include sets go to
   // declNames, those of their source include sets to implNames.
   virtual void writeClassFiles(ComposedClass& composedClass) = 0;
-  // Writing in three steps, for classes written on several threads:
-  // beginClassFiles (in map order, on the run's thread) completes the
-  // include sets, fills declNames and implNames and names the files;
-  // printClassFiles then makes their texts, on any thread, for the classes
-  // of one class file that writesClassesApart allows; endClassFiles (in
-  // map order, on the run's thread) prints what was not printed ahead and
-  // writes the files in the order writeClassFiles writes them. The three
-  // in a row do what writeClassFiles does.
-  virtual bool writesClassesApart() const { return false; }
-  // Before beginClassFiles, for the classes to write in map order: what
-  // each class's writing needs from its own modules only, worked out on
-  // the thread pool.
-  virtual void layOutClassFiles(const Array<ComposedClass*>&) {}
-  virtual void beginClassFiles(ComposedClass& composedClass) { writeClassFiles(composedClass); }
-  // False when the class's texts are made in endClassFiles instead.
-  virtual bool printClassFiles(ComposedClass&) { return false; }
-  virtual void endClassFiles(ComposedClass&) {}
-  // After beginClassFiles, for a class whose texts printClassFiles makes:
-  // the paths of the files endClassFiles will write, in the order it
-  // writes them (none for another class). commitClassFiles, right after
-  // printClassFiles on the same thread, writes them at once and lets go
-  // of their texts; endClassFiles then writes nothing again.
-  virtual void plannedFiles(ComposedClass&, Array<String>&) {}
-  virtual void commitClassFiles(ComposedClass&) {}
-  // Writing ahead, for a run that parses, composes and prints its classes
-  // group by group, so that the tokens of a class are let go once its
-  // texts are made. planWriteAhead (on the run's thread, before the first
-  // group is parsed, with `toCompose` the classes the run will compose, in
-  // map order) says whether the run may do so, and notes those classes as
-  // not composed yet; composedAhead (on the run's thread) notes a class as
-  // composed. writeAhead (on any thread, right after composeModules printed
-  // nothing for the class) lays out and prints the class's files, held
-  // until endClassFiles or commitClassFiles, when nothing the run does
-  // later can change their texts, and then lets go of the tokens of its
-  // modules; false when it left the class to its turn. A class written
-  // ahead goes through beginClassFiles and endClassFiles as any other, but
-  // is not laid out or printed again.
-  virtual bool planWriteAhead(Project&, const Array<ComposedClass*>&) { return false; }
-  virtual void composedAhead(ComposedClass&) {}
-  virtual bool writeAhead(ComposedClass&) { return false; }
-  // After a run that failed before it wrote the classes written ahead:
-  // their held texts are forgotten, never written.
-  virtual void forgetWrittenAhead() {}
+  // Writing in steps; in a row they do what writeClassFiles does:
+  // - layOutClassFiles: what the writing needs from the class's own
+  //   modules only (null for a generation that does not write in steps,
+  //   or a class with no outputs);
+  // - beginClassFiles (in map order): completes the include sets, which
+  //   look at the classes begun before, fills declNames and implNames and
+  //   names the files; lays the class out itself when not given its
+  //   layout. Returns the writing for the steps after it;
+  // - printClassFiles: makes the texts and holds them, when the class's
+  //   files are its own (false: the texts are made by endClassFiles);
+  // - plannedFiles: the paths of the files a writing printed apart will
+  //   write, in the order it writes them;
+  // - commitClassFiles: writes the held texts at once and lets go of them;
+  // - endClassFiles (in map order): prints what was not printed and writes
+  //   the files not written, in the order writeClassFiles writes them.
+  // A writing dropped before its end writes nothing and leaves its files
+  // as if not opened in this run.
+  virtual std::unique_ptr<ClassFilesWrite> layOutClassFiles(ComposedClass&) { return nullptr; }
+  virtual std::unique_ptr<ClassFilesWrite> beginClassFiles(ComposedClass& composedClass,
+                                                          std::unique_ptr<ClassFilesWrite> laidOut) {
+    (void)laidOut;
+    writeClassFiles(composedClass);
+    return nullptr;
+  }
+  virtual bool printClassFiles(ClassFilesWrite&) { return false; }
+  virtual void plannedFiles(const ClassFilesWrite&, Array<String>&) {}
+  virtual void commitClassFiles(ClassFilesWrite&) {}
+  virtual void endClassFiles(ComposedClass&, std::unique_ptr<ClassFilesWrite>) {}
+
+  // Writing ahead, for a run that composes its classes group by group
+  // and prints each right after its composition, so that the tokens of a
+  // class are let go early. writesAhead: whether the product allows it
+  // (one binding unit, no class split over units, no dynamic part).
+  // outputPaths: every header and source path the class's files may be
+  // written to (the run writes ahead only a class whose paths no other
+  // class has). textDependencies, after composeModules: the other classes
+  // the texts of the class's files depend on, those its files include or
+  // declare (whether each is written is decided by its composition) and
+  // those its inline bodies use (whether their headers are included is
+  // decided by the classes written before it). writeAhead, right after
+  // composeModules printed nothing for the class, once the run has found
+  // those settled: lays out and prints its files and lets go of its
+  // tokens, unless something else the run does later can change their
+  // texts (its part in the product line, files opened by another class);
+  // the writing goes to beginClassFiles in the class's turn. Null when it
+  // left the class to its turn.
+  virtual bool writesAhead(Project&) { return false; }
+  virtual void outputPaths(ComposedClass&, Array<String>&) {}
+  virtual void textDependencies(ComposedClass&, Array<ComposedClass*>& included, Array<ComposedClass*>& bodyUses) {
+    (void)included;
+    (void)bodyUses;
+  }
+  virtual std::unique_ptr<ClassFilesWrite> writeAhead(ComposedClass&) { return nullptr; }
 
   // Groups the class's modules into class files by binding unit.
   virtual void formClassFiles(ComposedClass& composedClass) = 0;
