@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/template_marks.h"
 #include "codegen/template_store.h"
 #include "fuzz_support.h"
 #include "platform/temp_folder.h"
@@ -62,41 +63,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every stored line ends with a line feed.
     if (!text.IsEmpty() && text.Text()[text.Length() - 1] != '\n') abort();
     String filled = fillTemplate(
-        text, {{"<BASE_NAME>", String("Shape")},
-               {"<CLASS_NAME>", String("Circle")},
-               {"<BASE_CLASSES>", String(": public Shape")},
-               {"<INCLUDES>", String("#include \"Shape.h\"\n")},
-               {"<INTERFACE_NAME>", String("IShape")},
-               {"<INTERFACE_METHODS>", String("  virtual void draw() = 0;\n")},
-               {"<LAYER_INTERFACE_NAME>", String("ILayer")},
-               {"<DECORATOR_NAME>", String("Shape__Decorator")},
-               {"<DECORATOR_METHODS>", String("  void draw() override { next->draw(); }\n")},
-               {"//<IF_BASE>", String()},
-               {"//<IF_!BASE>", String()},
-               {"<IF_STORE_OBJECTS>", String("//<IF_STORE_OBJECTS>")},
-               {"<LAYER_NAME />", String("Color")},
-               {"<INTERFACE_NAME />", String("IShape")},
-               {"<LAYER_PRINT_NAME />", String("Color")},
-               {"<ROLE_COUNT />", String("2")},
-               {"<FACTORY_METHOD_DECLS />", String("  Shape* Shape_Role();\n")},
-               {"<GENERAL_FACTORY_METHODS />", String("<NAME /> <METHOD />")},
-               {"<NAME />", String("Shape")},
-               {"<METHOD />", String("Shape")},
-               {"//<IF_META_INFO />", String()},
-               {"//<IF_DYNAMIC_LINK />", String()},
-               {"<CLASS_INTERFACE />", String("IShape")},
-               {"<METHOD_NAME />", String("Shape_Role")},
-               {"<CTOR_ARG_DECL />", String("int w, int h")},
-               {"<CTOR_ARGS />", String("w, h")},
-               {"<BASE_INTERFACE />", String("IBase")},
-               {"<CLASS_NAME />", String("Circle")},
-               {"//<IF_SUPER />", String()},
-               {"//<IF_!BASE />", String()},
-               {"<METHOD_DECL />", String("void draw()")},
-               {"<LAYER_SHORT_NAME>", String("Color")},
-               {"<LAYER_NAME>", String("Color")},
-               {"<CREATE_LAYER_BODY>", String("  return 0;\n")},
-               {"<ALL_FEATURE_NAMES>", String("\"Base\", \"Color\"")}});
+        text, {{kMarkBaseName, String("Shape")},
+               {kMarkClassName, String("Circle")},
+               {kMarkBaseClasses, String(": public Shape")},
+               {kMarkIncludes, String("#include \"Shape.h\"\n")},
+               {kMarkInterfaceName, String("IShape")},
+               {kMarkInterfaceMethods, String("  virtual void draw() = 0;\n")},
+               {kMarkLayerInterfaceName, String("ILayer")},
+               {kMarkDecoratorName, String("Shape__Decorator")},
+               {kMarkDecoratorMethods, String("  void draw() override { next->draw(); }\n")},
+               {kMarkIfBase, String()},
+               {kMarkIfNotBase, String()},
+               {kMarkIfStoreObjects, String("//<IF_STORE_OBJECTS>")},
+               {kMarkLayerNameSlash, String("Color")},
+               {kMarkInterfaceNameSlash, String("IShape")},
+               {kMarkLayerPrintNameSlash, String("Color")},
+               {kMarkRoleCountSlash, String("2")},
+               {kMarkFactoryMethodDeclsSlash, String("  Shape* Shape_Role();\n")},
+               {kMarkGeneralFactoryMethodsSlash, String("<NAME /> <METHOD />")},
+               {kMarkNameSlash, String("Shape")},
+               {kMarkMethodSlash, String("Shape")},
+               {kMarkIfMetaInfoSlash, String()},
+               {kMarkIfDynamicLinkSlash, String()},
+               {kMarkClassInterfaceSlash, String("IShape")},
+               {kMarkMethodNameSlash, String("Shape_Role")},
+               {kMarkCtorArgDeclSlash, String("int w, int h")},
+               {kMarkCtorArgsSlash, String("w, h")},
+               {kMarkBaseInterfaceSlash, String("IBase")},
+               {kMarkClassNameSlash, String("Circle")},
+               {kMarkIfSuperSlash, String()},
+               {kMarkIfNotBaseSlash, String()},
+               {kMarkMethodDeclSlash, String("void draw()")},
+               {kMarkLayerShortName, String("Color")},
+               {kMarkLayerName, String("Color")},
+               {kMarkCreateLayerBody, String("  return 0;\n")},
+               {kMarkAllFeatureNames, String("\"Base\", \"Color\"")}});
     (void)filled;
   }
   (void)store.get("NoSuchTemplate");  // the missing-template report

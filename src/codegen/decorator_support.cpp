@@ -6,6 +6,7 @@
 #include "codegen/delegation_interface_writer.h"
 #include "codegen/factory_method_sink.h"
 #include "codegen/parameter_names.h"
+#include "codegen/template_marks.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/declaration_printer.h"
 #include "frontend/function_declaration.h"
@@ -133,7 +134,8 @@ DecoratorTexts decoratorTexts(const String& className, const String& name, const
   if (open) {
     uint32_t at = static_cast<uint32_t>(open - cleaned.Text()) + 1;
     withLine = cleaned.Left(at);
-    withLine += "<LAYER_INTERFACE_NAME>& spl";
+    withLine += kMarkLayerInterfaceName;  // the product-line type, filled in with the template
+    withLine += "& spl";
     if (!arguments.IsEmpty()) withLine += ", ";
     withLine += cleaned.Mid(at);
   }

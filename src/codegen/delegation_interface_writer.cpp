@@ -5,6 +5,7 @@
 
 #include "codegen/code_writer.h"
 #include "codegen/generated_file.h"
+#include "codegen/template_marks.h"
 #include "codegen/template_store.h"
 
 namespace vexa {
@@ -59,11 +60,14 @@ DelegationInterfaceText DelegationInterfaceWriter::instantiate(const DelegationI
   // 2.-4.
   String text = facts.templateText;
   if (hasBase) {
-    text = fillTemplate(text, {{"//<IF_BASE>", String()}, {"<BASE_NAME>", layeredBase}});
+    text = fillTemplate(text, {{kMarkIfBase, String()}, {kMarkBaseName, layeredBase}});
   } else {
-    text = fillTemplate(text, {{"//<IF_!BASE>", String()}});
+    text = fillTemplate(text, {{kMarkIfNotBase, String()}});
   }
-  text = fillTemplate(text, {{"<IF_STORE_OBJECTS>", facts.runtimeAdapt ? String() : String("//<IF_STORE_OBJECTS>")}});
+  // Without run-time adaptation the lines of the mark stay comments.
+  String storeObjectsOff("//");
+  storeObjectsOff += kMarkIfStoreObjects;
+  text = fillTemplate(text, {{kMarkIfStoreObjects, facts.runtimeAdapt ? String() : storeObjectsOff}});
   // 5.-7. The lists are the writer's; the instantiation works on copies,
   // so that it gives the same text however often it runs.
   Array<String> names = baseNames;
@@ -88,18 +92,18 @@ DelegationInterfaceText DelegationInterfaceWriter::instantiate(const DelegationI
   }
   // 9.
   String includesMark(result.includeText);
-  includesMark += "<INCLUDES>";
+  includesMark += kMarkIncludes;
   String decoratorName(className);
   decoratorName += "__Decorator";
-  result.text = fillTemplate(text, {{"<CLASS_NAME>", className},
-                                    {"<BASE_CLASSES>", clause},
-                                    {"<INCLUDES>", includesMark},
-                                    {"<INTERFACE_NAME>", className},
-                                    {"<INTERFACE_METHODS>", interfaceMethods},
-                                    {"<LAYER_INTERFACE_NAME>", facts.productLineType},
-                                    {"<DECORATOR_NAME>", decoratorName},
-                                    {"<INTERFACE_NAME>", className},
-                                    {"<DECORATOR_METHODS>", String()}});
+  result.text = fillTemplate(text, {{kMarkClassName, className},
+                                    {kMarkBaseClasses, clause},
+                                    {kMarkIncludes, includesMark},
+                                    {kMarkInterfaceName, className},
+                                    {kMarkInterfaceMethods, interfaceMethods},
+                                    {kMarkLayerInterfaceName, facts.productLineType},
+                                    {kMarkDecoratorName, decoratorName},
+                                    {kMarkInterfaceName, className},
+                                    {kMarkDecoratorMethods, String()}});
   return result;
 }
 
@@ -116,12 +120,12 @@ GeneratedFile* DelegationInterfaceWriter::write(const String& path, const Delega
   }
   CodeWriter writer(file);
   writer.guardBegin(fileName.Text());
-  const char* mark = strstr(filled.text.Text(), "<INCLUDES>");
+  const char* mark = strstr(filled.text.Text(), kMarkIncludes);
   String after;
   if (mark) {
     uint32_t at = static_cast<uint32_t>(mark - filled.text.Text());
     file.write(filled.text.Left(at));
-    after = filled.text.Mid(at + static_cast<uint32_t>(strlen("<INCLUDES>")));
+    after = filled.text.Mid(at + static_cast<uint32_t>(strlen(kMarkIncludes)));
   } else {
     if (!filled.text.IsEmpty()) file.write(filled.includeText);
     after = filled.text;

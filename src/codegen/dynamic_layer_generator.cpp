@@ -13,6 +13,7 @@
 #include "frontend/token_id.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
+#include "project/layer_class_name.h"
 #include "project/module.h"
 #include "project/project.h"
 
@@ -66,10 +67,7 @@ FunctionRecord* DynamicLayerGenerator::crossingDefinition(const FunctionRecord* 
 
 String DynamicLayerGenerator::layerName() {
   const Module* first = classFile ? classFile->firstModule() : &module;
-  String name(first ? first->className : module.className);
-  name += "__";
-  name += sanitizedName(unitOf(&module));
-  return name;
+  return layerClassName(first ? first->className : module.className, unitOf(&module));
 }
 
 void DynamicLayerGenerator::prepare() {

@@ -2,6 +2,7 @@
 // interface, the layer implementations and the layer creation code.
 #include "codegen/product_line_code.h"
 
+#include "codegen/template_marks.h"
 #include "codegen/template_store.h"
 #include "diagnostics/log_writer.h"
 #include "platform/folders.h"
@@ -82,9 +83,9 @@ void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& classNam
   record.factoryMethodNames.Slot(method) = true;
 
   String declaration = fillTemplate(templateText("layer_factorymethod_decl"), {
-                                                                                  {"<CLASS_INTERFACE />", className},
-                                                                                  {"<METHOD_NAME />", method},
-                                                                                  {"<CTOR_ARG_DECL />", declaredWithDefaults ? *declaredWithDefaults : ctorArgDecl},
+                                                                                  {kMarkClassInterfaceSlash, className},
+                                                                                  {kMarkMethodNameSlash, method},
+                                                                                  {kMarkCtorArgDeclSlash, declaredWithDefaults ? *declaredWithDefaults : ctorArgDecl},
                                                                               });
   removeTrailingLineFeeds(declaration);
   record.factoryMethodDecls.Append(declaration);
@@ -93,17 +94,17 @@ void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& classNam
   record.factoryMethodArgs.Append(ctorArgs);
 
   String definition = fillTemplate(templateText("layer_factorymethod"), {
-                                                                            {"<CLASS_NAME />", layerName},
-                                                                            {"<CLASS_INTERFACE />", className},
-                                                                            {"<METHOD_NAME />", method},
-                                                                            {"<BASE_INTERFACE />", baseInterface},
-                                                                            {"<CTOR_ARG_DECL />", ctorArgDecl},
-                                                                            {"<CTOR_ARGS />", ctorArgs},
-                                                                            {"<LAYER_NAME />", unit.identifier},
+                                                                            {kMarkClassNameSlash, layerName},
+                                                                            {kMarkClassInterfaceSlash, className},
+                                                                            {kMarkMethodNameSlash, method},
+                                                                            {kMarkBaseInterfaceSlash, baseInterface},
+                                                                            {kMarkCtorArgDeclSlash, ctorArgDecl},
+                                                                            {kMarkCtorArgsSlash, ctorArgs},
+                                                                            {kMarkLayerNameSlash, unit.identifier},
                                                                         });
   // Each condition makes its own lines active; the others stay comments.
-  definition.ReplaceAll(unit.precedingUnit() ? "//<IF_SUPER />" : "//<IF_!SUPER />", "");
-  definition.ReplaceAll(baseInterface.IsEmpty() ? "//<IF_!BASE />" : "//<IF_BASE />", "");
+  definition.ReplaceAll(unit.precedingUnit() ? kMarkIfSuperSlash : kMarkIfNotSuperSlash, "");
+  definition.ReplaceAll(baseInterface.IsEmpty() ? kMarkIfNotBaseSlash : kMarkIfBaseSlash, "");
 
   record.layerPair.addInclude(layerName.Text());
   record.factoryMethodsText += "\n//factory method for ";
@@ -196,10 +197,10 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
     // The arguments of a factory whose class is made with them: a
     // delegation passes them on where its template asks for them.
     members += fillTemplate(delegation, {
-                                            {"<METHOD_DECL />", entry.value.text},
-                                            {"<INTERFACE_NAME />", type},
-                                            {"<METHOD_NAME />", entry.key},
-                                            {"<CTOR_ARGS />", entry.value.args},
+                                            {kMarkMethodDeclSlash, entry.value.text},
+                                            {kMarkInterfaceNameSlash, type},
+                                            {kMarkMethodNameSlash, entry.key},
+                                            {kMarkCtorArgsSlash, entry.value.args},
                                         });
     members += "\n";
     pair.addDeclaration(entry.key.Text() + 4);  // without "New_"
@@ -236,10 +237,15 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
   if (record.implWritten) return;
   record.implWritten = true;
 
+  // One line of the role dispatch per class.
+  String role("\n\t\telse if (strcmp(name,\"");
+  role += kMarkNameSlash;
+  role += "\")==0) return ";
+  role += kMarkMethodSlash;
+  role += "_Role();";
   String roles;
   for (int32_t i = 0; i < record.factoryMethodList.Count(); ++i)
-    roles += fillTemplate(String("\n\t\telse if (strcmp(name,\"<NAME />\")==0) return <METHOD />_Role();"),
-                          {{"<NAME />", record.roleNames[i]}, {"<METHOD />", record.factoryMethodList[i]}});
+    roles += fillTemplate(role, {{kMarkNameSlash, record.roleNames[i]}, {kMarkMethodSlash, record.factoryMethodList[i]}});
   String declarations;
   for (const String& declaration : record.factoryMethodDecls) {
     declarations += declaration;
@@ -250,17 +256,17 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
   count.AppendNumber(record.factoryMethodList.Count());
 
   String header = fillTemplate(templateText("layerImpl"), {
-                                                              {"<LAYER_NAME />", unit.identifier},
-                                                              {"<INTERFACE_NAME />", project.equationName},
-                                                              {"<LAYER_PRINT_NAME />", unit.name},
-                                                              {"<ROLE_COUNT />", count},
+                                                              {kMarkLayerNameSlash, unit.identifier},
+                                                              {kMarkInterfaceNameSlash, project.equationName},
+                                                              {kMarkLayerPrintNameSlash, unit.name},
+                                                              {kMarkRoleCountSlash, count},
                                                           });
-  if (unit.mopInfo) header.ReplaceAll("//<IF_META_INFO />", "");
-  header.ReplaceAll("<FACTORY_METHOD_DECLS />", declarations.Text());
-  header.ReplaceAll("<GENERAL_FACTORY_METHODS />", roles.Text());
+  if (unit.mopInfo) header.ReplaceAll(kMarkIfMetaInfoSlash, "");
+  header.ReplaceAll(kMarkFactoryMethodDeclsSlash, declarations.Text());
+  header.ReplaceAll(kMarkGeneralFactoryMethodsSlash, roles.Text());
 
-  String source = fillTemplate(templateText("layerImplCpp"), {{"<LAYER_NAME />", unit.identifier}});
-  if (unit.dynamicLink) source.ReplaceAll("//<IF_DYNAMIC_LINK />", "");
+  String source = fillTemplate(templateText("layerImplCpp"), {{kMarkLayerNameSlash, unit.identifier}});
+  if (unit.dynamicLink) source.ReplaceAll(kMarkIfDynamicLinkSlash, "");
   record.layerPair.sourceText = record.factoryMethodsText;
   record.layerPair.sourceText += source;
 
@@ -302,8 +308,8 @@ void ProductLineCode::writeLayerCreation(Project& project) {
     handled.Slot(unit) = true;
     String text = unit->dynamicLink ? linked : loaded;
     if (unit->dynamicLink) anyDynamicLink = true;
-    text.ReplaceAll("<LAYER_SHORT_NAME>", unitShortName(unit->name).Text());
-    text.ReplaceAll("<LAYER_NAME>", unit->identifier.Text());
+    text.ReplaceAll(kMarkLayerShortName, unitShortName(unit->name).Text());
+    text.ReplaceAll(kMarkLayerName, unit->identifier.Text());
     body += text;
     allNames += unit->identifier;
     allNames += "\\n\\\n";
@@ -315,8 +321,8 @@ void ProductLineCode::writeLayerCreation(Project& project) {
   if (anyDynamicLink) pair.addInclude("DynamicLinkFeature");
   body += "return 0;\n";
   pair.sourceText = fillTemplate(templateText("PlCreateImpl"), {
-                                                                   {"<CREATE_LAYER_BODY>", body},
-                                                                   {"<ALL_FEATURE_NAMES>", allNames},
+                                                                   {kMarkCreateLayerBody, body},
+                                                                   {kMarkAllFeatureNames, allNames},
                                                                });
 
   String folder = outputFolder(project.outputDir);

@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
+#include "project/layer_class_name.h"
 #include "project/module.h"
 #include "project/module_parser.h"
 #include "project/project.h"
@@ -101,8 +102,7 @@ String classFileBaseName(const ClassComposition& composition, const ClassFile& f
   // units (its first module declares the class, as a module of a class
   // that has outputs does).
   if (composition.classFiles.Count() > 1) {
-    base += "__";
-    base += sanitizedName(file.bindingUnitName);
+    base = layerClassName(base, file.bindingUnitName);
   }
   return base;
 }
@@ -240,8 +240,7 @@ void StaticClassGeneration::prepareClassFile(ClassComposition& composition, Clas
     const Module* first = c.modules.IsEmpty() ? nullptr : c.modules[0];
     const Module* own = file.firstModule();
     if (first && first->mainClass && own) {
-      file.baseName += "__";
-      file.baseName += sanitizedName(file.bindingUnitName);
+      file.baseName = layerClassName(file.baseName, file.bindingUnitName);
     }
   }
   file.headerIncludes.Clear();

@@ -13,15 +13,9 @@
 #include "project/feature.h"
 #include "project/module.h"
 #include "project/project.h"
+#include "project/sanitized_name.h"
 
 namespace vexa {
-
-String sanitizedName(const String& name) {
-  String s(name);
-  s.ReplaceChar('/', '_');
-  s.ReplaceChar('.', '_');
-  return s;
-}
 
 String StaticLayerGenerator::featurePrefix() const {
   return feature ? sanitizedName(feature->name) : String();

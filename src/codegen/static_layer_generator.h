@@ -65,8 +65,4 @@ protected:
   bool inSource_ = false;
 };
 
-// The feature's name made fit for a C++ name: every "/" and "." becomes
-// "_".
-String sanitizedName(const String& name);
-
 }  // namespace vexa

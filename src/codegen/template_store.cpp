@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codegen/template_marks.h"
 #include "core/array.h"
 #include "diagnostics/log_writer.h"
 #include "platform/directory_reader.h"
@@ -22,7 +23,8 @@ bool startsWith(const char* text, uint32_t length, const char* prefix) {
 
 }  // namespace
 
-String templateText(const String& contents, const String& givenPath, bool noline) {
+String templateText(const String& contents, const String& givenPath, bool noline,
+                    Array<UnknownTemplateMark>* unknown) {
   String path(givenPath);
   path.ReplaceChar('\\', '/');
   String text;
@@ -34,15 +36,18 @@ String templateText(const String& contents, const String& givenPath, bool noline
     if (lineEnd)
       while (pieceEnd > p && pieceEnd[-1] == '\r') --pieceEnd;
     uint32_t length = static_cast<uint32_t>(pieceEnd - p);
-    if (startsWith(p, length, "//<LINE>")) {
+    if (startsWith(p, length, kMarkLine)) {
       if (!noline) {
         String directive;
         directive.Format("#line %u \"%s\"\n", k + 2, path.Text());
         text += directive;
       }
-    } else if (!startsWith(p, length, "//<META />")) {
+    } else if (!startsWith(p, length, kMarkMeta)) {
       text.Append(p, length);
       text += "\n";
+      if (unknown)
+        for (const String& mark : unknownTemplateMarks(p, length))
+          unknown->Append({static_cast<int32_t>(k + 1), mark});
     }
     if (!lineEnd) break;
     p = lineEnd + 1;
@@ -77,7 +82,13 @@ void TemplateStore::load(const String& folder, bool noline) {
     path += fileName;
     String contents;
     if (!readWholeFile(path.Text(), contents)) continue;
-    templates_.Slot(name) = templateText(contents, path, noline);
+    Array<UnknownTemplateMark> unknown;
+    templates_.Slot(name) = templateText(contents, path, noline, &unknown);
+    for (const UnknownTemplateMark& u : unknown) {
+      String message;
+      message.Format("unknown template mark '%s'", u.mark.Text());
+      LogWriter::reportError(message.Text(), path.Text(), u.line);
+    }
     if (exact) fromExactName_.Slot(name) = true;
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
 #include "platform/file_time.h"
@@ -22,8 +23,11 @@ public:
   // one of the same template name, except that a file whose name ends in
   // ".templ" is never replaced by one whose name does not (a left-over
   // "x.templ.bak" does not hide "x.templ"). Folders and unreadable files
-  // are passed over; nothing is reported. With noline, "//<LINE>" lines
-  // are dropped instead of becoming line directives.
+  // are passed over without a report. With noline, "//<LINE>" lines are
+  // dropped instead of becoming line directives. A text shaped like a mark
+  // that is no mark of template_marks.def is reported as the error
+  // "unknown template mark '<mark>'" at the file and line where it stands
+  // (once a line), in every file read.
   void load(const String& folder, bool noline = false);
 
   // The text of the named template (exact name). When there is none the
@@ -47,13 +51,22 @@ private:
   HashMap<bool> reported_;       // missing names reported already
 };
 
+// A text shaped like a mark that no generator knows, and the number
+// (from 1) of the template file's line it stands on.
+struct UnknownTemplateMark {
+  int32_t line;
+  String mark;
+};
+
 // The stored text of a template file's contents read from `path`: lines
 // split at "\n" with their trailing carriage returns removed (not the last
 // piece's, which has no line feed after it), each ended by "\n". A line
 // beginning with "//<LINE>" becomes "#line <number of the next line>
 // "<path with slashes>"", or is dropped with noline; a line beginning with
-// "//<META />" is dropped.
-String templateText(const String& contents, const String& path, bool noline);
+// "//<META />" is dropped. The unknown marks of the other lines are added
+// to `unknown` when it is given, in the order of the file.
+String templateText(const String& contents, const String& path, bool noline,
+                    Array<UnknownTemplateMark>* unknown = nullptr);
 
 // One mark of a template and the text that replaces it.
 struct TemplateValue {

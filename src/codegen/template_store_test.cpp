@@ -1,6 +1,7 @@
 // Tests of the template store: the load-time marks and line ends of one
-// file, which file gives a template when several give one name, and the
-// report of a missing template.
+// file, the marks it does not know, which file gives a template when
+// several give one name, and the reports of unknown marks and of a missing
+// template.
 #include "codegen/template_store.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,39 @@ TEST(TemplateTextTest, MarksAndLineEnds) {
   for (const TextCase& c : cases) {
     String text = templateText(String(c.contents), String("C:\\t\\general/x.templ"), c.noline);
     EXPECT_STREQ(c.expected, text.Text()) << c.name;
+  }
+}
+
+struct MarkCase {
+  const char* name;
+  const char* contents;
+  const char* expected;  // "line:mark" of each unknown mark, one a line
+};
+
+TEST(TemplateTextTest, UnknownMarksWithTheirLines) {
+  const MarkCase cases[] = {
+      {"C++ text is no mark", "#include <vector>\nstd::vector<T> v; std::map<K, V> m;\ntemplate <class T>\n"
+                              "a<b && c>d; <Class_Name> <!BASE> <T /> <>\n", ""},
+      {"known marks in both spellings",
+       "<CLASS_NAME> <CLASS_NAME />\n//<IF_BASE>x\n\t//<IF_!SUPER />y\n<IF_STORE_OBJECTS>z\n"
+       "static_cast<<DECORATOR_NAME>*>(p); NewLayer<<CLASS_NAME />>(q)\n", ""},
+      {"misspelt mark, once a line", "a\n<CLAS_NAME> and <CLAS_NAME>\n<CLAS_NAME>", "2:<CLAS_NAME>\n3:<CLAS_NAME>\n"},
+      {"several on a line, left to right", "<ZZ_TOP> <AA_BOTTOM />", "1:<ZZ_TOP>\n1:<AA_BOTTOM />\n"},
+      {"blanks of another spelling", "<CLASS_NAME/> <CLASS_NAME  /> <INTERFACE_NAME >",
+       "1:<CLASS_NAME/>\n1:<CLASS_NAME  />\n1:<INTERFACE_NAME >\n"},
+      {"a line mark needs its slashes", "<IF_BASE>x\n/<IF_BASE>y\n", "1:<IF_BASE>\n2:<IF_BASE>\n"},
+      {"unknown after slashes keeps them", "//<IF_BAS>x\n//<IF_SUPER>y\n", "1://<IF_BAS>\n2://<IF_SUPER>\n"},
+      {"load-time lines are not searched", "//<META /> <NOTE_MARK>\n//<LINE> <X_Y>\n<BAD_MARK>\n", "3:<BAD_MARK>\n"},
+      {"lines counted over CR LF ends", "a\r\n\r\n<BAD_MARK>\r\n", "3:<BAD_MARK>\n"},
+  };
+  for (const MarkCase& c : cases) {
+    Array<UnknownTemplateMark> unknown;
+    String text = templateText(String(c.contents), String("x.templ"), false, &unknown);
+    std::string found;
+    for (const UnknownTemplateMark& u : unknown) found += std::to_string(u.line) + ":" + u.mark.Text() + "\n";
+    EXPECT_EQ(c.expected, found) << c.name;
+    // The stored text is the same as without the search.
+    EXPECT_STREQ(templateText(String(c.contents), String("x.templ"), false).Text(), text.Text()) << c.name;
   }
 }
 
@@ -94,6 +128,41 @@ TEST_F(TemplateStoreTest, LineMarkNamesTheTemplateFile) {
   TemplateStore quiet;
   quiet.load(dir_.root(), true);
   EXPECT_STREQ("a\nb\n", quiet.get("PlCreate").Text());
+}
+
+TEST_F(TemplateStoreTest, UnknownMarkReportedAtItsFileAndLine) {
+  write("layerImpl.templ", "//<META /> <LAYER_NAME /> is the unit\nclass <LAYER_NAME /> {\n  <ROLE_CONT /> <ROLE_CONT />\n};\n");
+  write("PlCreate.templ", "//<LINE>\n#include <cstring>\n//<IF_BAS>x\n");
+  write("PlCreate.templ.bak", "<NOT_READ>\n");  // hidden by PlCreate.templ
+  int32_t before = LogWriter::errorCount();
+  ConsoleCapture capture;
+  TemplateStore store;
+  store.load(dir_.root());
+  EXPECT_EQ(before + 2, LogWriter::errorCount());
+  std::string general = std::string(dir_.root().Text()) + "/general/";
+  for (char& c : general)
+    if (c == '/') c = '\\';
+  // Files in byte order of their names.
+  EXPECT_EQ(general + "PlCreate.templ(3) : error: unknown template mark '//<IF_BAS>'\n" + general +
+                "layerImpl.templ(3) : error: unknown template mark '<ROLE_CONT />'\n",
+            capture.out().Text());
+  // The text is stored all the same.
+  EXPECT_STREQ("class <LAYER_NAME /> {\n  <ROLE_CONT /> <ROLE_CONT />\n};\n\n", store.get("layerImpl").Text());
+}
+
+TEST(ShippedTemplatesTest, UseOnlyKnownMarks) {
+  // The templates beside the compiler and those of the end-to-end tests.
+  for (const char* folder : {"/codetemplates", "/tests/templates"}) {
+    TemplateStore store;
+    int32_t before = LogWriter::errorCount();
+    ConsoleCapture capture;
+    String path(VEXA_SOURCE_DIR);
+    path += folder;
+    store.load(path);
+    EXPECT_EQ(10, store.count()) << folder;
+    EXPECT_EQ(before, LogWriter::errorCount()) << folder;
+    EXPECT_STREQ("", capture.out().Text()) << folder;
+  }
 }
 
 TEST_F(TemplateStoreTest, MissingTemplateReportedOncePerName) {

@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
+#include "project/layer_class_name.h"
 #include "project/module.h"
 #include "project/project.h"
 
@@ -132,11 +133,9 @@ void removeOutputsOfVanishedClasses(Project& project) {
       if (!name.EndsWith(".h") || name.Length() < 3) continue;
       String className = name.Left(name.Length() - 2);
       if (project.classes.Contains(className)) continue;
-      // The layer of a class split over binding units: "<class>__<unit>".
-      const char* layer = strstr(className.Text(), "__");
-      if (layer && layer > className.Text() &&
-          project.classes.Contains(String(className.Text(), static_cast<uint32_t>(layer - className.Text()))))
-        continue;
+      // The layer of a class split over binding units.
+      String splitClass = classOfLayerClassName(className);
+      if (!splitClass.IsEmpty() && project.classes.Contains(splitClass)) continue;
       String base(folder);
       base += "/";
       base += className;
