@@ -141,7 +141,7 @@ void CompilerRun::runOnPool(const PlanStage& stage) {
     if (work.step == ClassStep::kParseAhead) {
       Array<ComposedClass*> classes;
       for (int32_t i : work.classes) classes.Append(classes_[i]);
-      segment.parse = std::make_unique<ParseAheadWork>(*frontEnd_, classes);
+      segment.parse = std::make_unique<ParseAheadWork>(*frontEnd_, classes, *pool_);
       segment.count = segment.parse->count();
     }
     total += segment.count;

@@ -81,15 +81,8 @@ bool Composer::loadEquation(const String& path) {
   // the modules of one class thus stand in equation order. Each feature's
   // files are made ready on the pool, paired into modules among
   // themselves; pairFeature then joins them to the run's modules in order.
+  // (A pool of one thread does the same on this thread.)
   int32_t featureCount = project.Count();
-  if (ThreadPool::shared().threadCount() < 2) {
-    // With one thread making ready ahead only costs.
-    for (Feature* feature : project)
-      for (const String& file : feature->sourceFiles)
-        if (ModuleSources* sources = addFile(file)) feature->addUnit(sources);
-    readRecords(project);
-    return true;
-  }
   std::vector<PreparedFeature> prepared(static_cast<size_t>(featureCount));
   auto prepare = [&](int32_t i, int32_t) {
     reserveHeapRoom();  // many small allocations follow

@@ -54,16 +54,8 @@ bool usesName(const Token* first, const Array<DString>& names) {
 
 }  // namespace
 
-void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes) {
-  ParseAheadWork work(main, classes);
-  // Modules differ in size; single modules keep the threads evenly busy.
-  constexpr int32_t kChunk = 1;
-  ThreadPool::shared().parallelFor(work.count(), kChunk, [&](int32_t i, int32_t thread) { work.run(i, thread); });
-}
-
-ParseAheadWork::ParseAheadWork(const FrontEnd& main, const Array<ComposedClass*>& classes) {
-  ThreadPool& pool = ThreadPool::shared();
-  if (pool.threadCount() < 2 || !main.scanner || !main.parser) return;
+ParseAheadWork::ParseAheadWork(const FrontEnd& main, const Array<ComposedClass*>& classes, const ThreadPool& pool) {
+  if (!main.scanner || !main.parser) return;
   Array<ModuleSources*> work;
   const Project* project = nullptr;
   for (const ComposedClass* c : classes)

@@ -14,23 +14,20 @@
 namespace vexa {
 
 class ModuleSources;
+class ThreadPool;
 struct ComposedClass;
 struct FrontEnd;
 
-// Parses ahead the modules of `classes` that are not parsed yet, with
-// front ends made like `main` (its parser must be able to make others,
-// SourceParser::another); does nothing on a pool of one thread or when
-// `main` has no scanner or parser that can be copied.
-void parseAhead(const FrontEnd& main, const Array<ComposedClass*>& classes);
-
-// The same work, module by module, for a parallel loop of the caller's
-// that may do other work beside it: made on the thread that starts the
-// loop (like parseAhead, it has no modules to parse when parseAhead would
-// do nothing); run(i, thread) parses the i-th module on pool thread
-// `thread`, as parseAhead parses it.
+// The modules of `classes` that are not parsed yet, parsed ahead module by
+// module in a parallel loop of the caller's, which may do other work
+// beside it: made on the thread that starts the loop, with front ends made
+// like `main` for each of the pool's threads (its parser must be able to
+// make others, SourceParser::another); no modules to parse when `main`
+// has no scanner or parser that can be copied, or for a few modules.
+// run(i, thread) parses the i-th module on pool thread `thread`.
 class ParseAheadWork {
 public:
-  ParseAheadWork(const FrontEnd& main, const Array<ComposedClass*>& classes);
+  ParseAheadWork(const FrontEnd& main, const Array<ComposedClass*>& classes, const ThreadPool& pool);
   int32_t count() const { return work_.Count(); }
   void run(int32_t i, int32_t thread);
 

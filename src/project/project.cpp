@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -79,9 +78,8 @@ bool Project::resolveFeatures() {
     addFeature(new Feature(this, folder, entry, nullptr, entered));
   }
   // The folders are listed at once on the pool first; each scan takes
-  // its folder's listing while nothing has been written since. With one
-  // thread each scan lists its folder itself.
-  if (ThreadPool::shared().threadCount() > 1) {
+  // its folder's listing while nothing has been written since.
+  {
     Array<String> folders;
     for (const Feature* feature : *this) folders.Append(feature->folder);
     folderListings.read(folders);
