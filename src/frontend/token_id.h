@@ -1,7 +1,8 @@
 // Token ids. Ordinary tokens use the numbers of token_ids.def; preprocessor
 // words and directives have their own small numbers (PreprocessorId,
-// DirectiveId), which overlap with the ordinary ones, so those tokens are
-// told apart by their kind first.
+// DirectiveId, from preprocessor_ids.def and directive_ids.def), which
+// overlap with the ordinary ones, so those tokens are told apart by their
+// kind first.
 #pragma once
 
 #include <cstdint>
@@ -19,28 +20,15 @@ enum TokenId : int32_t {
 
 // Ids of "Preprocessor" tokens.
 enum PreprocessorId : int32_t {
-  kPreAssert = 1,
-  kPreDefine = 3,
-  kPreElif = 5,
-  kPreElse = 6,
-  kPreEndif = 7,
-  kPreError = 8,
-  kPreIf = 10,
-  kPreIfdef = 11,
-  kPreIfndef = 12,
-  kPreInclude = 13,  // include and import
-  kPreIncludeNext = 14,
-  kPreUnassert = 20,
-  kPreUndef = 21,
-  kPreWarning = 22,
+#define PREPROCESSOR_WORD(Name, Id, Spelling) kPre##Name = Id,
+#include "frontend/preprocessor_ids.def"
 };
 
 // Ids of the "Directive" token that starts a directive line.
 enum DirectiveId : int32_t {
-  kDirHash = 0,  // a bare "#"
-  kDirPragma = 1,
-  kDirIdent = 2,
-  kDirLine = 3,
+#define BARE_DIRECTIVE(Name, Id) kDir##Name = Id,
+#define DIRECTIVE(Name, Id, Spelling) kDir##Name = Id,
+#include "frontend/directive_ids.def"
 };
 
 }  // namespace vexa

@@ -1,14 +1,19 @@
-// Tests of the token id list (token_ids.def): a few entries checked by
-// hand, then every entry against the keyword table and the canonical texts.
+// Tests of the id lists (token_ids.def, preprocessor_ids.def,
+// directive_ids.def): a few entries checked by hand, then every entry
+// against the keyword table, the canonical texts and the scanner.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "frontend/canonical_text.h"
 #include "frontend/keyword_table.h"
+#include "frontend/scanner.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
+#include "frontend/unit.h"
+#include "platform/memory_file.h"
 
 namespace vexa {
 namespace {
@@ -55,6 +60,11 @@ TEST(TokenIds, AFewEntriesByHand) {
   EXPECT_EQ(kTokEnd, -1);
   EXPECT_EQ(kTokUnknown, -2);
   EXPECT_EQ(kTokScanError, -3);
+  EXPECT_EQ(kPreAssert, 1);
+  EXPECT_EQ(kPreInclude, 13);
+  EXPECT_EQ(kPreWarning, 22);
+  EXPECT_EQ(kDirHash, 0);
+  EXPECT_EQ(kDirLine, 3);
 }
 
 constexpr bool Canonical = false, Scanned = true;
@@ -112,6 +122,51 @@ TEST(TokenIds, EveryKeywordScansAsItsIdInItsSetOnly) {
       EXPECT_STRNE(canonicalText(w.id), w.word) << w.word;
     }
   }
+}
+
+TEST(TokenIds, NoTwoPreprocessorWordsOrDirectivesShareAnId) {
+  const int32_t words[] = {
+#define PREPROCESSOR_WORD(Name, Id, Spelling) Id,
+#include "frontend/preprocessor_ids.def"
+  };
+  const int32_t directives[] = {
+#define BARE_DIRECTIVE(Name, Id) Id,
+#define DIRECTIVE(Name, Id, Spelling) Id,
+#include "frontend/directive_ids.def"
+  };
+  EXPECT_EQ(std::set<int32_t>(std::begin(words), std::end(words)).size(), std::size(words));
+  EXPECT_EQ(std::set<int32_t>(std::begin(directives), std::end(directives)).size(),
+            std::size(directives));
+}
+
+TEST(TokenIds, EveryPreprocessorWordAndDirectiveScansAsItsId) {
+  struct Line {
+    std::string text;
+    int32_t id;
+    const char* kind;
+  } lines[] = {
+#define PREPROCESSOR_WORD(Name, Id, Spelling) {"#" Spelling, Id, TokenKind::preprocessor},
+#define PREPROCESSOR_ALIAS(Spelling, Name) {"#" Spelling, kPre##Name, TokenKind::preprocessor},
+#include "frontend/preprocessor_ids.def"
+#define BARE_DIRECTIVE(Name, Id) {"#", Id, TokenKind::directive},
+#define DIRECTIVE(Name, Id, Spelling) {"#" Spelling, Id, TokenKind::directive},
+#include "frontend/directive_ids.def"
+  };
+  MemoryFile memory;
+  MessageStream messages(memory.file());
+  Scanner scanner(&messages);
+  for (const Line& l : lines) {
+    Unit unit;
+    unit.setName("t.h");
+    scanner.scanText(l.text.data(), static_cast<uint32_t>(l.text.size()), unit);
+    const Token* t = unit.tokens.first();
+    ASSERT_NE(t, nullptr) << l.text;
+    EXPECT_EQ(t->id, l.id) << l.text;
+    EXPECT_EQ(t->kind, l.kind) << l.text;
+    EXPECT_STREQ(t->text.Text(), l.text.c_str());
+    EXPECT_EQ(t->nextToken(), nullptr) << l.text;
+  }
+  EXPECT_EQ(memory.text(), "");
 }
 
 }  // namespace
