@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/str_hash_table.h"
+#include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 
 namespace vexa {
@@ -18,18 +19,24 @@ DString canonicalKey(int32_t id);
 
 // The interned canonical texts by id, for the ids 0 to kCanonicalIdCount - 1
 // (every other id has the empty text).
-constexpr int32_t kCanonicalIdCount = 502;
+constexpr int32_t kCanonicalIdCount = kTokHashHash + 1;  // the highest id with a text, plus one
 StrItem* const* canonicalKeyTable();
 
 // False for preprocessor and directive tokens and for the ids whose spelling
 // matters (names, numbers, literals, whitespace, comment text and the
-// keywords with several spellings); true for every other id.
+// keywords with several spellings: the ids token_ids.def marks Scanned or
+// lists without a text); true for every other id.
 inline bool usesCanonicalTextFor(int32_t id, const char* kind) {
   if (kind == TokenKind::preprocessor || kind == TokenKind::directive) return false;
   switch (id) {
-    case 5: case 9: case 10: case 15: case 23: case 44: case 50: case 53: case 55:
-    case 87: case 94: case 98: case 110: case 116: case 117: case 121: case 122:
-    case 123: case 125: case 126: case 200: case 259:
+#define SCANNED_CASE_Scanned(Id) case Id:
+#define SCANNED_CASE_Canonical(Id)
+#define TOKEN(Name, Id, Text, Stored) SCANNED_CASE_##Stored(Id)
+#define KEYWORD(Name, Id, Spelling, Set, Stored) SCANNED_CASE_##Stored(Id)
+#define KEYWORD_WITHOUT_TEXT(Name, Id, Spelling, Set) case Id:
+#include "frontend/token_ids.def"
+#undef SCANNED_CASE_Scanned
+#undef SCANNED_CASE_Canonical
       return false;
     default:
       return true;

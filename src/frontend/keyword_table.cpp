@@ -1,10 +1,12 @@
-// KeywordTable: the words of the four sets in one small open-addressing
-// table, built on first use.
+// KeywordTable: the words of the four sets, as token_ids.def lists them,
+// in one small open-addressing table built on first use.
 #include "frontend/keyword_table.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "core/str_hash_table.h"
+#include "frontend/token_id.h"
 
 namespace vexa {
 
@@ -16,64 +18,35 @@ struct Keyword {
   uint8_t set;
 };
 
+// Every keyword spelling of token_ids.def: the first spelling of a keyword
+// id and its aliases.
 constexpr Keyword kKeywords[] = {
-    // Set A: C.
-    {"asm", 5, kKeywordSetA}, {"__asm", 5, kKeywordSetA}, {"__asm__", 5, kKeywordSetA},
-    {"auto", 8, kKeywordSetA}, {"_Bool", 9, kKeywordSetA}, {"break", 11, kKeywordSetA},
-    {"case", 12, kKeywordSetA}, {"char", 14, kKeywordSetA}, {"const", 23, kKeywordSetA},
-    {"__const", 23, kKeywordSetA}, {"__const__", 23, kKeywordSetA},
-    {"continue", 25, kKeywordSetA}, {"default", 27, kKeywordSetA}, {"do", 31, kKeywordSetA},
-    {"double", 34, kKeywordSetA}, {"else", 37, kKeywordSetA}, {"enum", 38, kKeywordSetA},
-    {"extern", 42, kKeywordSetA}, {"float", 43, kKeywordSetA}, {"for", 45, kKeywordSetA},
-    {"goto", 48, kKeywordSetA}, {"if", 51, kKeywordSetA}, {"inline", 53, kKeywordSetA},
-    {"__inline", 53, kKeywordSetA}, {"__inline__", 53, kKeywordSetA},
-    {"int", 54, kKeywordSetA}, {"long", 59, kKeywordSetA}, {"register", 85, kKeywordSetA},
-    {"restrict", 87, kKeywordSetA}, {"__restrict", 87, kKeywordSetA},
-    {"__restrict__", 87, kKeywordSetA}, {"return", 88, kKeywordSetA},
-    {"short", 93, kKeywordSetA}, {"signed", 94, kKeywordSetA}, {"__signed", 94, kKeywordSetA},
-    {"__signed__", 94, kKeywordSetA}, {"sizeof", 95, kKeywordSetA},
-    {"static", 96, kKeywordSetA}, {"struct", 99, kKeywordSetA}, {"switch", 101, kKeywordSetA},
-    {"typedef", 107, kKeywordSetA}, {"typeof", 110, kKeywordSetA},
-    {"__typeof", 110, kKeywordSetA}, {"__typeof__", 110, kKeywordSetA},
-    {"union", 111, kKeywordSetA}, {"unsigned", 112, kKeywordSetA}, {"void", 115, kKeywordSetA},
-    {"volatile", 116, kKeywordSetA}, {"__volatile", 116, kKeywordSetA},
-    {"__volatile__", 116, kKeywordSetA}, {"wchar_t", 117, kKeywordSetA},
-    {"__wchar_t", 117, kKeywordSetA}, {"while", 118, kKeywordSetA},
-    {"__cdecl", 121, kKeywordSetA}, {"_cdecl", 121, kKeywordSetA},
-    {"__stdcall", 122, kKeywordSetA}, {"_stdcall", 122, kKeywordSetA},
-    {"__fastcall", 123, kKeywordSetA}, {"_fastcall", 123, kKeywordSetA},
-    {"__int64", 124, kKeywordSetA}, {"__if_exists", 125, kKeywordSetA},
-    {"__if_not_exists", 126, kKeywordSetA},
-    // Set B: C++.
-    {"and", 3, kKeywordSetB}, {"and_eq", 4, kKeywordSetB}, {"bitand", 2, kKeywordSetB},
-    {"bitor", 76, kKeywordSetB}, {"bool", 9, kKeywordSetB}, {"catch", 13, kKeywordSetB},
-    {"class", 16, kKeywordSetB}, {"compl", 105, kKeywordSetB},
-    {"const_cast", 24, kKeywordSetB}, {"delete", 28, kKeywordSetB},
-    {"dynamic_cast", 35, kKeywordSetB}, {"explicit", 40, kKeywordSetB},
-    {"export", 41, kKeywordSetB}, {"false", 10, kKeywordSetB}, {"true", 10, kKeywordSetB},
-    {"friend", 46, kKeywordSetB}, {"mutable", 67, kKeywordSetB},
-    {"namespace", 68, kKeywordSetB}, {"new", 70, kKeywordSetB}, {"not", 71, kKeywordSetB},
-    {"not_eq", 69, kKeywordSetB}, {"operator", 75, kKeywordSetB}, {"or", 77, kKeywordSetB},
-    {"or_eq", 56, kKeywordSetB}, {"private", 79, kKeywordSetB},
-    {"protected", 80, kKeywordSetB}, {"public", 83, kKeywordSetB},
-    {"reinterpret_cast", 86, kKeywordSetB}, {"static_cast", 97, kKeywordSetB},
-    {"template", 102, kKeywordSetB}, {"this", 103, kKeywordSetB}, {"throw", 104, kKeywordSetB},
-    {"try", 106, kKeywordSetB}, {"typeid", 108, kKeywordSetB},
-    {"typename", 109, kKeywordSetB}, {"using", 113, kKeywordSetB},
-    {"virtual", 114, kKeywordSetB}, {"xor", 89, kKeywordSetB}, {"xor_eq", 119, kKeywordSetB},
-    // Set C: feature-oriented extensions.
-    {"refines", 131, kKeywordSetC}, {"layer", 132, kKeywordSetC}, {"super", 133, kKeywordSetC},
-    {"override", 134, kKeywordSetC}, {"mixin", 135, kKeywordSetC},
-    {"extends", 136, kKeywordSetC}, {"implements", 137, kKeywordSetC},
-    {"interface", 138, kKeywordSetC}, {"import", 139, kKeywordSetC},
-    {"throws", 104, kKeywordSetC},
-    // Set D: aspects.
-    {"advice", 127, kKeywordSetD}, {"aspect", 128, kKeywordSetD},
-    {"pointcut", 129, kKeywordSetD}, {"__unknown_t", 130, kKeywordSetD},
+#define KEYWORD(Name, Id, Spelling, Set, Stored) {Spelling, Id, kKeywordSet##Set},
+#define KEYWORD_WITHOUT_TEXT(Name, Id, Spelling, Set) {Spelling, Id, kKeywordSet##Set},
+#define ALIAS(Spelling, Name, Set) {Spelling, kTok##Name, kKeywordSet##Set},
+#include "frontend/token_ids.def"
 };
 
+// The length of the longest word, or 0 when a word is shorter than two
+// bytes (the lookup refuses those at once) or two entries share a word (one
+// lookup could then not answer for every set).
+constexpr uint32_t longestWord() {
+  uint32_t longest = 0;
+  for (const Keyword& k : kKeywords) {
+    const std::string_view word = k.word;
+    if (word.size() < 2) return 0;
+    for (const Keyword& other : kKeywords)
+      if (&other != &k && word == other.word) return 0;
+    if (word.size() > longest) longest = static_cast<uint32_t>(word.size());
+  }
+  return longest;
+}
+
 constexpr uint32_t kSlots = 512;  // a power of two, well above twice the words
-constexpr uint32_t kLongest = 16;
+constexpr uint32_t kLongest = longestWord();
+static_assert(kLongest != 0, "a keyword is shorter than two bytes or stands twice");
+static_assert(kLongest < 32, "word lengths are kept as bits of a 32-bit mask");
+static_assert(sizeof(kKeywords) / sizeof(kKeywords[0]) * 2 < kSlots);
 
 // The slot of a word is decided by its length and three of its bytes, so a
 // lookup reads no more of the name than that before the one comparison.

@@ -2,6 +2,7 @@
 #include "frontend/lexer.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,15 +58,28 @@ int32_t preprocessorWordId(const char* w, int n) {
     int32_t id;
   };
   static const Word kWords[] = {
-      {"assert", kPreAssert}, {"define", kPreDefine},   {"elif", kPreElif},
-      {"else", kPreElse},     {"endif", kPreEndif},     {"error", kPreError},
-      {"if", kPreIf},         {"ifdef", kPreIfdef},     {"ifndef", kPreIfndef},
-      {"import", kPreInclude}, {"include", kPreInclude}, {"include_next", kPreIncludeNext},
-      {"unassert", kPreUnassert}, {"undef", kPreUndef}, {"warning", kPreWarning},
+#define PREPROCESSOR_WORD(Name, Id, Spelling) {Spelling, kPre##Name},
+#define PREPROCESSOR_ALIAS(Spelling, Name) {Spelling, kPre##Name},
+#include "frontend/preprocessor_ids.def"
   };
   for (const Word& word : kWords)
     if (static_cast<int>(strlen(word.text)) == n && memcmp(word.text, w, n) == 0) return word.id;
   return 0;
+}
+
+// The longest word after a "#" that names a preprocessor word or a
+// directive.
+constexpr int longestHashWord() {
+  int longest = 0;
+  for (int n : {
+#define PREPROCESSOR_WORD(Name, Id, Spelling) static_cast<int>(sizeof(Spelling)) - 1,
+#define PREPROCESSOR_ALIAS(Spelling, Name) static_cast<int>(sizeof(Spelling)) - 1,
+#include "frontend/preprocessor_ids.def"
+#define DIRECTIVE(Name, Id, Spelling) static_cast<int>(sizeof(Spelling)) - 1,
+#include "frontend/directive_ids.def"
+       })
+    if (n > longest) longest = n;
+  return longest;
 }
 
 }  // namespace
@@ -377,8 +391,7 @@ int Lexer::matchDirectiveLine(int* type, int32_t* id, uint32_t* length) {
   in.run(kBlanks.in);
   uint32_t hashEnd = in.length();
 
-  // The longest preprocessor word is "include_next".
-  constexpr int kLongest = 12;
+  constexpr int kLongest = longestHashWord();
   char word[kLongest];
   uint32_t ends[kLongest];
   int count = 0;
@@ -408,7 +421,9 @@ int Lexer::matchDirectiveLine(int* type, int32_t* id, uint32_t* length) {
     int32_t id;
   };
   static const Directive kDirectives[] = {
-      {"pragma", 6, kDirPragma}, {"ident", 5, kDirIdent}, {"line", 4, kDirLine}};
+#define DIRECTIVE(Name, Id, Spelling) {Spelling, static_cast<int>(sizeof(Spelling)) - 1, kDir##Name},
+#include "frontend/directive_ids.def"
+  };
   lineState = kLineDirective;
   *type = kLexDirective;
   for (const Directive& d : kDirectives) {
