@@ -17,7 +17,6 @@
 #include <string>
 
 #include "driver/composer.h"
-#include "driver/option_registry.h"
 #include "output/test_generation.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -77,7 +76,6 @@ struct Product {
 
   void run() {
     Console::redirect(devNull, devNull);
-    OptionRegistry::instance().reset();
     BenchComposer composer;
     composer.setProgramTime(FileTime(1000000000));
     TestGeneration generation;

@@ -1,7 +1,16 @@
 // Handle: reference-counted pointer to a shared object derived from
 // RefCounted. Copying a handle raises the count; the last handle deletes.
+//
+// Handles of one object may be copied and dropped on any thread at once:
+// the count is atomic, and the object is disposed of exactly once, on the
+// thread whose handle goes last, after every other thread's last use of
+// it. The count is all that is synchronised: a shared object must not be
+// changed once a second thread may hold a handle to it (a Location is
+// never changed after it is made), and one Handle variable is like any
+// other variable, read by many threads or written by one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace vexa {
@@ -16,23 +25,30 @@ namespace vexa {
 template <typename T>
 class RefCounted {
 public:
-  void AddRef() { ++refCount_; }
+  // A new handle is made from one that is held already, so raising the
+  // count orders nothing. Lowering it publishes this thread's use of the
+  // object to the thread that drops the last handle (release), and that
+  // thread sees every such use before it disposes of the object (acquire).
+  void AddRef() { refCount_.fetch_add(1, std::memory_order_relaxed); }
   void Release() {
-    if (--refCount_ != 0) return;
+    if (refCount_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     T* self = static_cast<T*>(this);
     if constexpr (requires { T::destroy(self); })
       T::destroy(self);
     else
       delete self;
   }
-  int32_t RefCount() const { return refCount_; }
+  int32_t RefCount() const { return refCount_.load(std::memory_order_relaxed); }
 
 protected:
   RefCounted() = default;
+  // A copy of the object is not held by any handle yet.
+  RefCounted(const RefCounted&) {}
+  RefCounted& operator=(const RefCounted&) { return *this; }
   ~RefCounted() = default;
 
 private:
-  int32_t refCount_ = 0;
+  std::atomic<int32_t> refCount_{0};
 };
 
 template <typename T>

@@ -1,6 +1,10 @@
 // Location: a source position (file and line) shared by every token of one
 // line, and carried by front-end messages. Reference counted through Handle.
 // It has no virtual table: 12 bytes, of which millions are alive at once.
+//
+// A location is never changed after it is made: the tokens of a file and
+// their clones share it across threads (parsed, composed and let go on the
+// pool's threads), so only its count changes, and that is atomic.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +25,8 @@ struct Location : RefCounted<Location> {
   static inline void (*giveBack)(Location*) = nullptr;
   static void destroy(Location* location);
 
-  DString file;      // the unit name
-  int32_t line = -1;  // 1-based; -1 before the first token
+  const DString file;      // the unit name
+  const int32_t line = -1;  // 1-based; -1 before the first token
 
   // "file:line"
   String Text() const {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
@@ -13,9 +14,29 @@
 
 namespace vexa {
 
-Application& Application::instance() {
-  static Application* application = new Application();  // lives for the process
-  return *application;
+namespace {
+
+// A composer and its parser left to the process's exit (see ~Application).
+struct LeftComposition {
+  std::unique_ptr<ModelParser> parser;
+  std::unique_ptr<Composer> composer;
+};
+
+std::vector<LeftComposition>& leftToExit() {
+  static auto* left = new std::vector<LeftComposition>();  // never freed: what it holds stays reachable
+  return *left;
+}
+
+}  // namespace
+
+Application::Application() : parser_(std::make_unique<ModelParser>()), composer_(std::make_unique<Composer>()) {}
+
+Application::~Application() {
+  // After a run the composer holds the product's models, tokens and texts
+  // in many small blocks; freeing them one by one would cost a big run a
+  // fifth of its time, and the process ends right after. The system takes
+  // the memory back at once.
+  leftToExit().push_back({std::move(parser_), std::move(composer_)});
 }
 
 int Application::run(int argc, char** argv) {
@@ -33,8 +54,8 @@ int Application::run(int argc, char** argv) {
     fflush(stdout);
     return 0;
   }
-  Composer& composer = Composer::instance();
-  if (!OptionRegistry::instance().parse(argc, argv, composer.options())) {
+  Composer& composer = *composer_;
+  if (!registry_.parse(argc, argv, composer.options())) {
     printUsage();
     return argc > 1 && strcmp(argv[1], "--help") == 0 ? 0 : 1;
   }
@@ -46,10 +67,8 @@ int Application::run(int argc, char** argv) {
     return 1;
   }
   if (!configureThreads()) return 1;
-  composer.init(argc, argv, false);
-  // The declaration parser lives for the process, as the composer does.
-  static ModelParser* parser = new ModelParser();
-  composer.setParser(parser);
+  composer.init(false);
+  composer.setParser(parser_.get());
   if (!composer.loadEquation(composer.options().equationPath)) {
     writeDependencyReport(composer.project(), composer.templatesFolder());
     printf("encountered errors\n");
@@ -75,9 +94,9 @@ bool Application::configureThreads() {
   return true;
 }
 
-String Application::optionsText() { return OptionRegistry::instance().optionsText(); }
+String Application::optionsText() { return registry_.optionsText(); }
 
-String Application::argumentsText() { return OptionRegistry::instance().argumentsText(); }
+String Application::argumentsText() { return registry_.argumentsText(); }
 
 void Application::printUsage() {
   String options = optionsText();

@@ -1,15 +1,26 @@
-// Application: the process-wide entry object. Parses the options, prints the
-// usage when they are wrong, and otherwise runs the Composer.
+// Application: the program's entry object, made by main for the one run of
+// the process. It owns what the run is made of (the option table, the
+// declaration parser and the Composer), parses the options, prints the
+// usage when they are wrong, and otherwise runs the Composer. The composer
+// and the parser are left to the process's exit rather than freed.
 #pragma once
 
+#include <memory>
+
 #include "core/string.h"
+#include "driver/option_registry.h"
 
 namespace vexa {
 
+class Composer;
+class ModelParser;
+
 class Application {
 public:
-  static Application& instance();
-  virtual ~Application() = default;
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   int run(int argc, char** argv);
   void printUsage();
@@ -28,6 +39,11 @@ private:
   char** argv_ = nullptr;
   char* firstArgument_ = nullptr;
   String programName_;
+  OptionRegistry registry_;
+  // The composer's file models come from the parser, which must outlive
+  // them.
+  std::unique_ptr<ModelParser> parser_;
+  std::unique_ptr<Composer> composer_;
 };
 
 }  // namespace vexa

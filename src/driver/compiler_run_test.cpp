@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "driver/composer.h"
-#include "driver/option_registry.h"
 #include "output/test_generation.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
@@ -75,7 +74,6 @@ struct Product {
 
   // One run; returns its standard output.
   std::string run() {
-    OptionRegistry::instance().reset();
     TestComposer composer;
     composer.setProgramTime(kSources);
     TestGeneration generation;
@@ -237,7 +235,6 @@ TEST(IncrementalRun, RefinementFirstIsNotComposed) {
 
 TEST(IncrementalRun, AFailedParseStopsTheRun) {
   Product p;
-  OptionRegistry::instance().reset();
   TestComposer composer;
   TestGeneration generation;
   generation.classes = p.generated;

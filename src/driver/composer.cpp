@@ -24,11 +24,6 @@
 
 namespace vexa {
 
-Composer& Composer::instance() {
-  static Composer* composer = new Composer();  // lives until process exit
-  return *composer;
-}
-
 Composer::Composer() : project_(new Project()) {}
 
 Composer::~Composer() {
@@ -38,9 +33,9 @@ Composer::~Composer() {
 
 RunOptions& Composer::options() { return project_->options; }
 
-bool Composer::init(int argc, char** argv, bool threaded) {
-  DriverBase::init(argc, argv, threaded);
-  if (frontEndConfig_.Contains("GPP") || frontEndConfig_.Contains("gpp")) {
+bool Composer::init(bool threaded) {
+  DriverBase::init(options().programArgument, threaded);
+  if (options().gppArgument) {
     fprintf(Console::out(), "using gpp settings\n");
     fflush(Console::out());
     options().gpp = true;

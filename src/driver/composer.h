@@ -1,5 +1,5 @@
 // Composer: the compiler driver. Initialises the front end, loads the
-// equation into the project and performs the run. One per process.
+// equation into the project and performs the run. One per run.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,14 @@ class Project;
 
 class Composer : public DriverBase {
 public:
-  static Composer& instance();
+  Composer();
   ~Composer() override;
 
-  // DriverBase's start-up; the option gpp in the arguments (with or
-  // without a value) switches on g++ output, and the code templates are
-  // read from the folder "codetemplates" beside the executable.
-  bool init(int argc, char** argv, bool threaded) override;
+  // DriverBase's start-up from the run's options, as the option parser
+  // filled them: an argument asking for g++ output (the option gpp, with
+  // or without a value) switches it on, and the code templates are read
+  // from the folder "codetemplates" beside the executable.
+  bool init(bool threaded);
 
   // The run itself; called only through start. Reads top to bottom: the
   // class files, the rebuild decision, the removal of old outputs on a
@@ -59,8 +60,6 @@ public:
   TemplateStore& templates() { return templates_; }
 
 protected:
-  Composer();
-
   Project* project_;
   ClassGeneration* generation_ = nullptr;
   std::unique_ptr<ClassGeneration> ownGeneration_;  // made by the run when none was set

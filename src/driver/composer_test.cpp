@@ -39,37 +39,21 @@ std::vector<char*> argvOf(std::vector<std::string>& args) {
   return argv;
 }
 
-// Sets the composer's options as the command line would (the program name
-// first).
-void parseOptions(Composer& composer, std::vector<std::string> args) {
-  args.insert(args.begin(), "vexa");
+// Parses the arguments into the composer's options as the program does
+// (the program as called first, "vexa" unless given).
+void parseOptions(Composer& composer, std::vector<std::string> args, const char* program = "vexa") {
+  args.insert(args.begin(), program);
   std::vector<char*> argv = argvOf(args);
-  OptionRegistry::instance().reset();
-  ASSERT_TRUE(OptionRegistry::instance().parse(static_cast<int>(args.size()), argv.data(), composer.options()));
+  OptionRegistry registry;
+  ASSERT_TRUE(registry.parse(static_cast<int>(args.size()), argv.data(), composer.options()));
 }
 
 std::string str(const String& s) { return std::string(s.Text(), s.Length()); }
 
+// The program's start-up: the command line parsed, then init.
 bool initWith(Composer& composer, std::vector<std::string> args) {
-  args.insert(args.begin(), VEXA_BINARY);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return composer.init(static_cast<int>(args.size()), argv.data(), false);
-}
-
-TEST(Composer, ConfigKeys) {
-  const char* cases[][3] = {
-      {"-gpp", "gpp", ""},        {"-gpp=yes", "gpp", "yes"},  {"--x=1=2", "x", "1=2"},
-      {"\"-q\"", "q", ""},     {"-\"name\"=v", "name", "v"}, {"equation", "equation", ""},
-      {"-", "", ""},
-  };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c[0]);
-    String value;
-    EXPECT_STREQ(DriverBase::configKey(c[0], &value).Text(), c[1]);
-    EXPECT_STREQ(value.Text(), c[2]);
-  }
+  parseOptions(composer, args, VEXA_BINARY);
+  return composer.init(false);
 }
 
 TEST(Composer, InitRecordsProgramAndSwitchesGpp) {
@@ -79,18 +63,21 @@ TEST(Composer, InitRecordsProgramAndSwitchesGpp) {
     EXPECT_TRUE(initWith(composer, {"-noline", "product"}));
     EXPECT_STREQ(capture.out().Text(), "");
     EXPECT_FALSE(composer.options().gpp);
+    EXPECT_STREQ(composer.options().programArgument.Text(), VEXA_BINARY);
     EXPECT_FALSE(composer.programPath().IsEmpty());
     EXPECT_FALSE(composer.programTime().isZero());
-    EXPECT_TRUE(composer.frontEndConfig().Contains("noline"));
-    EXPECT_TRUE(composer.frontEndConfig().Contains("product"));
     std::string templates(composer.templatesFolder().Text());
     EXPECT_EQ(templates.substr(templates.size() - 14), "/codetemplates");
   }
-  for (const char* option : {"-gpp", "-GPP=1"}) {
-    SCOPED_TRACE(option);
+  // The flag, the flag with a value (which the flag ignores), and the key
+  // in capitals on an argument without a dash.
+  for (std::vector<std::string> args : {std::vector<std::string>{"-gpp", "product"},
+                                        {"-gpp=yes", "product"},
+                                        {"GPP=1", "-noline", "product"}}) {
+    SCOPED_TRACE(args[0]);
     TestComposer composer;
     ConsoleCapture capture;
-    initWith(composer, {option, "product"});
+    EXPECT_TRUE(initWith(composer, args));
     EXPECT_STREQ(capture.out().Text(), "using gpp settings\n");
     EXPECT_TRUE(composer.options().gpp);
   }
@@ -187,7 +174,6 @@ TEST(Composer, LoadEquationMakesModulesOfEveryFeatureInEquationOrder) {
   EXPECT_EQ(b->units.Count(), 3);
   EXPECT_EQ(a->units.Count(), 1);
   EXPECT_EQ(a->modules.Count(), 1);
-  OptionRegistry::instance().reset();
 }
 
 TEST(Composer, LoadEquationJoinsTheFilesOfAFolderSeenTwice) {
@@ -226,7 +212,6 @@ TEST(Composer, LoadEquationJoinsTheFilesOfAFolderSeenTwice) {
   }
   ASSERT_EQ(project[1]->units.Count(), 2);
   for (ModuleSources* sources : project[1]->units) EXPECT_NE(project[0]->units.IndexOf(sources), -1);
-  OptionRegistry::instance().reset();
 }
 
 // A loaded composer over a small tree: classes Shape (A, B) and Point (B),
@@ -247,7 +232,6 @@ struct RunFixture {
     ConsoleCapture capture;
     loaded = composer.loadEquation(String(tree.path("src/p").c_str()));
   }
-  ~RunFixture() { OptionRegistry::instance().reset(); }
   std::vector<std::string> perClass(const char* step) {
     std::vector<std::string> v;
     for (auto& entry : composer.project().classes) v.push_back(std::string(step) + " " + str(entry.value->name));
@@ -436,7 +420,6 @@ TEST(ComposerRun, NoClassesMeansOutputTimeZero) {
   composer.start();
   EXPECT_EQ(str(capture.out()).rfind("equation changed after 0.. rebuilding complete sources\n", 0), 0u)
       << capture.out().Text();
-  OptionRegistry::instance().reset();
 }
 
 TEST(ComposerRun, OutputInsideADerivativeFolderIsRefusedBeforeRemoval) {
@@ -466,7 +449,6 @@ TEST(ComposerRun, OutputInsideADerivativeFolderIsRefusedBeforeRemoval) {
       << out;
   EXPECT_EQ(out.find("parsing.."), std::string::npos);
   EXPECT_TRUE(generation.calls.empty());  // checked before any step of the run
-  OptionRegistry::instance().reset();
 }
 
 TEST(ComposerRun, AppendedFilesCountedAsChangedOnlyWhenTheyChanged) {
@@ -507,7 +489,6 @@ TEST(ComposerRun, AppendedFilesCountedAsChangedOnlyWhenTheyChanged) {
   EXPECT_STREQ(text.Text(), "same text");
   ASSERT_TRUE(readWholeFile((out + "new.txt").c_str(), text));
   EXPECT_STREQ(text.Text(), "new");
-  OptionRegistry::instance().reset();
 }
 
 TEST(ComposerRun, ReportedErrorsMakeTheRunFail) {

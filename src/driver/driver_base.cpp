@@ -34,19 +34,8 @@ bool DriverBase::hasErrors() const {
   return errors_ || LogWriter::errorCount() > errorsBefore_ || messages_->worst().level >= Severity::error.level;
 }
 
-String DriverBase::configKey(const char* argument, String* value) {
-  const char* p = argument;
-  const char* end = p;
-  while (*end && *end != '=') ++end;
-  if (value) value->Assign(*end == '=' ? end + 1 : "");
-  // A quoted argument ("-x") gives the same key as the bare one.
-  while (p < end && (*p == '-' || *p == '"')) ++p;
-  while (end > p && end[-1] == '"') --end;
-  return String(p, static_cast<uint32_t>(end - p));
-}
-
-bool DriverBase::init(int argc, char** argv, bool) {
-  programPath_ = executablePath(argc > 0 ? argv[0] : nullptr);
+bool DriverBase::init(const String& programArgument, bool) {
+  programPath_ = executablePath(programArgument.Text());
   FileInfo info;
   if (info.fill(programPath_.Text())) {
     programTime_ = info.modificationTime;
@@ -54,12 +43,6 @@ bool DriverBase::init(int argc, char** argv, bool) {
     programTime_ = FileTime();
     fprintf(Console::out(), "warning: unable to stat %s\n", programPath_.Text());
     fflush(Console::out());
-  }
-
-  for (int i = 1; i < argc; ++i) {
-    String value;
-    String key = configKey(argv[i], &value);
-    frontEndConfig_.Slot(key) = value;
   }
   return true;
 }

@@ -1,7 +1,6 @@
 // DriverBase: what every compiler driver has: the front end's objects, the
-// executable's path and time, the front-end configuration read from the
-// arguments, and the pairing of a module's header and source files into
-// one ModuleSources.
+// executable's path and time, and the pairing of a module's header and
+// source files into one ModuleSources.
 #pragma once
 
 #include <utility>
@@ -26,11 +25,11 @@ public:
   DriverBase(const DriverBase&) = delete;
   DriverBase& operator=(const DriverBase&) = delete;
 
-  // Records the executable's path and time and reads the front-end
-  // configuration from the arguments. The
-  // boolean asks for a run on a thread of its own; the program always
-  // passes false and the run happens on the calling thread.
-  virtual bool init(int argc, char** argv, bool threaded);
+  // Records the executable's path and time: the path the host gives for
+  // the running program, programArgument (the program as called) when it
+  // cannot tell. The boolean asks for a run on a thread of its own; the
+  // program always passes false and the run happens on the calling thread.
+  bool init(const String& programArgument, bool threaded);
 
   // Pairs a header and a source of the same folder and base name into one
   // ModuleSources; returns it whether or not it took the file (null only
@@ -90,15 +89,8 @@ public:
 
   const String& programPath() const { return programPath_; }
   FileTime programTime() const { return programTime_; }
-  // The keys of the front-end configuration, each mapped to its value.
-  const StringHashMap& frontEndConfig() const { return frontEndConfig_; }
   const Array<String>& files() const;
   const Array<ModuleSources*>& unitList() const { return unitList_; }
-
-  // The configuration key of one argument: its text up to the first "=",
-  // without leading dashes and surrounding double quotes; the value is
-  // what follows the "=".
-  static String configKey(const char* argument, String* value = nullptr);
 
 protected:
   MessageStream* messages_;
@@ -109,7 +101,6 @@ protected:
   bool running_ = false;
   String programPath_;
   FileTime programTime_;  // zero when the executable's status is unknown
-  StringHashMap frontEndConfig_;
   // The files accepted by addFile, in order; files_ holds their paths once
   // asked for.
   Array<const SourceFileRecord*> accepted_;

@@ -48,18 +48,16 @@ TEST(FactoryMethodHook, EveryLayerAndEveryStaticMethod) {
   tree.file("src/net/Base.h", "refines class Base {\npublic:\n  int b() { return 1; }\n};\n");
   tree.file("src/A/Shape.h", "class Shape : public Base {\npublic:\n  static int count(int k) { return k; }\n};\n");
   tree.file("src/net/Shape.h", "refines class Shape {\npublic:\n  void draw() { }\n};\n");
-  std::vector<std::string> args = {"vexa", "-noline", "-o=" + tree.path("out"), tree.path("src/p")};
+  std::vector<std::string> args = {VEXA_BINARY, "-noline", "-o=" + tree.path("out"), tree.path("src/p")};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   ModelParser parser;  // outlives the composer's module files
   parser.dumpSourceModels = false;
   TestComposer composer;
   composer.setParser(&parser);
-  std::vector<std::string> start = {VEXA_BINARY};
-  std::vector<char*> startArgv = {start[0].data(), nullptr};
-  ASSERT_TRUE(composer.init(1, startArgv.data(), false));
-  OptionRegistry::instance().reset();
-  ASSERT_TRUE(OptionRegistry::instance().parse(static_cast<int>(args.size()), argv.data(), composer.options()));
+  OptionRegistry registry;
+  ASSERT_TRUE(registry.parse(static_cast<int>(args.size()), argv.data(), composer.options()));
+  ASSERT_TRUE(composer.init(false));
   StaticClassGeneration generation;
   RecordingSink sink;
   generation.setFactoryMethodSink(&sink);
@@ -69,7 +67,6 @@ TEST(FactoryMethodHook, EveryLayerAndEveryStaticMethod) {
     ASSERT_TRUE(composer.loadEquation(String(tree.path("src/p").c_str())));
     composer.start();
   }
-  OptionRegistry::instance().reset();
   EXPECT_FALSE(composer.hasErrors());
   std::vector<std::string> expected;
   // Classes in the map's order; layers in module order within each.

@@ -1,9 +1,10 @@
-// Entry point: hands the arguments to the Application.
+// Entry point: hands the arguments to the Application of this run.
 #include "driver/application.h"
 
 #include "platform/console.h"
 
 int main(int argc, char** argv) {
   vexa::Console::bufferOutput();
-  return vexa::Application::instance().run(argc, argv);
+  vexa::Application application;
+  return application.run(argc, argv);
 }

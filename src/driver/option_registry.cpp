@@ -8,11 +8,6 @@
 
 namespace vexa {
 
-OptionRegistry& OptionRegistry::instance() {
-  static OptionRegistry registry;  // destroyed at exit with its options
-  return registry;
-}
-
 OptionRegistry::~OptionRegistry() { reset(); }
 
 void OptionRegistry::reset() {
@@ -39,10 +34,15 @@ void OptionRegistry::registerOptions(RunOptions& o) {
 
 bool OptionRegistry::parse(int argc, char** argv, RunOptions& options) {
   registerOptions(options);
+  options.programArgument = String(argc > 0 ? argv[0] : nullptr);
   if (argc <= 1) return false;
   if (strcmp(argv[1], "--help") == 0) return false;
   int lastOption = 0;
   for (int i = 1; i < argc; ++i) {
+    // Any argument of the key gpp or GPP asks for g++ output, whatever
+    // the table makes of it.
+    String key = argumentKey(argv[i]);
+    if (key == "gpp" || key == "GPP") options.gppArgument = true;
     if (argv[i][0] != '-') continue;
     if (!apply(argv[i] + 1)) return false;
     lastOption = i;
@@ -56,6 +56,16 @@ bool OptionRegistry::parse(int argc, char** argv, RunOptions& options) {
     positionals_[slot]->assign(argv[i]);
   storeValues(options);
   return true;
+}
+
+String OptionRegistry::argumentKey(const char* argument) {
+  const char* p = argument;
+  const char* end = p;
+  while (*end && *end != '=') ++end;
+  // A quoted argument ("-x") gives the same key as the bare one.
+  while (p < end && (*p == '-' || *p == '"')) ++p;
+  while (end > p && end[-1] == '"') --end;
+  return String(p, static_cast<uint32_t>(end - p));
 }
 
 bool OptionRegistry::apply(const char* text) {

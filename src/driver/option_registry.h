@@ -1,5 +1,5 @@
-// OptionRegistry: the process-wide table of command-line options and their
-// parsing into the run's RunOptions record.
+// OptionRegistry: the table of command-line options and the one parse of
+// the command line into the run's RunOptions record.
 #pragma once
 
 #include "core/array.h"
@@ -11,22 +11,31 @@ namespace vexa {
 
 class OptionRegistry {
 public:
-  static OptionRegistry& instance();
+  OptionRegistry() = default;
   ~OptionRegistry();
+  OptionRegistry(const OptionRegistry&) = delete;
+  OptionRegistry& operator=(const OptionRegistry&) = delete;
 
   // Parses the arguments into options: flags as they are met, values
-  // once every argument has been read. False (the usage is due) without
-  // arguments, on "--help" and on an unknown option.
+  // once every argument has been read, and with them everything else the
+  // run takes from the command line (the program as called, whether an
+  // argument asks for g++ output). False (the usage is due) without
+  // arguments, on "--help" and on an unknown option. The flags' listing
+  // reads options, which must outlive the registry's use.
   bool parse(int argc, char** argv, RunOptions& options);
+
+  // The key of one argument: its text up to the first "=", without
+  // leading dashes and surrounding double quotes.
+  static String argumentKey(const char* argument);
 
   String optionsText() const;    // the option listing of the usage
   String argumentsText() const;  // names of the positional arguments
 
-  // Back to the state at program start (for tests that parse repeatedly).
+  // Back to the state before the first parse (for tests that parse
+  // repeatedly with one registry).
   void reset();
 
 private:
-  OptionRegistry() = default;
   void registerOptions(RunOptions& options);
   bool apply(const char* text);  // one option argument without its "-"
   // The texts of the value options into the record.

@@ -3,26 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vexa {
 namespace {
 
-// What the last Parse gave.
+// The registry and the record of the last Parse.
+std::unique_ptr<OptionRegistry> registry;
 RunOptions parsed;
 
 // Parses a fresh registry with the given arguments (argv[0] added) into a
 // fresh record.
 bool Parse(std::vector<std::string> args) {
-  OptionRegistry& r = OptionRegistry::instance();
-  r.reset();
+  registry = std::make_unique<OptionRegistry>();
   parsed = RunOptions();
   args.insert(args.begin(), "vexa");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return r.parse(static_cast<int>(args.size()), argv.data(), parsed);
+  return registry->parse(static_cast<int>(args.size()), argv.data(), parsed);
 }
 
 TEST(OptionRegistry, FailsWithoutArgumentsOrOnHelp) {
@@ -69,11 +70,49 @@ TEST(OptionRegistry, PositionalsComeAfterTheLastOption) {
   EXPECT_STREQ(parsed.equationPath.Text(), "first");
 }
 
+TEST(OptionRegistry, ArgumentKeys) {
+  const char* cases[][2] = {
+      {"-gpp", "gpp"},   {"-gpp=yes", "gpp"},     {"--x=1=2", "x"}, {"\"-q\"", "q"},
+      {"-\"name\"=v", "name"}, {"equation", "equation"}, {"-", ""},
+  };
+  for (auto& c : cases) EXPECT_STREQ(OptionRegistry::argumentKey(c[0]).Text(), c[1]) << c[0];
+}
+
+TEST(OptionRegistry, ArgumentsOfTheKeyGppAskForGppOutput) {
+  // Any argument whose key is gpp or GPP asks, whether the table takes it
+  // as the flag, as the flag with an ignored value, as the equation or not
+  // at all; the flag itself is on only when applied without a value.
+  struct Case {
+    std::vector<std::string> args;
+    bool flag;
+    bool asked;
+  };
+  const Case cases[] = {
+      {{"-gpp", "a"}, true, true},
+      {{"-gpp=", "a"}, true, true},
+      {{"-gpp=yes", "a"}, false, true},
+      {{"gpp", "-noline", "a"}, false, true},
+      {{"GPP=1", "-noline", "a"}, false, true},
+      {{"-noline", "\"-GPP\""}, false, true},
+      {{"-noline", "gpp"}, false, true},
+      {{"-noline", "gppx"}, false, false},
+      {{"-noline", "a"}, false, false},
+      {{"-namespace=gpp", "a"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    ASSERT_TRUE(Parse(c.args));
+    EXPECT_EQ(parsed.gpp, c.flag);
+    EXPECT_EQ(parsed.gppArgument, c.asked);
+    EXPECT_STREQ(parsed.programArgument.Text(), "vexa");
+  }
+}
+
 TEST(OptionRegistry, ListingShowsStateAndPads) {
-  OptionRegistry& r = OptionRegistry::instance();
   // A value option shows "+" when applied without a value (its slot then
   // holds its null default), "-" when absent or given a text.
   ASSERT_TRUE(Parse({"-eq", "-o=x", "-s", "e"}));
+  OptionRegistry& r = *registry;
   std::string text = r.optionsText().Text();
   EXPECT_EQ(text,
             "  -linkdir            generate one directory for each link lib (-)\n"

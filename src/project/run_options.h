@@ -1,7 +1,8 @@
 // RunOptions: the options of one run, as the command line gives them. The
-// option parser fills the project's record; everything after reads that
-// one record (the project, the non-source files, the driver), and the
-// writer gets the few it needs as WriterOptions made from it.
+// option parser reads the command line once and fills the project's
+// record; everything after reads that one record (the project, the
+// non-source files, the driver), and the writer gets the few it needs as
+// WriterOptions made from it.
 #pragma once
 
 #include "core/string.h"
@@ -9,6 +10,7 @@
 namespace vexa {
 
 struct RunOptions {
+  String programArgument;  // the command line's first element: the program as it was called
   String equationPath;     // the positional argument; empty when not given
   String sourceDirectory;  // option s; empty when not given or given without a value
   String outputDirectory;  // option o; empty when not given or given without a value
@@ -19,6 +21,13 @@ struct RunOptions {
   // one ("__forceinline"). Switched on by the option gpp (with or without a
   // value) and by the feature env.compiler.gcc in the equation.
   bool gpp = false;
+  // An argument, of those from the first on, whose key is "gpp" or "GPP"
+  // (OptionRegistry::argumentKey: its text up to the first "=", without
+  // leading dashes and surrounding double quotes). Start-up then says
+  // "using gpp settings" and switches gpp on. Set also where the flag is
+  // not: by "-gpp=yes", whose value the flag ignores, and by an argument
+  // without a dash, such as "GPP=1" before an option.
+  bool gppArgument = false;
   bool noline = false;  // no "#line" directives; markers of appended pieces commented out
   bool eq = false;      // the features' equation files are composed first
   bool eqonly = false;  // the run composes the features' equation files only
