@@ -6,6 +6,7 @@
 
 #include "codegen/codegen_test_support.h"
 #include "codegen/output_condition.h"
+#include "diagnostics/report_tally.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "diagnostics/log_writer.h"
@@ -118,7 +119,7 @@ TEST_F(GeneratedFileTest, UnwritableFileIsReportedAndLeavesTheDiskAlone) {
   auto unit = scanUnit("A/x.h", "int a;");
   file->printTokens(unit->tokens.first(), nullptr);
   ConsoleCapture capture;
-  int32_t errors = LogWriter::errorCount();
+  ReportTally tally;
   file->close();
   EXPECT_EQ("x", fileText(path("plain")));
   std::string origin = path("plain/Sub.h").Text();
@@ -127,7 +128,7 @@ TEST_F(GeneratedFileTest, UnwritableFileIsReportedAndLeavesTheDiskAlone) {
   EXPECT_EQ(origin + " : error: could not write file: Not a directory\n", std::string(capture.out().Text()));
   EXPECT_TRUE(file->failed());
   EXPECT_TRUE(file->changed());  // never taken as unchanged
-  EXPECT_EQ(errors + 1, LogWriter::errorCount());
+  EXPECT_EQ(1, tally.errors());
 }
 
 // One case of the "#line" rule: a text printed whole, and what comes out.

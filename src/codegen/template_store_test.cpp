@@ -11,6 +11,7 @@
 #include <string>
 
 #include "diagnostics/log_writer.h"
+#include "diagnostics/report_tally.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/temp_folder.h"
@@ -134,11 +135,11 @@ TEST_F(TemplateStoreTest, UnknownMarkReportedAtItsFileAndLine) {
   write("layerImpl.templ", "//<META /> <LAYER_NAME /> is the unit\nclass <LAYER_NAME /> {\n  <ROLE_CONT /> <ROLE_CONT />\n};\n");
   write("PlCreate.templ", "//<LINE>\n#include <cstring>\n//<IF_BAS>x\n");
   write("PlCreate.templ.bak", "<NOT_READ>\n");  // hidden by PlCreate.templ
-  int32_t before = LogWriter::errorCount();
+  ReportTally tally;
   ConsoleCapture capture;
   TemplateStore store;
   store.load(dir_.root());
-  EXPECT_EQ(before + 2, LogWriter::errorCount());
+  EXPECT_EQ(2, tally.errors());
   std::string general = std::string(dir_.root().Text()) + "/general/";
   for (char& c : general)
     if (c == '/') c = '\\';
@@ -154,13 +155,13 @@ TEST(ShippedTemplatesTest, UseOnlyKnownMarks) {
   // The templates beside the compiler and those of the end-to-end tests.
   for (const char* folder : {"/codetemplates", "/tests/templates"}) {
     TemplateStore store;
-    int32_t before = LogWriter::errorCount();
+    ReportTally tally;
     ConsoleCapture capture;
     String path(VEXA_SOURCE_DIR);
     path += folder;
     store.load(path);
     EXPECT_EQ(10, store.count()) << folder;
-    EXPECT_EQ(before, LogWriter::errorCount()) << folder;
+    EXPECT_EQ(0, tally.errors()) << folder;
     EXPECT_STREQ("", capture.out().Text()) << folder;
   }
 }
@@ -168,12 +169,12 @@ TEST(ShippedTemplatesTest, UseOnlyKnownMarks) {
 TEST_F(TemplateStoreTest, MissingTemplateReportedOncePerName) {
   TemplateStore store;
   store.load(dir_.path("absent"));  // no general folder: nothing to report yet
-  int32_t before = LogWriter::errorCount();
+  ReportTally tally;
   ConsoleCapture capture;
   EXPECT_STREQ("", store.get("layerImpl").Text());
   EXPECT_STREQ("", store.get("layerImpl").Text());
   EXPECT_STREQ("", store.get("PlCreate").Text());
-  EXPECT_EQ(before + 2, LogWriter::errorCount());
+  EXPECT_EQ(2, tally.errors());
   std::string folder = dir_.path("absent").Text();
   EXPECT_EQ("vexa : error: template file 'layerImpl' not found in folder " + folder +
                 "\nvexa : error: template file 'PlCreate' not found in folder " + folder + "\n",

@@ -32,7 +32,6 @@ std::mutex& logLock() {
   return *lock;
 }
 bool closeRegistered = false;
-int32_t errorReports = 0;
 
 bool hasFile(const char* file) { return file && *file; }
 
@@ -177,10 +176,7 @@ void LogWriter::report(const char* kind, const char* text, const char* file, int
     });
     return;
   }
-  if (kind && strcmp(kind, "error") == 0) {
-    ++errorReports;
-    ReportTally::noteError();
-  }
+  if (kind && strcmp(kind, "error") == 0) ReportTally::noteError();
   {
     std::lock_guard<std::mutex> lock(logLock());
     if (logFile) {
@@ -252,7 +248,6 @@ bool LogWriter::closeLog() {
   return ok;
 }
 
-int32_t LogWriter::errorCount() { return errorReports; }
 
 bool LogWriter::isLogOpen() {
   std::lock_guard<std::mutex> lock(logLock());

@@ -39,9 +39,6 @@ public:
   // reason (on the console), when the log could not be written.
   static bool closeLog();
 
-  // How many reports of kind "error" the process has made so far.
-  static int32_t errorCount();
-
   static bool isLogOpen();
   // The open log's path; empty when none is open.
   static String logPath();

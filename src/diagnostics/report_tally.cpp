@@ -11,7 +11,13 @@ thread_local ReportTally* innermost = nullptr;
 
 ReportTally::ReportTally() : outer_(innermost) { innermost = this; }
 
-ReportTally::~ReportTally() { innermost = outer_; }
+ReportTally::~ReportTally() {
+  // Usually the innermost; a tally that lives longer than one made after
+  // it (a driver's, say) is taken out of the chain where it stands.
+  ReportTally** link = &innermost;
+  while (*link && *link != this) link = &(*link)->outer_;
+  if (*link) *link = outer_;
+}
 
 void ReportTally::noteError() {
   for (ReportTally* t = innermost; t; t = t->outer_) ++t->errors_;

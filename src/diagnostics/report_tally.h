@@ -4,7 +4,7 @@
 // it. Tallies nest; a report counts in every tally alive on its thread.
 // A report that is kept for later (a ConsoleRecord active, see
 // LogWriter::report) counts where it is finally made: in the tallies alive
-// when its record is replayed.
+// when its record is replayed. A tally is made and dropped on one thread.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,7 @@
 namespace vexa {
 
 DriverBase::DriverBase()
-    : messages_(new MessageStream()), scanner_(new Scanner(messages_)), errorsBefore_(LogWriter::errorCount()) {
+    : messages_(new MessageStream()), scanner_(new Scanner(messages_)) {
   frontEnd_.messages = messages_;  // on standard error
   frontEnd_.scanner = scanner_;
   frontEnd_.folders = &folders_;
@@ -31,7 +31,7 @@ DriverBase::~DriverBase() {
 }
 
 bool DriverBase::hasErrors() const {
-  return errors_ || LogWriter::errorCount() > errorsBefore_ || messages_->worst().level >= Severity::error.level;
+  return errors_ || reports_.errors() > 0 || messages_->worst().level >= Severity::error.level;
 }
 
 bool DriverBase::init(const String& programArgument, bool) {

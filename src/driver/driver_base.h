@@ -8,6 +8,7 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "diagnostics/report_tally.h"
 #include "frontend/source_file_record.h"
 #include "platform/file_time.h"
 #include "platform/folder_cache.h"
@@ -97,7 +98,7 @@ protected:
   Scanner* scanner_;
   FrontEnd frontEnd_;
   bool errors_ = false;
-  int32_t errorsBefore_;  // the error reports made before this driver
+  ReportTally reports_;  // the errors reported on this driver's thread while it lives
   bool running_ = false;
   String programPath_;
   FileTime programTime_;  // zero when the executable's status is unknown

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "diagnostics/log_writer.h"
+#include "diagnostics/report_tally.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
 #include "project/test_tree.h"
@@ -118,12 +119,12 @@ TEST(AppendedFile, WrittenWholeNeverThroughALinkAndFailuresReported) {
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
 
-  int errorsBefore = LogWriter::errorCount();
+  ReportTally tally;
   AppendedFile missing{String(tree.path("missing-folder/x.txt").c_str())};
   missing.append("x", 1);
   EXPECT_TRUE(missing.isChanged());
   EXPECT_FALSE(missing.close());
-  EXPECT_EQ(LogWriter::errorCount(), errorsBefore + 1);
+  EXPECT_EQ(tally.errors(), 1);
 }
 
 }  // namespace
