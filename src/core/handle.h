@@ -29,9 +29,11 @@ public:
   // count orders nothing. Lowering it publishes this thread's use of the
   // object to the thread that drops the last handle (release), and that
   // thread sees every such use before it disposes of the object (acquire).
-  void AddRef() { refCount_.fetch_add(1, std::memory_order_relaxed); }
-  void Release() {
-    if (refCount_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  // A count of more than one is for a maker that counts the references of
+  // many holders in one step (the scanner, for the tokens of a line).
+  void AddRef(int32_t count = 1) { refCount_.fetch_add(count, std::memory_order_relaxed); }
+  void Release(int32_t count = 1) {
+    if (refCount_.fetch_sub(count, std::memory_order_acq_rel) != count) return;
     T* self = static_cast<T*>(this);
     if constexpr (requires { T::destroy(self); })
       T::destroy(self);

@@ -50,6 +50,10 @@ public:
     return *this;
   }
 
+  // Holds a PooledLocation (or null) on a reference counted already: the
+  // scanner counts ahead for the tokens of a line. The token held none.
+  void adopt(Location* location) { number_ = LocationSlots::numberOf(location); }
+
   Location* Get() const { return LocationSlots::at(number_); }
   Location* operator->() const { return Get(); }
   explicit operator bool() const { return number_ != 0; }

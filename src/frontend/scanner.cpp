@@ -64,7 +64,7 @@ Scanner::Scanner(MessageStream* messages)
   lexer_.macroMode = false;
 }
 
-Scanner::~Scanner() = default;
+Scanner::~Scanner() { refundPrepaid(); }
 
 namespace {
 
@@ -108,12 +108,12 @@ Token* Scanner::nextToken() {
       if (type == kLexWhitespace) {
         DString text = interned_.intern(in.tokenStart(), length);
         in.accept(length);
-        return new Token(kTokWhitespace, Kind(TokenKind::kWhitespace), text, 0, location(), Token::Prepared());
+        return new Token(kTokWhitespace, Kind(TokenKind::kWhitespace), text, 0, countedLocation(), Token::Prepared());
       }
       if (type == kLexIdentifier) {
         DString text = interned_.intern(in.tokenStart(), length);
         in.acceptWithinLine(length);
-        return new Token(kTokIdentifier, Kind(TokenKind::kIdentifier), text, kTokenIsCpp, location(),
+        return new Token(kTokIdentifier, Kind(TokenKind::kIdentifier), text, kTokenIsCpp, countedLocation(),
                          Token::Prepared());
       }
     }
@@ -152,7 +152,7 @@ Token* Scanner::withoutContinuations(int type, int32_t id, uint32_t length) {
   } else {
     in.acceptWithinLine(length);
   }
-  return new Token(id, kindAndFlags.kind, text, kindAndFlags.flags, location(), Token::Prepared());
+  return new Token(id, kindAndFlags.kind, text, kindAndFlags.flags, countedLocation(), Token::Prepared());
 }
 
 // A token with continuations inside: the text without them, and the
@@ -204,9 +204,15 @@ Token* Scanner::withContinuations(int32_t id, TokenKindField kind, uint16_t flag
 // tokens of a line. End and error tokens get the line where the input
 // stopped, so that a message about them names it.
 Location* Scanner::newLocation(int32_t line) {
+  refundPrepaid();
   location_ = location_ ? new PooledLocation(location_->file, line)
                         : new PooledLocation(DString("<anonymous unit>"), line);
   return location_.Get();
+}
+
+void Scanner::refundPrepaid() {
+  if (prepaid_ > 0) location_->Release(prepaid_);  // the scanner's own reference stays
+  prepaid_ = 0;
 }
 
 Token* Scanner::placed(Token* token) {
@@ -217,6 +223,7 @@ Token* Scanner::placed(Token* token) {
 void Scanner::start(CharSource* source, Unit& unit) {
   lexer_.attach(source);
   DString file(unit.hasName() ? unit.name().Text() : "<anonymous unit>");
+  refundPrepaid();
   location_ = new PooledLocation(file, -1);
 }
 
@@ -235,6 +242,7 @@ void Scanner::run(Unit& unit) {
     if (t->id == kTokUnknown) report(unknownTokenText(unknownByte_).Text(), t->location.Get());
     unit.tokens.append(t);
   }
+  refundPrepaid();
   location_ = LocationRef();
 }
 

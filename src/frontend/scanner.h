@@ -56,6 +56,20 @@ private:
     return newLocation(line);
   }
   Location* newLocation(int32_t line);
+  // location() with a reference counted for the token that takes it. The
+  // count is raised for kPrepaid tokens at once, rather than one atomic
+  // step per token; what is left goes back when the line changes and when
+  // the scan ends.
+  Location* countedLocation() {
+    Location* at = location();
+    if (prepaid_ == 0) {
+      at->AddRef(kPrepaid);
+      prepaid_ = kPrepaid;
+    }
+    --prepaid_;
+    return at;
+  }
+  void refundPrepaid();
   Token* placed(Token* token);
   DString canonicalText(int32_t id) const {
     return DString(static_cast<uint32_t>(id) < static_cast<uint32_t>(kCanonicalIdCount) ? canonicalKeys_[id] : emptyText_);
@@ -67,6 +81,8 @@ private:
   BufferSource fileBuffer_;
   MessageStream* messages_;
   LocationRef location_;  // the position shared by the tokens of one line
+  static constexpr int32_t kPrepaid = 64;
+  int32_t prepaid_ = 0;  // references counted on location_ that no token holds yet
   InternCache interned_;
   StrItem* const* canonicalKeys_;  // by id, below kCanonicalIdCount
   StrItem* emptyText_;

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,27 @@ TEST_F(ScannerTest, TokensOfOneLineShareOneLocation) {
   EXPECT_EQ(t[4]->location.Get(), t[3]->location.Get());
   EXPECT_EQ(t[5]->line(), 5);  // "\n\n " starts on line 3 and ends on line 5
   EXPECT_STREQ(t[6]->location->file.Text(), "u.h");
+}
+
+// A position is counted once for every token that holds it, on lines of
+// few tokens and of many more than the scanner counts for at once, and by
+// nothing else once the scan is over.
+TEST_F(ScannerTest, APositionIsCountedOnceForEachTokenThatHoldsIt) {
+  std::string text = "a b\nc\n";
+  for (int i = 0; i < 150; ++i) text += "x+";
+  tokensOf(text + "\nz");
+  std::map<const Location*, int32_t> holders;
+  for (Token* t = unit_.tokens.first(); t; t = t->nextToken()) ++holders[t->location.Get()];
+  int32_t most = 0;
+  for (const auto& [location, count] : holders) {
+    EXPECT_EQ(location->RefCount(), count) << "line " << location->line;
+    most = std::max(most, count);
+  }
+  EXPECT_EQ(holders.size(), 4u);
+  EXPECT_EQ(most, 301);  // the line feed that ends on line 3, and 150 times "x+"
+  LocationRef held = unit_.tokens.first()->location;
+  unit_.tokens.clear();
+  EXPECT_EQ(held->RefCount(), 1);
 }
 
 // Each token gets the line on which it ends, whether its bytes are

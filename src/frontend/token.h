@@ -109,10 +109,10 @@ private:
   friend class Scanner;
   struct Prepared {};
   // For the scanner, which has decided the text, the flags and the
-  // position already.
+  // position already, and counted the token's reference to the position.
   Token(int32_t id, TokenKindField kind, DString text, uint16_t flags, Location* location, Prepared)
       : id(static_cast<int16_t>(id)), flags(static_cast<uint8_t>(flags)), kind(kind), text(text) {
-    this->location = location;
+    this->location.adopt(location);
   }
 
   const Array<int32_t>* storedContinuations() const;
