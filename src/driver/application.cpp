@@ -40,10 +40,7 @@ Application::~Application() {
 }
 
 int Application::run(int argc, char** argv) {
-  argc_ = argc;
-  argv_ = argv;
-  firstArgument_ = argc > 0 ? argv[0] : nullptr;
-  String path(firstArgument_);
+  String path(argc > 0 ? argv[0] : nullptr);
   path.ReplaceChar('\\', '/');
   int32_t slash = path.FindLast("/");
   programName_ = slash >= 0 ? path.Mid(static_cast<uint32_t>(slash) + 1) : path;

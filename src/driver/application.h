@@ -35,9 +35,6 @@ private:
   // with the error reported, when VEXA_THREADS is not a thread count.
   bool configureThreads();
 
-  int argc_ = 0;
-  char** argv_ = nullptr;
-  char* firstArgument_ = nullptr;
   String programName_;
   OptionRegistry registry_;
   // The composer's file models come from the parser, which must outlive

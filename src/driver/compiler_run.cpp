@@ -54,12 +54,11 @@ FileTime CompilerRun::newestOutputTime() {
   return newest;
 }
 
-PlanProduct CompilerRun::productFacts(bool withOutputs) {
+PlanProduct CompilerRun::productFacts() {
   PlanProduct product;
   product.dynamic = project_.dynamic;
   product.parsesAhead = frontEnd_ != nullptr;
   product.apart = generation_.apartWork();
-  product.writesAhead = withOutputs && generation_.writesAhead(project_);
   product.threads = pool_->threadCount();
   return product;
 }
@@ -101,8 +100,18 @@ bool CompilerRun::parseAll() {
   // The parse decision for every class first: parsing one class changes
   // no other's.
   Array<int32_t> toParse;
-  for (ComposedClass* c : classes_) toParse.Append(needsParsing(project_, *c, generation_) ? 1 : 0);
-  PlanProduct product = productFacts(true);
+  size_t parseCount = 0;
+  for (ComposedClass* c : classes_) {
+    bool parse = needsParsing(project_, *c, generation_);
+    toParse.Append(parse ? 1 : 0);
+    if (parse) ++parseCount;
+  }
+  // Whether the generation may write ahead, and where each class's files
+  // go, are asked only for a product big enough for groups.
+  PlanProduct product = productFacts();
+  PlanProduct ahead = product;
+  ahead.writesAhead = true;
+  product.writesAhead = parsesInGroups(ahead, parseCount) && generation_.writesAhead(project_);
   parsing_ = planParsing(product, classFacts(&toParse, product.writesAhead));
   if (execute(parsing_)) return true;
   dropWritings();  // nothing of this run is written
@@ -110,7 +119,7 @@ bool CompilerRun::parseAll() {
 }
 
 void CompilerRun::transform() {
-  transforming_ = planTransform(productFacts(false), classFacts(nullptr, false));
+  transforming_ = planTransform(productFacts(), classFacts(nullptr, false));
   execute(transforming_);
 }
 

@@ -82,7 +82,8 @@ private:
     bool commits = false;         // its files are written right after printing
   };
 
-  PlanProduct productFacts(bool withOutputs);
+  // What the plan knows of the product; writing ahead is not asked here.
+  PlanProduct productFacts();
   std::vector<PlanClass> classFacts(const Array<int32_t>* toParse, bool withOutputs);
   // Runs the stages in order; false when a parse step failed (the stages
   // after it do not run).

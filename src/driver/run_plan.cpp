@@ -43,15 +43,6 @@ public:
   RunPlan plan;
 };
 
-// Whether the classes to parse are taken group by group, each parsed,
-// linked, composed and written ahead before the next is parsed, so that
-// only the tokens of a group are alive at once.
-bool parsesInGroups(const PlanProduct& product, size_t toParse) {
-  const ClassGeneration::ApartWork& apart = product.apart;
-  return product.parsesAhead && apart.link && apart.compose && apart.write && product.writesAhead &&
-         toParse >= static_cast<size_t>(kFewGroups * kClassesPerGroupAndThread * product.threads);
-}
-
 // The classes whose output paths no other class may claim.
 std::vector<bool> ownOutputs(const std::vector<PlanClass>& classes) {
   std::map<std::string, int32_t> claims;
@@ -97,6 +88,14 @@ void planGroups(PlanBuilder& b, const std::vector<PlanClass>& classes, const std
 }
 
 }  // namespace
+
+bool parsesInGroups(const PlanProduct& product, size_t toParse) {
+  // Each group parsed, linked, composed and written ahead before the next
+  // is parsed, so that only the tokens of a group are alive at once.
+  const ClassGeneration::ApartWork& apart = product.apart;
+  return product.parsesAhead && apart.link && apart.compose && apart.write && product.writesAhead &&
+         toParse >= static_cast<size_t>(kFewGroups * kClassesPerGroupAndThread * product.threads);
+}
 
 const char* classStepName(ClassStep step) {
   switch (step) {

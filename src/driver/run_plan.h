@@ -96,6 +96,11 @@ constexpr int32_t kClassesPerGroupAndThread = 3;
 bool writesAheadNow(const std::vector<int32_t>& included, const std::vector<int32_t>& bodyUses,
                     const std::vector<bool>& pending);
 
+// Whether planParsing takes the classes to parse group by group: a big
+// product the generation can link, compose and write apart and ahead. (The
+// facts of the classes' outputs are needed only then.)
+bool parsesInGroups(const PlanProduct& product, size_t toParse);
+
 // Parsing and linking; for a big product the generation can write ahead,
 // group by group with composing and writing ahead.
 RunPlan planParsing(const PlanProduct& product, const std::vector<PlanClass>& classes);
