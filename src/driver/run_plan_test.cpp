@@ -43,6 +43,14 @@ std::vector<PlanClass> parsed(std::vector<PlanClass> all) {
   return all;
 }
 
+// Five classes parsed in map order, linked on the pool.
+const char kParseLinkedApart[] =
+    "pool: parse-ahead 0 1 2 3 4\n"
+    "turn: parse 0 1 2 3 4\n"
+    "pool: link-own 0 1 2 3 4\n"
+    "turn: link-uses 0 1 2 3 4\n"
+    "turn: mark-layered\n";
+
 const char kTransformAllApart[] =
     "turn: transforming\n"
     "pool: compose 0 1 2 3 4\n"
@@ -67,11 +75,7 @@ TEST(RunPlan, IndependentClassesAreLinkedComposedAndPrintedOnThePoolAtAnyThreadC
     product.writesAhead = false;
     std::vector<PlanClass> five = classes(5, true);
     EXPECT_EQ(planParsing(product, five).describe(),
-              "pool: parse-ahead 0 1 2 3 4\n"
-              "turn: parse 0 1 2 3 4\n"
-              "pool: link-own 0 1 2 3 4\n"
-              "turn: link-uses 0 1 2 3 4\n"
-              "turn: mark-layered\n");
+              kParseLinkedApart);
     EXPECT_EQ(planTransform(product, parsed(five)).describe(), kTransformAllApart);
   }
 }
@@ -187,11 +191,7 @@ TEST(RunPlan, ADynamicProductIsComposedAndWrittenInTurn) {
   std::vector<PlanClass> five = classes(5, true);
   // Linking its classes apart still holds.
   EXPECT_EQ(planParsing(product, five).describe(),
-            "pool: parse-ahead 0 1 2 3 4\n"
-            "turn: parse 0 1 2 3 4\n"
-            "pool: link-own 0 1 2 3 4\n"
-            "turn: link-uses 0 1 2 3 4\n"
-            "turn: mark-layered\n");
+            kParseLinkedApart);
   EXPECT_EQ(planTransform(product, parsed(five)).describe(), kTransformInTurn);
 }
 
