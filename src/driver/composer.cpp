@@ -64,7 +64,7 @@ bool Composer::loadEquation(const String& path) {
   if (!project.loadEquation(path)) return false;
   // Every file written in the output directory by this run is recorded:
   // the composed equations, and from the start of the run on everything.
-  if (!project.outputDir.IsEmpty()) journal_.open(project.outputDir);
+  if (!project.outputDir.IsEmpty() && !project.options.readOnly) journal_.open(project.outputDir);
   if (project.options.eq || project.options.eqonly) {
     appendEquationFiles(project);
     if (!project.importComposedEquations()) return false;
@@ -89,7 +89,7 @@ bool Composer::loadEquation(const String& path) {
   for (const Feature* feature : project) fileCount += feature->sourceFiles.Count();
   ThreadPool::shared().parallelForIf(fileCount >= kFewFiles, featureCount, 1, prepare);
   for (int32_t i = 0; i < featureCount; ++i) pairFeature(*project[i], prepared[static_cast<size_t>(i)]);
-  readRecords(project);
+  if (!project.options.readOnly) readRecords(project);
   return true;
 }
 

@@ -40,7 +40,9 @@ public:
 
   // Reads the equation with its imports into the project (composing the
   // features' equation files first with eq or eqonly), and registers every
-  // feature's module sources with their features.
+  // feature's module sources with their features. A load only to read
+  // (RunOptions::readOnly) watches no changes in the output directory
+  // and reads no dependency records.
   virtual bool loadEquation(const String& path);
 
   // Performs the run unless one is in progress already; then records

@@ -17,7 +17,9 @@ void Project::composeDerivative(Feature* feature, const String& targetFolder, co
   parents.Slot(other->name) = other;
   EquationEntry* entry = derivedEntry(parents);
   if (!entry) return;
-  addFeature(new Feature(this, targetFolder, entry, &parents));
+  auto* derivative = new Feature(this, targetFolder, entry, &parents);
+  derivative->foundIn = feature->name;
+  addFeature(derivative);
 }
 
 EquationEntry* Project::derivedEntry(const FeatureSet& parents) {

@@ -216,7 +216,7 @@ void Feature::derivativeLink(const String& fileName, const String& target) {
     linkName = linkName.Left(linkName.Length() - 5);
   else if (linkName.EndsWith(".lnk"))
     linkName = linkName.Left(linkName.Length() - 4);
-  syncLinkPair(folder.Text(), linkName.Text(), target.Text());
+  if (!project->options.readOnly) syncLinkPair(folder.Text(), linkName.Text(), target.Text());
   project->composeDerivative(this, target, linkName);
 }
 

@@ -43,6 +43,7 @@ public:
   Array<String> equationFiles;  // "*.equation"
   bool meta = false;        // name begins with "Meta"
   bool derivative = false;  // made from a derivative link
+  String foundIn;           // a derivative's: the feature whose folder holds the link
   bool composeStatic = false;
   EquationEntry* entry;
   String outputFolder;      // output directory, or its binding-unit folder with linkdir

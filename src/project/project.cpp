@@ -126,6 +126,11 @@ bool Project::setUpDirectories() {
     outputDir.Clear();
     return false;
   }
+  if (options.readOnly) {
+    // Named as a run would choose it; neither made nor logged into.
+    outputDir = folderExists(output.Text()) ? absoluteFolder(output.Text()) : output;
+    return true;
+  }
   int made = makeFolders(output.Text()) ? 0 : errno;
   if (given)
     outputDir = absoluteFolder(output.Text());
@@ -236,7 +241,7 @@ ComposedClass* Project::registerModule(Module* module) {
       bool created = false;
       String& absolute = outputFolders_.SlotEntry({folder.Text(), folder.Length()}, &created)->value;
       if (created) {
-        if (!makeFolder(folder.Text()) && errno != EEXIST)
+        if (!options.readOnly && !makeFolder(folder.Text()) && errno != EEXIST)
           LogWriter::reportError(failureText("could not create folder", errno).Text(), folder.Text());
         absolute = absoluteFolder(folder.Text());
       }

@@ -68,7 +68,9 @@ public:
   bool resolveFeatures();
   // Source and output directory (created) and the log; false when the
   // source directory given cannot be entered or the output directory can
-  // be neither created nor entered.
+  // be neither created nor entered. Loading only to read
+  // (options.readOnly), the output directory is named, not made, and no
+  // log is opened.
   bool setUpDirectories();
   // The output file of name in the output directory, opened once per run.
   AppendedFile* openOutputFile(const String& name);

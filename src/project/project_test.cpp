@@ -76,6 +76,27 @@ TEST(Project, OutputOptionRelativeToTheCurrentDirectory) {
   }
 }
 
+// Loaded only to be read, the project names the output folder a run would
+// make and makes nothing: no output folder (nor a log in it), no shortcut
+// beside a link file.
+TEST(Project, ReadOnlyLoadingWritesNothing) {
+  TestTree tree;
+  tree.file("src/p.equation", "A\nB\n");
+  tree.folder("src/B");
+  tree.folder("src/AB");
+  tree.file("src/A/B.link", "../AB");
+  Project project;
+  project.options.readOnly = true;
+  ConsoleCapture capture;
+  ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
+  EXPECT_EQ(str(project.outputDir), tree.path("src/.output.p"));
+  EXPECT_FALSE(tree.exists("src/.output.p"));
+  EXPECT_EQ(names(project), (std::vector<std::string>{"A", "B", "A/B"}));
+  EXPECT_EQ(str(project[2]->foundIn), "A");
+  EXPECT_FALSE(tree.exists("src/A/B.lnk"));
+  EXPECT_EQ(capture.out().Length(), 0u) << capture.out().Text();
+}
+
 TEST(Project, UnusableDirectoriesFailTheLoad) {
   TestTree tree;
   tree.file("src/p.equation", "A\n");

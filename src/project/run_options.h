@@ -31,6 +31,12 @@ struct RunOptions {
   bool noline = false;  // no "#line" directives; markers of appended pieces commented out
   bool eq = false;      // the features' equation files are composed first
   bool eqonly = false;  // the run composes the features' equation files only
+  // The product is loaded only to be read (by a program that shows it,
+  // not by a compiler run): loading names the output directory as a run
+  // would choose it but makes no folder, opens no log and rewrites no
+  // link file, and the driver watches no changes and reads no records.
+  // Not for a run with eq or eqonly, which composes equation files.
+  bool readOnly = false;
 
   // The namespace generated code is put in: none without the option, the
   // equation's name when it was given without a value.
