@@ -1,4 +1,5 @@
-// Option kinds: how each stores, activates and shows its value.
+// Option kinds: how each stores, activates and shows its value; the listing
+// of options in a usage text.
 #include "driver/option.h"
 
 namespace vexa {
@@ -27,6 +28,24 @@ void ValueOption::assign(const char* value) {
 const char* ValueOption::valueText() const {
   if (*target_ == nullptr) return "active, value = NULL";
   return *target_;
+}
+
+String optionsListing(const Array<Option*>& options) {
+  String list;
+  for (int32_t i = 0; i < options.Count(); ++i) {
+    const Option* option = options[i];
+    if (i > 0) list += "\n";
+    String line("-");
+    line += option->name;
+    line.PadRight(20);
+    list += "  ";
+    list += line;
+    list += option->help;
+    list += " (";
+    list += option->isOn() ? "+" : "-";
+    list += ")";
+  }
+  return list;
 }
 
 }  // namespace vexa

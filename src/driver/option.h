@@ -1,7 +1,9 @@
 // Option, FlagOption and ValueOption: one object per command-line option,
-// each storing its value into a field of the OptionRegistry.
+// each storing its value into a field of the command line that owns it
+// (the OptionRegistry of vexa, the command line of vexa-view).
 #pragma once
 
+#include "core/array.h"
 #include "core/string.h"
 
 namespace vexa {
@@ -54,5 +56,9 @@ private:
   const char* defaultValue_ = nullptr;
   String value_;  // own copy of the last value given
 };
+
+// The option listing of a usage text: a line per option, "  -name",
+// padded to 20, its help and "(+)" or "(-)" for on or off.
+String optionsListing(const Array<Option*>& options);
 
 }  // namespace vexa

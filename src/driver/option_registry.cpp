@@ -84,23 +84,7 @@ bool OptionRegistry::apply(const char* text) {
   return false;
 }
 
-String OptionRegistry::optionsText() const {
-  String list;
-  for (int32_t i = 0; i < options_.Count(); ++i) {
-    const Option* option = options_[i];
-    if (i > 0) list += "\n";
-    String line("-");
-    line += option->name;
-    line.PadRight(20);
-    list += "  ";
-    list += line;
-    list += option->help;
-    list += " (";
-    list += option->isOn() ? "+" : "-";
-    list += ")";
-  }
-  return list;
-}
+String OptionRegistry::optionsText() const { return optionsListing(options_); }
 
 String OptionRegistry::argumentsText() const {
   String names;
