@@ -1,7 +1,7 @@
 # Fails when a subsystem includes a header of a subsystem above it. Run by
 # the build (target vexa_layers) with -DSOURCE_DIR=<tree> -DSTAMP=<file>;
 # the order of LAYERS is the order of the subsystems from the bottom up.
-set(LAYERS core platform diagnostics frontend project output codegen driver)
+set(LAYERS core platform diagnostics frontend project output codegen driver view)
 set(failures "")
 list(LENGTH LAYERS layer_count)
 foreach(index RANGE 0 ${layer_count})

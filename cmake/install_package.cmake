@@ -1,12 +1,15 @@
 # The installed layout and the CMake package, included by the top-level
 # CMakeLists.txt after the vexa target exists:
-#   bin/vexa
+#   bin/vexa, bin/vexa-view
 #   share/vexa/codetemplates/   the code templates (found by the binary:
 #                               beside it first, then ../share/vexa)
 #   share/vexa/library/         the library of ready-made features (VEXA_HOME)
+#   share/vexa/view/            the page template of vexa-view (found the
+#                               same way)
 #   lib/cmake/vexa/             vexaConfig.cmake, its version file, the
-#                               imported target vexa::vexa and the module
-#                               with vexa_add_product
+#                               imported targets vexa::vexa and
+#                               vexa::vexa-view and the module with
+#                               vexa_add_product
 # A build tree is a package too (-Dvexa_DIR=<build>), and a checkout added
 # with add_subdirectory offers vexa_add_product with the vexa it builds.
 include(CMakePackageConfigHelpers)
@@ -18,11 +21,11 @@ set(VEXA_INSTALL_CMAKEDIR lib/cmake/vexa)
 # asked (-DVEXA_INSTALL=ON): it is a tool of that project's build.
 option(VEXA_INSTALL "Install vexa with cmake --install" ${PROJECT_IS_TOP_LEVEL})
 if(VEXA_INSTALL)
-  install(TARGETS vexa EXPORT vexaTargets RUNTIME DESTINATION bin)
-  install(DIRECTORY codetemplates library DESTINATION ${VEXA_INSTALL_DATADIR})
+  install(TARGETS vexa vexa-view EXPORT vexaTargets RUNTIME DESTINATION bin)
+  install(DIRECTORY codetemplates library view DESTINATION ${VEXA_INSTALL_DATADIR})
   install(EXPORT vexaTargets NAMESPACE vexa:: DESTINATION ${VEXA_INSTALL_CMAKEDIR})
 else()
-  install(TARGETS vexa EXPORT vexaTargets RUNTIME DESTINATION bin EXCLUDE_FROM_ALL COMPONENT vexa)
+  install(TARGETS vexa vexa-view EXPORT vexaTargets RUNTIME DESTINATION bin EXCLUDE_FROM_ALL COMPONENT vexa)
 endif()
 
 configure_package_config_file(cmake/vexaConfig.cmake.in ${PROJECT_BINARY_DIR}/package/vexaConfig.cmake
@@ -36,19 +39,21 @@ if(VEXA_INSTALL)
           DESTINATION ${VEXA_INSTALL_CMAKEDIR})
 endif()
 
-# The build tree as a package: the binary built here, the module from the
-# tree, the library of the tree.
+# The build tree as a package: the binaries built here, the module, the
+# library and the page template of the tree.
 export(EXPORT vexaTargets NAMESPACE vexa:: FILE ${PROJECT_BINARY_DIR}/vexaTargets.cmake)
 file(WRITE ${PROJECT_BINARY_DIR}/vexaConfig.cmake
 "# vexa's build tree as a CMake package (written by the configuration).
 include(\"\${CMAKE_CURRENT_LIST_DIR}/vexaTargets.cmake\")
 set(vexa_LIBRARY_DIR \"${PROJECT_SOURCE_DIR}/library\")
 set_property(GLOBAL PROPERTY VEXA_LIBRARY_DIR \"\${vexa_LIBRARY_DIR}\")
+set_property(GLOBAL PROPERTY VEXA_VIEW_TEMPLATE \"${PROJECT_SOURCE_DIR}/view/collaboration.html\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/VexaAddProduct.cmake\")
 ")
 
 # A checkout added with add_subdirectory.
 set_property(GLOBAL PROPERTY VEXA_LIBRARY_DIR ${PROJECT_SOURCE_DIR}/library)
+set_property(GLOBAL PROPERTY VEXA_VIEW_TEMPLATE ${PROJECT_SOURCE_DIR}/view/collaboration.html)
 include(${PROJECT_SOURCE_DIR}/cmake/VexaAddProduct.cmake)
 
 # cpack -G DEB: the same layout under /usr (binary stripped).
