@@ -3,7 +3,8 @@
 #
 #   vexa_add_product(<target> EQUATION <file>
 #                    [SOURCE_DIR <dir>] [OUTPUT_DIR <dir>]
-#                    [OPTIONS <vexa options>...] [VEXA_HOME <dir>] [NO_GPP])
+#                    [OPTIONS <vexa options>...] [VEXA_HOME <dir>] [NO_GPP]
+#                    [VIEW])
 #
 #   EQUATION    the product's equation file (relative to the current
 #               source folder); ".equation" may be left out.
@@ -19,6 +20,12 @@
 #   NO_GPP      do not pass -gpp (which the function passes otherwise, so
 #               that refined methods are "inline" for g++ and clang
 #               instead of "__forceinline").
+#   VIEW        also write the product's collaboration page with vexa-view:
+#               <current binary folder>/<target>.collaboration.html (the
+#               target's property VEXA_VIEW_PAGE), by the target
+#               <target>_view, part of the default build, again whenever
+#               the composition's inputs, vexa-view or its page template
+#               change.
 #
 # How the build stays exact: when CMake configures, vexa composes the
 # product once into a scratch folder, which tells the composed files (the
@@ -36,9 +43,11 @@
 # another source the configuration did not know, or lose one, the build
 # stops, says so, and CMake configures again on the next build.
 #
-# vexa::vexa is the vexa executable: the imported target of the installed
-# package (find_package(vexa CONFIG)), or the target of a checkout added
-# with add_subdirectory.
+# vexa::vexa is the vexa executable, vexa::vexa-view the program that
+# writes the page: the imported targets of the installed package
+# (find_package(vexa CONFIG)), or the targets of a checkout added with
+# add_subdirectory. The global property VEXA_VIEW_TEMPLATE names the page
+# template vexa-view reads.
 
 include_guard(GLOBAL)
 
@@ -107,7 +116,7 @@ endfunction()
 include("${CMAKE_CURRENT_LIST_DIR}/vexa_source_unit.cmake")
 
 function(vexa_add_product target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_GPP" "EQUATION;SOURCE_DIR;OUTPUT_DIR;VEXA_HOME" "OPTIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_GPP;VIEW" "EQUATION;SOURCE_DIR;OUTPUT_DIR;VEXA_HOME" "OPTIONS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vexa_add_product(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -117,6 +126,9 @@ function(vexa_add_product target)
   if(NOT TARGET vexa::vexa)
     message(FATAL_ERROR "vexa_add_product(${target}): no target vexa::vexa; use find_package(vexa CONFIG REQUIRED) "
                         "or add vexa's checkout with add_subdirectory first")
+  endif()
+  if(ARG_VIEW AND NOT TARGET vexa::vexa-view)
+    message(FATAL_ERROR "vexa_add_product(${target}): VIEW needs the target vexa::vexa-view, which this vexa lacks")
   endif()
 
   get_filename_component(equation "${ARG_EQUATION}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -323,4 +335,31 @@ function(vexa_add_product target)
   endif()
   add_dependencies(${target} ${target}_compose)
   set_target_properties(${target} PROPERTIES VEXA_OUTPUT_DIR "${output_dir}")
+
+  # The collaboration page, from the same inputs as the composition; vexa-view
+  # writes nothing but the page.
+  if(ARG_VIEW)
+    set(page "${CMAKE_CURRENT_BINARY_DIR}/${target}.collaboration.html")
+    if(vexa_home)
+      set(home "VEXA_HOME=${vexa_home}")
+    else()
+      set(home "--unset=VEXA_HOME")
+    endif()
+    get_property(page_template GLOBAL PROPERTY VEXA_VIEW_TEMPLATE)
+    add_custom_command(
+      OUTPUT "${page}"
+      COMMAND ${CMAKE_COMMAND} -E env --unset=VEXA_DEPENDENCIES_OUTPUT "${home}"
+              "$<TARGET_FILE:vexa::vexa-view>" "-s=${source_dir}" "-o=${page}" "${equation}"
+      DEPENDS ${depends} "$<TARGET_FILE:vexa::vexa-view>" ${page_template}
+      WORKING_DIRECTORY "${work}"
+      COMMENT "Writing the collaboration page of ${target}"
+      VERBATIM)
+    add_custom_target(${target}_view ALL DEPENDS "${page}")
+    get_target_property(view_imported vexa::vexa-view IMPORTED)
+    if(NOT view_imported)
+      get_target_property(aliased vexa::vexa-view ALIASED_TARGET)
+      add_dependencies(${target}_view ${aliased})
+    endif()
+    set_target_properties(${target} PROPERTIES VEXA_VIEW_PAGE "${page}")
+  endif()
 endfunction()

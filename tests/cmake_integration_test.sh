@@ -20,10 +20,13 @@
 #     own in the next;
 #   - a syntax error in a feature: the build fails with vexa's message
 #     naming the file and line; with the error fixed the next build passes.
-# Also: vexa --version and the installed layout. Under the sanitizer build
-# only the Ninja build against the build tree runs (the sanitized vexa is
-# slow to install and run five times over, and the checkout's build
-# would be an unsanitized vexa anyway).
+# The product is added with VIEW (set by the test in its copy of the
+# example): its collaboration page is written by the first build, and
+# again when a class is added. Also: vexa --version, the installed layout
+# and the installed vexa-view. Under the sanitizer build only the Ninja
+# build against the build tree runs (the sanitized vexa is slow to install
+# and run five times over, and the checkout's build would be an
+# unsanitized vexa anyway).
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
@@ -31,15 +34,30 @@ tree=$(cd "$(dirname "$0")/.." && pwd)
 build=$(dirname "$vexa")
 prefix="$root/prefix"
 
+# classes PAGE: the product of a collaboration page, then its class names.
+classes() {
+  python3 -c '
+import json, re, sys
+page = open(sys.argv[1]).read()
+d = json.loads(re.search(r"id=\"vexa-data\">(.*?)</script>", page, re.S).group(1))
+print(d["product"])
+print(" ".join(c["name"] for c in d["classes"]))' "$1" 2>&1
+}
+
 check "--version" "vexa 1.0.0" "$("$vexa" --version)"
 
 cmake --install "$build" --prefix "$prefix" > "$root/install.log" 2>&1 ||
   { echo "FAIL: install"; cat "$root/install.log"; exit 1; }
 for f in bin/vexa share/vexa/codetemplates/general/DelegationInterface.templ \
   share/vexa/library/src/DynamicLayers lib/cmake/vexa/vexaConfig.cmake \
-  lib/cmake/vexa/vexaConfigVersion.cmake lib/cmake/vexa/VexaAddProduct.cmake; do
+  lib/cmake/vexa/vexaConfigVersion.cmake lib/cmake/vexa/VexaAddProduct.cmake \
+  bin/vexa-view share/vexa/view/collaboration.html; do
   [ -e "$prefix/$f" ] || { echo "FAIL: installed tree lacks $f"; fail=1; }
 done
+# The installed vexa-view finds its page template in share/vexa/view.
+(cd "$root" && "$prefix/bin/vexa-view" "-o=$root/installed.html" "$tree/examples/shapes/full" > /dev/null) ||
+  { echo "FAIL: installed vexa-view"; fail=1; }
+check "installed vexa-view: page" "full" "$(classes "$root/installed.html" | sed -n 1p)"
 
 # What the program prints with the shipped features (Base, Color, Border):
 # each shape is made by Base's constructor and then Color's, drawn through
@@ -75,6 +93,7 @@ scenario() {  # generator, how vexa is found (-D...)
   local ex="$root/ex-${generator// /_}-$3"
   mkdir -p "$ex"
   cp -r "$tree/examples/cmake" "$tree/examples/shapes" "$ex/"
+  sed -i 's|SOURCE_DIR ${SHAPES_DIR})|SOURCE_DIR ${SHAPES_DIR} VIEW)|' "$ex/cmake/CMakeLists.txt"
   bld="$ex/build"
   local conf
   conf=$(cmake -S "$ex/cmake" -B "$bld" -G "$generator" "$found" 2>&1) ||
@@ -85,6 +104,8 @@ scenario() {  # generator, how vexa is found (-D...)
   check "$name: first build compiles everything" \
     "Circle.source.cpp Counter.cpp Extras.source.cpp Shape.source.cpp Square.source.cpp app.cpp main.cpp " "$compiled"
   check "$name: program" "$(expected '(' ')')" "$("$bld/shapes_app")"
+  check "$name: collaboration page" "full
+Circle Counter Extras Shape Square" "$(classes "$bld/shapes.collaboration.html")"
 
   build "$name: no change"
   check "$name: no change: no composition" no "$(composed)"
@@ -116,6 +137,8 @@ EOF
   build "$name: new class"
   check "$name: new class: compiled" "Triangle.source.cpp app.cpp " "$compiled"
   check "$name: new class: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
+  check "$name: new class: collaboration page" "full
+Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaboration.html")"
 
   # Code after a class gives it a source, no file added: compiled in the
   # same build through the class's unit, and as a source of its own in the
