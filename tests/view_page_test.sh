@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The collaboration page (view/collaboration.html) in headless Chromium:
-# the page of examples/shapes/full.equation and the page of a generated line
-# of 1000 classes and 300 features open without a console message, a script
-# error or a request outside the file; the document after the page's
-# scripts ran holds the cells of known classes and features, the filter and
-# the sorting from the address fragment narrow and order them, the file
-# links are percent-encoded file URLs, and the big page renders only the
-# window on screen, opens and re-renders quickly. A screenshot of the
-# shapes page is left in <build>/artefacts/view_page/. Skipped (exit 77)
-# when no chromium is installed.
+# the pages vexa-view writes for examples/shapes/full.equation and for a
+# generated line of 300 features and 1000 classes, and the page of a
+# synthetic line of the same size with hostile names, open without a
+# console message, a script error or a request outside the file; the
+# document after the page's scripts ran holds the cells of known classes
+# and features, the filter and the sorting from the address fragment narrow
+# and order them, the file links are percent-encoded file URLs, and a big
+# page renders only the window on screen, opens and re-renders quickly. A
+# screenshot of the shapes page is left in <build>/artefacts/view_page/.
+# Skipped (exit 77) when no chromium is installed.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -23,16 +24,11 @@ artefacts="$(dirname "$vexa")/artefacts/view_page"
 mkdir -p "$artefacts" || exit 1
 
 # The pages under test. shapes_page OUT writes the page of
-# examples/shapes/full.equation: the data written by hand from the
-# example's files (tests/view/shapes_full.json, its paths relative to
-# @SHAPES@) filled into the template the way vexa-view fills it.
+# examples/shapes/full.equation with vexa-view, as a user would.
+view="$(dirname "$vexa")/vexa-view"
 shapes_page() {
-  python3 - "$here/view/shapes_full.json" "$tree/examples/shapes" "$root/shapes.json" <<'EOF' &&
-import json, sys
-text = open(sys.argv[1], encoding="utf-8").read()
-open(sys.argv[3], "w", encoding="utf-8").write(text.replace("@SHAPES@", json.dumps(sys.argv[2])[1:-1]))
-EOF
-    python3 "$here/view/fill_page.py" "$template" "$root/shapes.json" "$1"
+  VEXA_HOME="$tree/library" "$view" -o="$1" "$tree/examples/shapes/full.equation" >"$root/shapes-view.out" 2>&1 ||
+    { cat "$root/shapes-view.out"; return 1; }
 }
 # big_page OUT DATA writes the page of the generated line, its data in DATA.
 big_page() {
@@ -168,6 +164,24 @@ check "big: filtered window" "complete" "$(python3 "$dom" window "$root/big.json
 check "big: equation link" "/srv/product line #1/src ü/big.equation	file:///srv/product%20line%20%231/src%20%C3%BC/big.equation" \
   "$(python3 "$dom" links "$root/big.out")"
 check "big: file URLs" "" "$(python3 "$dom" urls "$root/big.out")"
+
+# The page vexa-view writes for a generated line of 300 features and 1000
+# classes (the benchmark's generator) opens the same way: everything shown,
+# only the window rendered, every rendered cell one of the page's modules.
+python3 "$tree/bench/compose_bench_generate.py" "$root/line" --features 300 --classes 1000 --share 10 >/dev/null &&
+  "$view" -o="$root/line.html" "$root/line/product.equation" >"$root/line-view.out" 2>&1 &&
+  python3 - "$root/line.html" "$root/line.json" <<'EOF' || { echo "FAIL: the page of the generated line could not be made"; exit 1; }
+import re, sys
+page = open(sys.argv[1], encoding="utf-8").read()
+data = re.search(r'<script type="application/json" id="vexa-data">(.*?)</script>', page, re.S).group(1)
+open(sys.argv[2], "w", encoding="utf-8").write(data)
+EOF
+dump line "$(url "$root/line.html")"
+check "line: shown" "grid	data-shown-classes=1000
+grid	data-shown-features=300" "$(python3 "$dom" state "$root/line.out" | grep shown)"
+check "line: window" "complete" "$(python3 "$dom" window "$root/line.json" "$root/line.out" | cut -d: -f1 | sort -u)"
+elements=$(grep -o '<[a-z]' "$root/line.out" | wc -l)
+[ "$elements" -le 3000 ] || { echo "FAIL: line: $elements elements in the document"; fail=1; }
 
 # Timing: the time from the start of the navigation until the page marked
 # itself rendered, and the re-rendering of the window as it jumps through
