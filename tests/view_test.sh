@@ -73,7 +73,7 @@ class Shape
 class Square
   Border introduces Border/Square.h:4 Square(int s), ~Square(), int side | void draw()" \
   "$(summary "$page" "$root/shapes")"
-check "shapes: title" "<title>full</title>" "$(grep -o '<title>.*</title>' "$page")"
+check "shapes: title" "<title>full – collaborations</title>" "$(grep -o '<title>.*</title>' "$page")"
 # The page and nothing else: no output folder, no log, no dependency rule;
 # every change the run made was to the page (or its temporary).
 check "shapes: files written" "$(printf '%s\n' "$before" ./shapes/full.collaboration.html | LC_ALL=C sort)" \
@@ -153,8 +153,10 @@ printf 'Base\n' > "$odd/t\"<i>&'.equation"
 out=$(cd "$odd" && "$view" "t\"<i>&'"); rc=$?
 check "odd names: exit code" 0 "$rc"
 oddpage="$odd/t\"<i>&'.collaboration.html"
-check "odd names: title" "<title>t&quot;&lt;i&gt;&amp;&#39;</title>" "$(grep -o '<title>.*</title>' "$oddpage")"
-check "odd names: one closing script tag" 1 "$(grep -o '</script' "$oddpage" | wc -l)"
+check "odd names: title" "<title>t&quot;&lt;i&gt;&amp;&#39; – collaborations</title>" "$(grep -o '<title>.*</title>' "$oddpage")"
+# No name closes a script element: the page has the template's closing tags.
+check "odd names: closing script tags" "$(grep -o '</script' "$(dirname "$vexa")/view/collaboration.html" | wc -l)" \
+  "$(grep -o '</script' "$oddpage" | wc -l)"
 check "odd names: data" "t\"<i>&'
 $root/a\"b'&</script>/caf"$'\xef\xbf\xbd'"/Base
 Circle,Counter,Extras,Q\"<x>,Shape
