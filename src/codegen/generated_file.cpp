@@ -10,6 +10,7 @@
 #include "codegen/throws_clause.h"
 #include "codegen/token_edits.h"
 #include "core/hash_map.h"
+#include "core/string_literal.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
@@ -180,9 +181,9 @@ void GeneratedFile::lineRule(const Token* t) {
   if (noline) return;
   String directive(isJava ? "\n//#line " : "\n#line ");
   directive.AppendNumber(b - c);
-  directive += " \"";
-  directive += t->location->file.Text();
-  directive += "\"\n";
+  directive += ' ';
+  appendStringLiteral(directive, t->location->file.Text());
+  directive += '\n';
   write(directive);
 }
 

@@ -6,6 +6,7 @@
 
 #include "codegen/template_marks.h"
 #include "core/array.h"
+#include "core/string_literal.h"
 #include "diagnostics/log_writer.h"
 #include "platform/directory_reader.h"
 #include "platform/files.h"
@@ -39,7 +40,9 @@ String templateText(const String& contents, const String& givenPath, bool noline
     if (startsWith(p, length, kMarkLine)) {
       if (!noline) {
         String directive;
-        directive.Format("#line %u \"%s\"\n", k + 2, path.Text());
+        directive.Format("#line %u ", k + 2);
+        appendStringLiteral(directive, path);
+        directive += '\n';
         text += directive;
       }
     } else if (!startsWith(p, length, kMarkMeta)) {

@@ -43,6 +43,9 @@ TEST(TemplateTextTest, MarksAndLineEnds) {
     String text = templateText(String(c.contents), String("C:\\t\\general/x.templ"), c.noline);
     EXPECT_STREQ(c.expected, text.Text()) << c.name;
   }
+  // A folder name with a quote or a line break stays inside the literal.
+  EXPECT_STREQ(templateText(String("//<LINE>\nc"), String("t\"q\n#error x/a.templ"), false).Text(),
+               "#line 2 \"t\\\"q\\012#error x/a.templ\"\nc\n");
 }
 
 struct MarkCase {

@@ -1,6 +1,8 @@
 // Unit: names, cloning and printing with line directives.
 #include "frontend/unit.h"
 
+#include "core/string_literal.h"
+
 namespace vexa {
 
 namespace {
@@ -47,9 +49,9 @@ Unit* Unit::clone() const {
 void Unit::writeLineDirective(TextOutput& out, int32_t line, const char* file) const {
   String directive("#line ");
   directive.AppendNumber(line);
-  directive += " \"";
-  directive += file;
-  directive += "\"\n";
+  directive += ' ';
+  appendStringLiteral(directive, file);
+  directive += '\n';
   out.write(directive.Text(), directive.Length());
 }
 
@@ -59,9 +61,9 @@ void Unit::writeLineDirective(TextOutput& out, int32_t line, const char* file) c
 void Unit::print(TextOutput& out, const Token* first, const Token* last) const {
   if (hasName_) {
     if (writeSourceFileComment) {
-      String comment("//SourceFile: \"");
-      comment += name_;
-      comment += "\"\n";
+      String comment("//SourceFile: ");
+      appendStringLiteral(comment, name_);
+      comment += '\n';
       out.write(comment.Text(), comment.Length());
     }
     if (writeLineDirectives && first && first->line() != 0)

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/string_literal.h"
 #include "diagnostics/log_writer.h"
 #include "output/find_composed_class.h"
 #include "platform/console.h"
@@ -42,10 +43,12 @@ String appendMarker(const String& path, bool noline) {
   String marker("\n");
   if (extension == "mk") marker += "# src: ";
   if (extensionIsOneOf(extension, kResource) || noline) marker += "//";
-  marker += "#line 1 \"";
-  marker += path;
-  marker += "\"\n";
-  toSlashes(marker);
+  // The path in slashes; the literal's own escapes keep their backslashes.
+  String slashed(path);
+  toSlashes(slashed);
+  marker += "#line 1 ";
+  appendStringLiteral(marker, slashed);
+  marker += '\n';
   return marker;
 }
 

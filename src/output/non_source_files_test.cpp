@@ -50,6 +50,7 @@ TEST(AppendMarker, ByExtension) {
       {"f/Makefile.mk", true, "\n# src: //#line 1 \"f/Makefile.mk\"\n"},
       {"f/x.rc", true, "\n//#line 1 \"f/x.rc\"\n"},
       {"c:\\f\\g\\x.c", false, "\n#line 1 \"c:/f/g/x.c\"\n"},
+      {"f\"q\n#error x/x.c", false, "\n#line 1 \"f\\\"q\\012#error x/x.c\"\n"},
       {"f/index.html", false, ""},
       {"f/x.htm", false, ""},
       {"f/x.php", false, ""},
