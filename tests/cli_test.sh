@@ -42,6 +42,16 @@ out=$("$vexa" --verbose a); rc=$?
 check "--verbose: exit code" 1 "$rc"
 check "--verbose: first line" "unknown option: --verbose" "$(echo "$out" | head -1)"
 
+# A namespace must be a name the generated code can be put in.
+for value in 'a b' 1x class 'a::' ; do
+  out=$(cd "$root" && "$vexa" "-namespace=$value" p.equation); rc=$?
+  check "-namespace=$value: exit code" 1 "$rc"
+  check "-namespace=$value: first line" \
+    "invalid value for -namespace: \"$value\" (an identifier or a nested name such as a::b, not a keyword)" \
+    "$(echo "$out" | head -1)"
+  check "-namespace=$value: usage" "$usage_tail" "$(echo "$out" | tail -n +3)"
+done
+
 # "-o dir": dir becomes the equation; the hint names the "=" form.
 out=$(cd "$root" && "$vexa" -o out p.equation); rc=$?
 check "-o out: exit code" 1 "$rc"

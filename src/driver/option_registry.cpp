@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/namespace_name.h"
 #include "driver/option_hints.h"
 
 namespace vexa {
@@ -74,6 +75,12 @@ bool OptionRegistry::apply(const char* text) {
   const char* value = eqSign ? eqSign + 1 : "";
   for (Option* option : options_) {
     if (!option->name.Equals(name)) continue;
+    // The namespace's name is written into the generated code as it is.
+    if (*value && name == "namespace" && !isNamespaceName(String(value))) {
+      printf("invalid value for -namespace: \"%s\" (an identifier or a nested name such as a::b, not a keyword)\n",
+             value);
+      return false;
+    }
     if (*value)
       option->assign(value);
     else

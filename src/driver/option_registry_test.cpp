@@ -37,6 +37,17 @@ TEST(OptionRegistry, FailsWithoutArgumentsOrOnHelp) {
             "unknown option: -GPP\nunknown option: -\nunknown option: -x=1\n");
 }
 
+TEST(OptionRegistry, NamespaceTakesOnlyNamesThatCompile) {
+  EXPECT_TRUE(Parse({"-namespace=a::b", "e"}));
+  EXPECT_EQ(parsed.namespaceFor(String("e")), "a::b");
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(Parse({"-namespace=a b", "e"}));
+  EXPECT_FALSE(Parse({"-namespace=class", "e"}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "invalid value for -namespace: \"a b\" (an identifier or a nested name such as a::b, not a keyword)\n"
+            "invalid value for -namespace: \"class\" (an identifier or a nested name such as a::b, not a keyword)\n");
+}
+
 TEST(OptionRegistry, FlagsAndValues) {
   ASSERT_TRUE(Parse({"-gpp=yes", "-noline", "-s=src\\dir", "-o=out", "a"}));
   EXPECT_FALSE(parsed.gpp);  // a flag ignores a value written after it
