@@ -1,10 +1,22 @@
-// Entry point: hands the arguments to the Application of this run.
-#include "driver/application.h"
+// Entry point: hands the arguments to the Application of this run and
+// makes a failed write to standard output a failure of the run.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 
+#include "driver/application.h"
 #include "platform/console.h"
 
 int main(int argc, char** argv) {
+  // A reader that went away makes the writes fail with EPIPE, which is
+  // reported below, instead of ending the process without a word.
+  signal(SIGPIPE, SIG_IGN);
   vexa::Console::bufferOutput();
   vexa::Application application;
-  return application.run(argc, argv);
+  int code = application.run(argc, argv);
+  if (int failure = vexa::Console::finishOutput()) {
+    fprintf(stderr, "vexa: write error: %s\n", strerror(failure));
+    return 1;
+  }
+  return code;
 }

@@ -40,6 +40,7 @@ public:
     writeOut(n);
   }
   void writeAll() { writeOut(bytes_.Length()); }
+  int failure() const { return failure_; }
 
 private:
   static constexpr uint32_t kBlock = 1 << 16;
@@ -52,7 +53,12 @@ private:
     while (done < n) {
       ssize_t w = write(STDOUT_FILENO, p + done, n - done);
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;  // as stdio does: what cannot be written is dropped
+      if (w <= 0) {
+        // As stdio does: what cannot be written is dropped; the first
+        // failure is kept for the exit code.
+        if (failure_ == 0) failure_ = w < 0 ? errno : EIO;
+        break;
+      }
       done += static_cast<uint32_t>(w);
     }
     bytes_ = String(p + n, bytes_.Length() - n);
@@ -60,6 +66,7 @@ private:
 
   bool terminal_;
   String bytes_;
+  int failure_ = 0;  // errno of the first write that failed
 };
 
 LineBuffer* lines = nullptr;  // null until bufferOutput
@@ -211,6 +218,18 @@ void Console::bufferOutput() {
   // The C library's standard streams are variables that may be set.
   stdout = stream;
   atexit(writeAllLines);
+}
+
+int Console::finishOutput() {
+  if (lines) {
+    flockfile(stdout);
+    lines->writeAll();
+    funlockfile(stdout);
+    return lines->failure();
+  }
+  errno = 0;
+  if (fflush(stdout) != 0 || ferror(stdout)) return errno != 0 ? errno : EIO;
+  return 0;
 }
 
 void Console::redirect(FILE* out, FILE* err) {

@@ -27,6 +27,10 @@ public:
   // blocks (on a terminal each line as it is completed), a begun line when
   // it is completed, and everything at exit.
   static void bufferOutput();
+  // Writes out everything that waits for standard output. Returns the
+  // errno of the first write to standard output that failed (a closed
+  // pipe, a full disk), 0 when everything went out.
+  static int finishOutput();
   // Sends the channels elsewhere; a null stream restores the standard one.
   static void redirect(FILE* out, FILE* err);
 };
