@@ -27,6 +27,10 @@ public:
   // blocks (on a terminal each line as it is completed), a begun line when
   // it is completed, and everything at exit.
   static void bufferOutput();
+  // Flushes the output channel and writes out now the complete lines that
+  // bufferOutput holds back: for a line that must be seen while the run
+  // waits.
+  static void flushOut();
   // Sends the channels elsewhere; a null stream restores the standard one.
   static void redirect(FILE* out, FILE* err);
 };
