@@ -18,13 +18,6 @@ dated_vexa
 mkdir -p "$src/F" "$src/G"
 . "$(dirname "$0")/output_fixture.sh"
 
-run() {  # environment...; console lines in $text, exit code in $rc
-  text=$(cd "$src" && env "$@" timeout 20 "$root/vexa" p 2>&1); rc=$?
-}
-b_value() {
-  printf 'refines class B {\npublic:\n  int value() { return super::value() + %s; }\n};\n' "$1" > "$src/G/B.h"
-}
-
 # The state before the run: empty, or the outputs of the sources with B's
 # old value dated 2002 and B's new value in its source.
 rm -rf "$out" && sources_2001 && run && sources_2001

@@ -2,7 +2,8 @@
 # the caller): A uses B through a pointer in code after the class (so A's
 # source includes B's header), B is refined in G, D holds a C, and the
 # features have a text file to append and an icon to copy. sources_2001
-# dates everything beneath $src but the output folder $out 2001.
+# dates everything beneath $src but the output folder $out 2001; b_value
+# and run below help the scripts that change B and run vexa.
 cat > "$src/F/A.h" <<'X'
 class A {
 public:
@@ -20,3 +21,12 @@ echo g > "$src/G/notes.txt"
 printf 'ICO' > "$src/F/logo.ico"
 printf 'F\nG\n' > "$src/p.equation"
 sources_2001() { find "$src" -path "$out" -prune -o -exec touch -d '2001-01-01' {} +; }
+# b_value N: G's refinement of B adds N.
+b_value() {
+  printf 'refines class B {\npublic:\n  int value() { return super::value() + %s; }\n};\n' "$1" > "$src/G/B.h"
+}
+# run ENVIRONMENT...: vexa on p in $src; console lines in $text, exit code
+# in $rc.
+run() {
+  text=$(cd "$src" && env "$@" timeout 20 "$root/vexa" p 2>&1); rc=$?
+}

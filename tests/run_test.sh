@@ -43,6 +43,7 @@ appending file A/notes.txt
 1 files appended (1 changed)
 0 files generated (0 + 0 dependent)" "$text"
 check "run: output folder after removal" "./
+./.vexa.lock $(printf '' | md5sum)
 ./.vexa.outputs $(echo notes.txt | md5sum)
 ./mine.txt $(echo mine | md5sum)
 ./notes.txt $(echo keep | md5sum)

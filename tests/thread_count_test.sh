@@ -126,7 +126,8 @@ compose_all late "$root/late" late.equation
 check "late: fails" "exit 1" "$(tail -1 "$root/late.2.out")"
 check "late: the failing class is parsed 53rd" "53 A/L44" \
   "$(grep '^A/' "$root/late.2.out" | awk '{ print NR, $1 }' | tail -1)"
-check "late: nothing but the log written" "vexa.log.xml" "$(cd "$root/late.2.tree" && find . -type f | sed 's|^./||')"
+check "late: nothing but the lock and the log written" ".vexa.lock
+vexa.log.xml" "$(cd "$root/late.2.tree" && find . -type f | sed 's|^./||' | LC_ALL=C sort)"
 same late
 
 # Reports made while classes are composed (a super call with nothing to

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/path_text.h"
+#include "project/project.h"
 
 namespace vexa {
 
@@ -110,20 +111,41 @@ bool OutputJournal::beforeChange(const char* path) {
   String relative = relativePath(path);
   if (relative.IsEmpty()) return true;
   load();
+  if (failedErrno_ != 0) return refuse();
   String journal = inFolder(folder_, kJournalName);
   if (!started_) {
     static const char kHead[] = "vexa: a run writing this folder did not finish; the next run rebuilds it\n";
-    if (!appendToFile(journal.Text(), kHead, sizeof kHead - 1)) return false;
+    if (!appendToFile(journal.Text(), kHead, sizeof kHead - 1)) return journalFailed(journal);
     started_ = true;
   }
   if (known_.Contains(relative)) return true;
   String line("+");
   line += relative;
   line += "\n";
-  if (!appendToFile(journal.Text(), line.Text(), line.Length())) return false;
+  if (!appendToFile(journal.Text(), line.Text(), line.Length())) return journalFailed(journal);
   record(relative);
   manifestDue_ = true;
   return true;
+}
+
+// The journal is named in the report, once, and no file is changed after
+// that without being recorded first. When something else stands in the
+// journal's place (a folder, a link), the reason is the journal's alone:
+// the changes refused say only that they were not made. Otherwise (a
+// folder that cannot be written, a full disk) it is the folder's, and
+// they give it too.
+bool OutputJournal::journalFailed(const String& journal) {
+  int error = errno ? errno : EIO;
+  reportFailure("could not write file", journal);
+  struct stat status;
+  bool inTheWay = lstat(journal.Text(), &status) == 0 && !S_ISREG(status.st_mode);
+  failedErrno_ = inTheWay ? ECANCELED : error;
+  return refuse();
+}
+
+bool OutputJournal::refuse() const {
+  errno = failedErrno_;
+  return false;
 }
 
 String OutputJournal::relativePath(const char* given) {
@@ -142,7 +164,8 @@ String OutputJournal::relativePath(const char* given) {
 }
 
 bool OutputJournal::isBookkeeping(const String& relative) {
-  return relative == kManifestName || relative == kJournalName || relative == "vexa.log.xml";
+  return relative == kManifestName || relative == kJournalName || relative == Project::kOutputLockName ||
+         relative == "vexa.log.xml";
 }
 
 void OutputJournal::load() {

@@ -50,7 +50,8 @@ public:
   // Records a file the run is about to change, as the first change to it
   // would (the changes that follow then add nothing): so that files
   // written on several threads at once are recorded in the run's order.
-  // False, errno set, when the journal cannot be written.
+  // False, errno set, when the journal cannot be written (reported
+  // here, naming the journal).
   bool announce(const char* path) { return beforeChange(path); }
   // Whether a change to the file would add nothing to the journal: it is
   // none of the run's outputs, or recorded already in a journal begun.
@@ -59,15 +60,19 @@ public:
   static constexpr const char* kManifestName = ".vexa.outputs";
   static constexpr const char* kJournalName = ".vexa.unfinished";
   // Whether a path relative to the output folder names one of the run's
-  // bookkeeping files there (the manifest, the journal, the log): never an
-  // output of its own.
+  // bookkeeping files there (the manifest, the journal, the lock, the
+  // log): never an output of its own.
   static bool isBookkeeping(const String& relative);
 
 private:
   static bool onChange(const char* path, void* self);
   // Records a file before it is changed; false, errno set, when the
-  // journal cannot be written.
+  // journal cannot be written (reported here, naming the journal).
   bool beforeChange(const char* path);
+  // A write to the journal failed: reported naming the journal; this
+  // change and every later one are refused, errno failedErrno_.
+  bool journalFailed(const String& journal);
+  bool refuse() const;
   // The path relative to the folder; empty for one outside it or for one
   // of the journal's own files.
   String relativePath(const char* path);
@@ -86,6 +91,7 @@ private:
   bool unfinishedFound_ = false;
   bool started_ = false;      // this run's journal is there
   bool manifestDue_ = false;  // the manifest must be written at the end
+  int failedErrno_ = 0;       // the journal could not be written: why changes are refused
 };
 
 }  // namespace vexa

@@ -137,6 +137,14 @@ FILE* Console::out() {
   return redirectedOut ? redirectedOut : stdout;
 }
 
+void Console::flushOut() {
+  fflush(out());
+  if (recording.record || redirectedOut || !lines) return;
+  flockfile(stdout);
+  lines->writeLines();
+  funlockfile(stdout);
+}
+
 FILE* Console::err() {
   if (recording.record) {
     // As below: what was printed before goes first.

@@ -31,6 +31,10 @@ public:
   // errno of the first write to standard output that failed (a closed
   // pipe, a full disk), 0 when everything went out.
   static int finishOutput();
+  // Flushes the output channel and writes out now the complete lines that
+  // bufferOutput holds back: for a line that must be seen while the run
+  // waits.
+  static void flushOut();
   // Sends the channels elsewhere; a null stream restores the standard one.
   static void redirect(FILE* out, FILE* err);
 };

@@ -19,6 +19,8 @@ namespace {
 struct FaultHook {
   long failAt = 0;  // 0: none
   long killAt = 0;
+  long pauseAt = 0;
+  const char* resume = nullptr;  // the file whose coming ends the pause
   int error = ENOSPC;
   int traceFd = -1;
   bool traced = false;  // VEXA_FAULT_TRACE set (even when its file could not be opened)
@@ -44,6 +46,8 @@ FaultHook& hook() {
     auto* made = new FaultHook();  // lives for the process
     made->failAt = numberFrom("VEXA_FAULT_AT");
     made->killAt = numberFrom("VEXA_FAULT_KILL");
+    made->pauseAt = numberFrom("VEXA_FAULT_PAUSE");
+    made->resume = getenv("VEXA_FAULT_RESUME");
     if (long e = numberFrom("VEXA_FAULT_ERRNO")) made->error = static_cast<int>(e);
     made->operation = getenv("VEXA_FAULT_OP");
     made->pathEnd = getenv("VEXA_FAULT_PATH");
@@ -76,11 +80,17 @@ void trace(FaultHook& h, const char* operation, const char* path) {
   if (n > 0) (void)!write(h.traceFd, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1);
 }
 
+void waitForResume(const FaultHook& h) {
+  if (!h.resume) return;
+  while (access(h.resume, F_OK) != 0) usleep(10000);
+}
+
 // The fault hook's decision for one change; kills at the kill point.
 bool hookAllows(const char* operation, const char* path, int fd, const char* data, size_t n) {
   FaultHook& h = hook();
   ++h.count;
   trace(h, operation, path);
+  if (h.count == h.pauseAt) waitForResume(h);
   if (h.count == h.killAt) {
     if (fd >= 0 && n > 1) (void)!write(fd, data, n / 2);
     raise(SIGKILL);
@@ -125,7 +135,7 @@ bool fileChangeAllowed(const char* operation, const char* path) {
 
 bool fileChangesCounted() {
   const FaultHook& h = hook();
-  return h.failAt != 0 || h.killAt != 0 || h.traced;
+  return h.failAt != 0 || h.killAt != 0 || h.pauseAt != 0 || h.traced;
 }
 
 bool folderCreationAllowed(const char* path) {

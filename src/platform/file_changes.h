@@ -9,7 +9,11 @@
 //                         (a number; ENOSPC when not set);
 //     VEXA_FAULT_KILL=n   the process is killed (SIGKILL) at the n-th change;
 //                         a write then first puts down half of its bytes;
-//     VEXA_FAULT_TRACE=f  each change is appended to f as "n operation path".
+//     VEXA_FAULT_TRACE=f  each change is appended to f as "n operation path";
+//     VEXA_FAULT_PAUSE=n  the process stops before the n-th change (after
+//                         tracing it) until the file VEXA_FAULT_RESUME
+//                         names exists, so that a test can act while a run
+//                         is halfway.
 //   Changes are counted from 1 over the whole process; changes from
 //   several threads pass the gate one at a time. With
 //     VEXA_FAULT_OP=operation  and/or  VEXA_FAULT_PATH=end of a path

@@ -150,6 +150,10 @@ bool Project::setUpDirectories() {
     return false;
   }
 
+  // Before anything in the folder is read or written: another run there
+  // may be halfway, and its journal is no dead run's.
+  if (!lockOutputDirectory()) return false;
+
   String log = outputDir;
   log += "/vexa.log.xml";
   // A link in the log's place is removed, so that the log is never
@@ -158,6 +162,24 @@ bool Project::setUpDirectories() {
   if (lstat(log.Text(), &status) == 0 && S_ISLNK(status.st_mode)) removeFile(log.Text());
   LogWriter::openLog(log.Text());
   return true;
+}
+
+namespace {
+
+void sayWaiting(void* context) {
+  const String& folder = *static_cast<const String*>(context);
+  fprintf(Console::out(), "waiting for another vexa run on %s\n", folder.Text());
+  Console::flushOut();
+}
+
+}  // namespace
+
+bool Project::lockOutputDirectory() {
+  String path = joined(outputDir, "/", String(kOutputLockName));
+  errno = 0;
+  if (outputLock.take(path.Text(), &sayWaiting, &outputDir)) return true;
+  LogWriter::reportError(failureText("could not lock file", errno ? errno : EIO).Text(), path.Text());
+  return false;
 }
 
 AppendedFile* Project::openOutputFile(const String& name) {

@@ -10,6 +10,7 @@
 #include "core/hash_map.h"
 #include "core/string.h"
 #include "platform/file_time.h"
+#include "platform/folder_lock.h"
 #include "platform/folder_listings.h"
 #include "project/equation.h"
 #include "project/feature.h"
@@ -36,6 +37,10 @@ public:
   String sourceDir;
   String equationName;
   String outputDir;
+  // Held from the moment the output directory is made until the project
+  // goes: one run writes an output directory at a time.
+  FolderLock outputLock;
+  static constexpr const char* kOutputLockName = ".vexa.lock";
   Equation equation;
   bool dynamic = false;
   int32_t generatedCount = 0;
@@ -72,6 +77,9 @@ public:
   // (options.readOnly), the output directory is named, not made, and no
   // log is opened.
   bool setUpDirectories();
+  // Takes outputLock, waiting (and saying so once) while another run holds
+  // it; false, reported with the system's reason, when it cannot be taken.
+  bool lockOutputDirectory();
   // The output file of name in the output directory, opened once per run.
   AppendedFile* openOutputFile(const String& name);
   // Closes and forgets the output files.
