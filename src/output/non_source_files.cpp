@@ -60,9 +60,13 @@ void appendFile(Project& project, const Feature& feature, const String& path) {
   AppendedFile* output = project.openOutputFile(fileName);
 
   String text;
+  errno = 0;
   if (!readWholeFile(path.Text(), text)) {
-    LogWriter::reportWarning("could not read from file", path.Text());
-    text.Clear();
+    // The output keeps what it held: it never holds a part of its pieces.
+    LogWriter::reportError(failureText("could not read from file", errno ? errno : EIO).Text(), path.Text());
+    output->giveUp();
+    printLine("appending file %s/%s\n", feature.plainName.Text(), fileName.Text());
+    return;
   }
   String marker = appendMarker(path, project.options.noline);
   if (!marker.IsEmpty()) output->append(marker);
