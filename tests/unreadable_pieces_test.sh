@@ -8,7 +8,8 @@
 # just before the file's turn was made, makes it unreadable to its owner
 # (the runs are an unprivileged user's, so that root's rights do not read
 # it anyway) or removes it. After each, a rerun ends with the files of a
-# clean run.
+# clean run. A file to append found unreadable by the scan of its folder
+# leaves its output as it was too.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
@@ -43,6 +44,20 @@ int a;
 $(marker "$src/B/main.cpp")
 int b;" "$(cat "$out/main.cpp")"
 
+# Unreadable already when the folders are scanned: the scan reports it,
+# and main.cpp is not written with A's piece alone.
+printf 'int b0;\n' > "$src/B/main.cpp"
+cp "$out/main.cpp" "$root/main.before"
+chmod 000 "$src/B/main.cpp"
+run
+check "unreadable at the scan: exit code" 1 "$rc"
+line="$(win "$src/B/main.cpp") : error: cannot read the file: Permission denied"
+printf '%s\n' "$text" | grep -qxF "$line" || { echo "FAIL: unreadable at the scan: no line '$line'"; printf '%s\n' "$text"; fail=1; }
+cmp -s "$root/main.before" "$out/main.cpp" || { echo "FAIL: unreadable at the scan: main.cpp changed"; fail=1; }
+chmod 644 "$src/B/main.cpp"
+run
+check "unreadable at the scan: rerun: exit code" 0 "$rc"
+
 # file | the output copied just before its turn | what is done to it |
 # the output that stays | the console line
 while IFS='|' read -r file signal action output line; do
@@ -68,7 +83,7 @@ while IFS='|' read -r file signal action output line; do
   wait "$helper"
   check "$name: exit code" 1 "$rc"
   printf '%s\n' "$text" | grep -qxF "$line" || { echo "FAIL: $name: no line '$line'"; printf '%s\n' "$text"; fail=1; }
-  cmp -s "$root/before/$output" "$out/$output" || { echo "FAIL: $name: $output changed"; fail=1; }
+  cmp -s "$root/before/$output" "$out/$output" || { echo "FAIL: $name: $output changed"; diff "$root/before/$output" "$out/$output"; printf "%s\n" "$text"; fail=1; }
   check "$name: temporaries" 0 "$(temporaries)"
   # The file back, readable.
   [ -e "$src/$file" ] || printf 'back\n' > "$src/$file"

@@ -86,6 +86,12 @@ void copyFile(const Feature& feature, const String& path) {
 }
 
 void copyAndAppendFiles(Project& project, const Feature& feature) {
+  // An output missing a piece the scan could not read is not written.
+  for (const String& path : feature.unreadableAppendFiles) {
+    String fileName = fileNameOf(path.Text());
+    if (lowerExtension(path) == "cpp" && findComposedClass(project, baseNameOf(fileName))) continue;
+    project.openOutputFile(fileName)->giveUp();
+  }
   for (const String& path : feature.copyFiles) copyFile(feature, path);
   for (const String& path : feature.appendFiles) appendFile(project, feature, path);
 }
