@@ -18,7 +18,7 @@ run() {  # environment...; console lines in $text, exit code in $rc
   text=$(cd "$src" && env "$@" timeout 20 "$vexa" p 2>&1); rc=$?
 }
 log="$out/vexa.log.xml"
-temporaries() { (cd "$out" && ls -A | grep -c '^vexa\.log\.xml\.vexa-write-......$'); }
+temporaries() { (cd "$out" && ls -A | grep -c '^\.vexa-held-......$'); }
 
 run
 check "first run: exit code" 0 "$rc"

@@ -63,7 +63,7 @@ int main() { return 0; }" "$(cat "$out/main.c")"
 [ -e "$out/Shape.cpp" ] && { echo "FAIL: Shape.cpp appended"; fail=1; }
 [ -e "$out/CShape.cpp" ] && { echo "FAIL: CShape.cpp appended"; fail=1; }
 cmp -s "$src/B/logo.ICO" "$out/logo.ICO" || { echo "FAIL: logo.ICO not copied"; fail=1; }
-check "owner-only appended file" "600" "$(stat -c %a "$out/notes.txt")"
+check "appended file: the umask's mode" "$(printf '%o' $((0666 & ~$(umask))))" "$(stat -c %a "$out/notes.txt")"
 
 # noline: the directives are commented out.
 text=$(cd "$src" && timeout 20 "$vexa" -noline p); rc=$?

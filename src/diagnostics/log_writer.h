@@ -28,7 +28,7 @@ public:
   // The common form: kind "error", "warning", "info" or "info_ext".
   static void report(const char* kind, const char* text, const char* file, int32_t line);
 
-  // Opens the XML log at `path` (owner read/write) and writes "<log>". Does
+  // Opens the XML log at `path` (with the mode the umask gives a new file) and writes "<log>". Does
   // nothing when a log is open already; a log that cannot be created (or
   // whose place holds a folder or a read-only file) is silently absent.
   // The log is written, in large pieces, into a temporary beside `path`;

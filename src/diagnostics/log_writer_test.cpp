@@ -257,13 +257,16 @@ TEST_F(LogWriterTest, PreviousLogStaysWholeUntilTheNewOneIsClosed) {
   EXPECT_EQ(readFile(logPath_), old);
   std::vector<std::string> temporaries = temporariesIn(dir_);
   ASSERT_EQ(temporaries.size(), 1u);
-  EXPECT_EQ(temporaries[0].rfind("vexa.log.xml.vexa-write-", 0), 0u) << temporaries[0];
+  EXPECT_EQ(temporaries[0].rfind(".vexa-held-", 0), 0u) << temporaries[0];
+  EXPECT_EQ(temporaries[0].size(), 17u) << temporaries[0];
   EXPECT_TRUE(LogWriter::closeLog());
   EXPECT_EQ(readFile(logPath_), "<log>\n<MSG type=\"warning\" file=\"\" >new</MSG>\n</log>\n");
   EXPECT_TRUE(temporariesIn(dir_).empty());
   struct stat status;
   ASSERT_EQ(stat(logPath_.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(status.st_mode & 0777, 0666u & ~mask);  // as any new file
 }
 
 // A run killed with its log open leaves the last whole log and its

@@ -120,8 +120,9 @@ void removeTemporaries(const String& given) {
   if (folder.IsEmpty()) return;
   auto visit = [](const String& path, const String& relative, const String& name, const struct stat& status) {
     if (!S_ISREG(status.st_mode) || !isTemporaryName(name.Text())) return;
-    // The log's are left to the log: a dead run's went when this run's log
-    // was opened, and one left is a live run's.
+    // The log's (a held one) are left to the log: a dead run's went when
+    // this run's log was opened, and one left is a live run's.
+    if (name.StartsWith(".vexa-held-")) return;
     if (relative == name && name.StartsWith("vexa.log.xml.")) return;
     errno = 0;
     if (!removeFile(path.Text()) && errno != ENOENT)

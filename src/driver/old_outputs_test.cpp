@@ -72,6 +72,10 @@ TEST(OldOutputs, TemporariesOfADeadRunAreRemoved) {
   TestTree tree;
   tree.file("out/A.h.vexa-write-a1B2c3", "torn");
   tree.file("out/sub/logo.ico.vexa-copy-xYz123", "torn");
+  tree.file("out/.vexa-write-k9L8m7", "torn");
+  tree.file("out/sub/.vexa-copy-Q1q2Q3", "torn");
+  // A log's is left to the log, which knows whether its writer lives.
+  tree.file("out/.vexa-held-h1H2h3", "a live log");
   // Not temporaries: a user's file that only looks alike, and a link.
   tree.file("out/A.h.vexa-write-toolong1", "the user's");
   tree.file("out/A.h.vexa-other-a1B2c3", "the user's");
@@ -80,6 +84,9 @@ TEST(OldOutputs, TemporariesOfADeadRunAreRemoved) {
   String out(tree.path("out").c_str());
   EXPECT_EQ(countOtherFiles(out, Array<String>(), Array<String>()), 2);
   removeTemporaries(out);
+  EXPECT_FALSE(tree.exists("out/.vexa-write-k9L8m7"));
+  EXPECT_FALSE(tree.exists("out/sub/.vexa-copy-Q1q2Q3"));
+  EXPECT_TRUE(tree.exists("out/.vexa-held-h1H2h3"));
   EXPECT_FALSE(tree.exists("out/A.h.vexa-write-a1B2c3"));
   EXPECT_FALSE(tree.exists("out/sub/logo.ico.vexa-copy-xYz123"));
   EXPECT_TRUE(tree.exists("out/A.h.vexa-write-toolong1"));

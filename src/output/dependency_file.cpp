@@ -124,7 +124,7 @@ bool writeDependencies(const ComposedClass& composedClass) {
     LogWriter::reportError(failureText("could not remove file", errno ? errno : EIO).Text(), path.Text());
     return false;
   }
-  if (replaceWholeFile(path.Text(), text.Text(), text.Length(), 0600)) return true;  // owner read and write
+  if (replaceWholeFile(path.Text(), text.Text(), text.Length())) return true;
   LogWriter::reportError(failureText("could not write file", errno ? errno : EIO).Text(), path.Text());
   return false;
 }

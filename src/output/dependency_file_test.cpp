@@ -127,7 +127,9 @@ TEST(DependencyFile, WritesDeclThenImplWithoutTheOwnName) {
   EXPECT_STREQ(text.Text(), "decl:B\ndecl:C\nimpl:B\nimpl:D\n");
   struct stat st;
   ASSERT_EQ(stat(tree.path("out/A.dep").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
   // Only the record is left: the temporary file went into its place.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(tree.path("out"))) {

@@ -63,9 +63,13 @@ void appendFile(Project& project, const Feature& feature, const String& path) {
   AppendedFile* output = project.openOutputFile(fileName);
 
   String text;
+  errno = 0;
   if (!readWholeFile(path.Text(), text)) {
-    LogWriter::reportWarning("could not read from file", path.Text());
-    text.Clear();
+    // The output keeps what it held: it never holds a part of its pieces.
+    LogWriter::reportError(failureText("could not read from file", errno ? errno : EIO).Text(), path.Text());
+    output->giveUp();
+    printLine("appending file %s/%s\n", feature.plainName.Text(), fileName.Text());
+    return;
   }
   String marker = appendMarker(path, project.options.noline);
   if (!marker.IsEmpty()) output->append(marker);
@@ -85,6 +89,12 @@ void copyFile(const Feature& feature, const String& path) {
 }
 
 void copyAndAppendFiles(Project& project, const Feature& feature) {
+  // An output missing a piece the scan could not read is not written.
+  for (const String& path : feature.unreadableAppendFiles) {
+    String fileName = fileNameOf(path.Text());
+    if (lowerExtension(path) == "cpp" && findComposedClass(project, baseNameOf(fileName))) continue;
+    project.openOutputFile(fileName)->giveUp();
+  }
   for (const String& path : feature.copyFiles) copyFile(feature, path);
   for (const String& path : feature.appendFiles) appendFile(project, feature, path);
 }

@@ -17,7 +17,9 @@ class Project;
 // for the types that take no marker (web pages, texts, equations...).
 String appendMarker(const String& path, bool noline);
 
-// Appends one file of the feature to the output file of its name. A ".cpp"
+// Appends one file of the feature to the output file of its name; a file
+// that cannot be read is an error with the system's reason, and the output
+// file is left as it was. A ".cpp"
 // of a composed class (or of "C" and its name) is skipped: composition
 // writes that source, and its output file is left alone.
 void appendFile(Project& project, const Feature& feature, const String& path);

@@ -152,13 +152,15 @@ TEST(AppendFile, UnreadableAndUnwritable) {
   ASSERT_TRUE(f.loaded);
   std::string main = f.tree.path("src/A/main.c");
   ASSERT_TRUE(removeFile(main.c_str()));  // gone after the folder scan
+  std::string before = f.tree.file("src/.output.p/main.c", "the last run's");
   ConsoleCapture capture;
   appendFile(f.project, *f.project[0], String(main.c_str()));
-  EXPECT_NE(str(capture.out()).find(origin(main) + " : warning: could not read from file\n"), std::string::npos)
+  EXPECT_NE(str(capture.out()).find(origin(main) + " : error: could not read from file: No such file or directory\n"),
+            std::string::npos)
       << capture.out().Text();
   EXPECT_NE(str(capture.out()).find("appending file A/main.c\n"), std::string::npos);
-  f.project.outputFiles.Find("main.c")[0]->close();
-  EXPECT_EQ(read(f.out("main.c")), "\n#line 1 \"" + main + "\"\n");  // the marker still
+  EXPECT_FALSE(f.project.outputFiles.Find("main.c")[0]->close());
+  EXPECT_EQ(read(before), "the last run's");  // neither the marker nor a part of the pieces
 
   // An output file that cannot be written: an error with the system's
   // reason when it is written whole, at its close.

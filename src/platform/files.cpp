@@ -67,6 +67,19 @@ mode_t processUmask() {
 
 }  // namespace
 
+uint32_t newFileMode(uint32_t mode) { return mode & ~static_cast<uint32_t>(processUmask()) & 07777; }
+
+bool temporaryBeside(const String& target, const char* what, char (&name)[PATH_MAX]) {
+  int32_t slash = target.FindLast("/");
+  int folderLength = slash >= 0 ? slash + 1 : 0;
+  int length = snprintf(name, sizeof name, "%.*s%s%s-XXXXXX", folderLength, target.Text(), kTemporaryMark, what);
+  if (length <= 0 || length >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  return true;
+}
+
 bool mayReplaceFile(const char* hostPath) {
   struct stat st;
   if (lstat(hostPath, &st) != 0) return true;
@@ -98,14 +111,10 @@ bool closeWritten(int fd, const char* path) {
   return close(fd) == 0;
 }
 
-// A new file beside target, "<target>.vexa-<what>-XXXXXX" (its name in
+// A new file beside target, ".vexa-<what>-XXXXXX" (its path in
 // temporary), for the whole new contents; -1 when it cannot be made.
 int openBeside(const String& target, const char* what, char (&temporary)[PATH_MAX]) {
-  int length = snprintf(temporary, sizeof temporary, "%s%s%s-XXXXXX", target.Text(), kTemporaryMark, what);
-  if (length <= 0 || length >= PATH_MAX) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
+  if (!temporaryBeside(target, what, temporary)) return -1;
   if (!mayReplaceFile(target.Text()) || !fileChangeAllowed("create", target.Text())) return -1;
   return mkostemp(temporary, O_CLOEXEC);
 }
@@ -196,9 +205,8 @@ bool replaceWholeFile(const char* path, const char* data, uint32_t n, uint32_t m
   if (out < 0) return false;
   // mkstemp makes the file for the owner only; the file gets the mode a
   // file created with open() would have.
-  mode_t mask = processUmask();
   bool ok = writeAllTo(out, data, n, target.Text());
-  ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, static_cast<mode_t>(mode) & ~mask) == 0;
+  ok = ok && fileChangeAllowed("chmod", target.Text()) && fchmod(out, newFileMode(mode)) == 0;
   return moveOver(out, temporary, target, ok);
 }
 
@@ -278,7 +286,7 @@ bool isTemporaryName(const char* name) {
   for (const char* p = strstr(name, kTemporaryMark); p; p = strstr(p + 1, kTemporaryMark)) mark = p;
   if (!mark) return false;
   const char* p = mark + strlen(kTemporaryMark);
-  for (const char* what : {"write-", "copy-"}) {
+  for (const char* what : {"write-", "copy-", "held-"}) {
     size_t length = strlen(what);
     if (strncmp(p, what, length) == 0) return strlen(p + length) == 6;  // mkstemp's six letters
   }

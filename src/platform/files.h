@@ -4,6 +4,8 @@
 // itself. Every change passes the gate of platform/file_changes.h.
 #pragma once
 
+#include <limits.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -19,7 +21,7 @@ bool readWholeFile(const char* path, String& contents);
 // less the umask, or emptied); false on failure.
 bool writeWholeFile(const char* path, const char* data, uint32_t n);
 // Writes `n` bytes as the whole new content of a file, atomically: they go
-// to a temporary file beside it (see isTemporaryName), which is then moved
+// to a temporary file beside it (see temporaryBeside), which is then moved
 // over it, with `mode` less the umask. A link in its place is replaced,
 // never followed; a folder, or a file that could not be written in place
 // (read-only), is not replaced (EISDIR, EACCES). A failed write leaves the
@@ -32,11 +34,20 @@ bool appendToFile(const char* path, const char* data, uint32_t n);
 // else (EINVAL) is not read. With time, also its modification time.
 bool readRegularFile(const char* path, String& contents, FileTime* time = nullptr);
 
-// What the temporaries beside a file being replaced carry in their names:
-// "<file>.vexa-write-XXXXXX" and "<file>.vexa-copy-XXXXXX".
+// What the temporaries beside a file being replaced carry in their names.
+// They are named on their own, short whatever the file's name is, so that
+// every name the system allows can be written: ".vexa-write-XXXXXX",
+// ".vexa-copy-XXXXXX" and ".vexa-held-XXXXXX" (see replacing_file.h);
+// earlier runs put the file's name in front ("<file>.vexa-write-XXXXXX").
 inline constexpr const char* kTemporaryMark = ".vexa-";
 // Whether a file name is that of such a temporary, left by a run that died.
 bool isTemporaryName(const char* name);
+// The template for mkstemp of a temporary of the kind `what` ("write",
+// "copy", "held") in the folder of target (slashes): "<folder>/.vexa-
+// <what>-XXXXXX"; false, errno ENAMETOOLONG, when it does not fit.
+bool temporaryBeside(const String& target, const char* what, char (&name)[PATH_MAX]);
+// The mode a file created with `mode` gets under the process's umask.
+uint32_t newFileMode(uint32_t mode = 0666);
 
 // Writes all n bytes to fd, each piece through the gate of file changes
 // with path naming the file; false, errno set (ENOSPC for a write that

@@ -291,6 +291,9 @@ TEST(TemporaryNames, OnlyTheMarkAndSixLetters) {
       {"A.h.vexa-other-a1B2c3", false}, {"A.h", false},
       {".vexa.outputs", false},         {"vexa-write-a1B2c3", false},
       {"x.vexa-y.h.vexa-write-a1B2c3", true},
+      {".vexa-write-a1B2c3", true},     {".vexa-copy-a1B2c3", true},
+      {".vexa-held-a1B2c3", true},      {".vexa-write-a1B2c", false},
+      {".vexa-held-a1B2c3x", false},    {".vexa-tmp-a1B2c3", false},
   };
   for (const auto& [name, temporary] : cases) EXPECT_EQ(isTemporaryName(name), temporary) << name;
 }

@@ -21,7 +21,8 @@ namespace vexa {
 
 namespace {
 
-constexpr const char* kWriteMark = "write-";
+constexpr const char* kHeldKind = "held";
+constexpr const char* kWriteMark = "write-";  // in the names earlier runs gave
 
 // The folder a target lies in, for listing it.
 String folderToList(const String& target) {
@@ -30,11 +31,20 @@ String folderToList(const String& target) {
   return folder.IsEmpty() ? String("/") : folder;
 }
 
-// What the temporaries of target are called, up to their six letters.
-String temporaryPrefix(const String& target) {
+// What the temporaries of target were called by earlier runs, up to their
+// six letters.
+String earlierPrefix(const String& target) {
   String prefix = fileNameOf(target.Text());
   prefix += kTemporaryMark;
   prefix += kWriteMark;
+  return prefix;
+}
+
+// What the temporaries are called, up to their six letters.
+String heldPrefix() {
+  String prefix(kTemporaryMark);
+  prefix += kHeldKind;
+  prefix += "-";
   return prefix;
 }
 
@@ -50,10 +60,13 @@ void removeDeadTemporariesOf(const char* given) {
   String target = withSlashes(given);
   if (target.IsEmpty()) return;
   String folder = folderToList(target);
-  String prefix = temporaryPrefix(target);
+  String earlier = earlierPrefix(target);
+  String held = heldPrefix();
+  auto isOne = [](const String& name, const String& prefix) {
+    return name.StartsWith(prefix.Text()) && name.Length() == prefix.Length() + 6;
+  };
   for (const String& name : listFolder(folder.Text())) {
-    if (!name.StartsWith(prefix.Text()) || name.Length() != prefix.Length() + 6 || !isTemporaryName(name.Text()))
-      continue;
+    if (!(isOne(name, held) || isOne(name, earlier)) || !isTemporaryName(name.Text())) continue;
     String path = joined(folder, "/", name);
     int fd = ::open(path.Text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
@@ -84,17 +97,21 @@ bool ReplacingFile::open(const char* path) {
   removeDeadTemporariesOf(target_.Text());
   for (int attempt = 0; attempt < 8; ++attempt) {
     char name[PATH_MAX];
-    int length = snprintf(name, sizeof name, "%s%s%sXXXXXX", target_.Text(), kTemporaryMark, kWriteMark);
-    if (length <= 0 || length >= PATH_MAX) {
-      errno = ENAMETOOLONG;
-      return false;
-    }
+    if (!temporaryBeside(target_, kHeldKind, name)) return false;
     int fd = mkostemp(name, O_CLOEXEC);
     if (fd < 0) return false;
     // Locked for as long as this process lives. A cleaner may have taken
     // the file between its making and the lock: then it is gone, and
-    // another is made.
+    // another is made. mkstemp makes it for the owner only; it gets the
+    // mode any new file gets.
     if (flock(fd, LOCK_EX) == 0 && sameFile(fd, name)) {
+      if (fchmod(fd, newFileMode()) != 0) {
+        int saved = errno;
+        unlink(name);
+        close(fd);
+        errno = saved;
+        return false;
+      }
       fd_ = fd;
       temporary_ = String(name);
       return true;

@@ -1,7 +1,7 @@
 // ReplacingFile: a file written in pieces over a run and put in place of
 // its target at once at the end. The pieces go, buffered, to a temporary
-// beside the target ("<target>.vexa-write-XXXXXX", see isTemporaryName),
-// which commit() moves over the target; until then the target keeps its
+// beside the target (".vexa-held-XXXXXX", see isTemporaryName), which
+// commit() moves over the target; until then the target keeps its
 // old contents, and a process killed meanwhile leaves the target whole and
 // only its temporary behind. Opening removes such temporaries of dead
 // processes: each writer holds a lock on its temporary while it lives, so
@@ -30,7 +30,7 @@ public:
   // set, when it cannot be made, or when the target is a folder (EISDIR) or
   // a file its owner made read-only (EACCES): such a target is never
   // replaced. A link in the target's place is replaced, never followed.
-  // The temporary is readable and writable by the owner only.
+  // The temporary gets the mode of a file created under the umask.
   bool open(const char* path);
   bool isOpen() const { return fd_ >= 0; }
   // The target's path, with slashes.
@@ -62,8 +62,9 @@ private:
   int error_ = 0;  // the first failure's errno; 0 while all went well
 };
 
-// Removes, beside target, every temporary "<name of target>.vexa-write-
-// XXXXXX" that no live ReplacingFile holds.
+// Removes, beside target, every temporary of a ReplacingFile that no live
+// one holds (".vexa-held-XXXXXX", and "<name of target>.vexa-write-XXXXXX"
+// as earlier runs named them).
 void removeDeadTemporariesOf(const char* target);
 
 }  // namespace vexa

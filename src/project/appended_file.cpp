@@ -33,9 +33,11 @@ bool AppendedFile::isChanged() {
 bool AppendedFile::close() {
   if (closed_) return written_;
   closed_ = true;
-  if (isChanged()) {
+  if (givenUp_) {
+    written_ = false;
+  } else if (isChanged()) {
     errno = 0;
-    written_ = replaceWholeFile(path_.Text(), newContents_.Text(), newContents_.Length(), 0600);
+    written_ = replaceWholeFile(path_.Text(), newContents_.Text(), newContents_.Length());
     if (!written_)
       LogWriter::reportError(failureText("could not write file", errno ? errno : EIO).Text(), path_.Text());
   }

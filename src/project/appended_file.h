@@ -40,8 +40,14 @@ public:
   // Decided once; a file whose writing failed counts as changed.
   bool isChanged();
 
-  // Writes a changed file whole (created owner read and write only); an
-  // unchanged one is left as it is, with its time. A failure is reported
+  // Gives the run's contents up (a piece could not be read): close leaves
+  // the file as it was and answers false, so that the file never holds a
+  // part of its pieces.
+  void giveUp() { givenUp_ = true; }
+
+  // Writes a changed file whole (with the mode the umask gives a new
+  // file); an unchanged one, or one given up, is left as it is, with its
+  // time. A failure is reported
   // as an error with the system's reason, and close answers false. The
   // texts are released. Closing twice does nothing (and answers as the
   // first close did).
@@ -51,6 +57,7 @@ private:
   String path_;
   bool closed_ = false;
   bool written_ = true;
+  bool givenUp_ = false;
   String previousContents_;
   FileTime previousTime_;
   String newContents_;

@@ -88,7 +88,7 @@ TEST(AppendedFile, ChangedRuleAndRestoredTime) {
   }
 }
 
-TEST(AppendedFile, NewFileIsOwnerOnly) {
+TEST(AppendedFile, NewFileHasTheModeOfTheUmask) {
   TestTree tree;
   std::string path = tree.path("x.rc");
   {
@@ -97,7 +97,9 @@ TEST(AppendedFile, NewFileIsOwnerOnly) {
   }
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
 }
 
 // A file that cannot be written is reported and left as it was; a link in

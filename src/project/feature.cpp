@@ -204,6 +204,7 @@ void Feature::scanFolder() {
       String text("cannot read the file: ");
       text += strerror(why);
       LogWriter::reportError(text.Text(), path.Text());
+      if (list == &appendFiles) unreadableAppendFiles.Append(path);
       continue;
     }
     list->Append(path);

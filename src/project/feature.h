@@ -40,6 +40,9 @@ public:
   Array<String> sourceFiles;    // module sources, in listing order
   Array<String> appendFiles;    // non-source files concatenated into the output
   Array<String> copyFiles;      // icons, libraries, bitmaps
+  // Files to append that could not be read when the folder was scanned
+  // (reported then): their output files stay as they were.
+  Array<String> unreadableAppendFiles;
   Array<String> equationFiles;  // "*.equation"
   bool meta = false;        // name begins with "Meta"
   bool derivative = false;  // made from a derivative link
