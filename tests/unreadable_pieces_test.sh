@@ -26,12 +26,15 @@ chmod 755 "$root"
 chown -R nobody:nogroup "$src" "$root/t"
 trace="$root/t/trace.txt"
 run() {  # [strace arguments --] environment...; console lines in $text, exit code in $rc
-  local tracer=()
+  local tracer=() untraced=()
   if [ "${1:-}" = strace ]; then
     while [ "$1" != -- ]; do tracer+=("$1"); shift; done
     shift
+    # LeakSanitizer cannot run under ptrace: a sanitizer build traced here
+    # checks everything but leaks.
+    untraced=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
   fi
-  text=$(cd "$src" && env "$@" timeout 60 "${tracer[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  text=$(cd "$src" && env "${untraced[@]}" "$@" timeout 60 "${tracer[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
     "$vexa" p 2>&1); rc=$?
 }
 temporaries() { ls -A "$out" | grep -c '^\.vexa-'; }
