@@ -543,12 +543,9 @@ void StaticClassGeneration::outputPaths(ComposedClass& c, Array<String>& paths) 
   if (c.record.outputFolder.IsEmpty()) return;
   ClassComposition& composition = compositions_.of(c);
   for (const ClassFile* file : composition.classFiles) {
-    int32_t kind = languageKindOf(file->firstModule());
-    String extension = moduleHeaderExtension(*file);
-    String folder = classFileFolder(composition, *file);
-    String base = classFileBaseName(composition, *file);
-    paths.Append(headerPathOf(folder, base, headerExtension(kind, extension)));
-    paths.Append(sourcePathOf(folder, base, kind, extension));
+    paths.Append(classFileHeaderPath(composition, *file));
+    paths.Append(sourcePathOf(classFileFolder(composition, *file), classFileBaseName(composition, *file),
+                              languageKindOf(file->firstModule()), moduleHeaderExtension(*file)));
   }
 }
 

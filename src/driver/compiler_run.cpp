@@ -63,20 +63,15 @@ PlanProduct CompilerRun::productFacts() {
   return product;
 }
 
-std::vector<PlanClass> CompilerRun::classFacts(const Array<int32_t>* toParse, bool withOutputs) {
+std::vector<PlanClass> CompilerRun::classFacts() {
   std::vector<PlanClass> facts(static_cast<size_t>(classes_.Count()));
   for (int32_t i = 0; i < classes_.Count(); ++i) {
     ComposedClass& c = *classes_[i];
     PlanClass& f = facts[static_cast<size_t>(i)];
-    f.toParse = toParse && (*toParse)[i] != 0;
     f.layered = generation_.classFileCount(c) > 1;
     f.marked = c.marks.marked;
     f.introduced = c.marks.marked && !generation_.firstModuleIsRefinement(c);
     f.composedAhead = work_[static_cast<size_t>(i)].composedOnPool;
-    if (!withOutputs) continue;
-    Array<String> paths;
-    generation_.outputPaths(c, paths);
-    for (const String& path : paths) f.outputs.emplace_back(path.Text(), path.Length());
   }
   return facts;
 }
@@ -99,28 +94,29 @@ bool CompilerRun::parseAll() {
   for (int32_t i = 0; i < classes_.Count(); ++i) indexOf_.Slot(classes_[i]) = i;
   // The parse decision for every class first: parsing one class changes
   // no other's.
-  Array<int32_t> toParse;
+  std::vector<PlanClass> facts = classFacts();
   size_t parseCount = 0;
-  for (ComposedClass* c : classes_) {
-    bool parse = needsParsing(project_, *c, generation_);
-    toParse.Append(parse ? 1 : 0);
-    if (parse) ++parseCount;
-  }
+  for (int32_t i = 0; i < classes_.Count(); ++i)
+    if ((facts[static_cast<size_t>(i)].toParse = needsParsing(project_, *classes_[i], generation_))) ++parseCount;
   // Whether the generation may write ahead, and where each class's files
   // go, are asked only for a product big enough for groups.
   PlanProduct product = productFacts();
   PlanProduct ahead = product;
   ahead.writesAhead = true;
   product.writesAhead = parsesInGroups(ahead, parseCount) && generation_.writesAhead(project_);
-  parsing_ = planParsing(product, classFacts(&toParse, product.writesAhead));
-  if (execute(parsing_)) return true;
+  if (product.writesAhead)
+    for (int32_t i = 0; i < classes_.Count(); ++i) {
+      Array<String> paths;
+      generation_.outputPaths(*classes_[i], paths);
+      for (const String& path : paths) facts[static_cast<size_t>(i)].outputs.emplace_back(path.Text(), path.Length());
+    }
+  if (execute(planParsing(product, facts))) return true;
   dropWritings();  // nothing of this run is written
   return false;
 }
 
 void CompilerRun::transform() {
-  transforming_ = planTransform(productFacts(), classFacts(nullptr, false));
-  execute(transforming_);
+  execute(planTransform(productFacts(), classFacts()));
 }
 
 bool CompilerRun::execute(const RunPlan& plan) {

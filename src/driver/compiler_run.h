@@ -65,11 +65,6 @@ public:
   // The run-time composition of a project with dynamic features.
   void composeDynamic();
 
-  // The plans of the two parts of the run, as parseAll and transform make
-  // them (for tests and tracing).
-  const RunPlan& parsingPlan() const { return parsing_; }
-  const RunPlan& transformPlan() const { return transforming_; }
-
 private:
   // What the run keeps of one class between the steps of the plan.
   struct ClassWork {
@@ -84,7 +79,9 @@ private:
 
   // What the plan knows of the product; writing ahead is not asked here.
   PlanProduct productFacts();
-  std::vector<PlanClass> classFacts(const Array<int32_t>* toParse, bool withOutputs);
+  // What the plan knows of each class as the run stands (the parse
+  // decision and the output paths are parseAll's to add).
+  std::vector<PlanClass> classFacts();
   // Runs the stages in order; false when a parse step failed (the stages
   // after it do not run).
   bool execute(const RunPlan& plan);
@@ -131,8 +128,6 @@ private:
   std::vector<ClassWork> work_;    // by class, in map order
   AddressMap<int32_t> indexOf_;    // by class: its index in classes_
   std::vector<bool> pending_;      // by class: not composed yet, for writing ahead
-  RunPlan parsing_;
-  RunPlan transforming_;
 };
 
 // The equation composition (options eq and eqonly): every feature's

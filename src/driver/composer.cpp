@@ -200,6 +200,7 @@ bool Composer::run() {
   CompilerRun steps(project, generation());
   steps.setFrontEnd(&frontEnd_);
   steps.setJournal(&journal_);
+  steps.setPool(&ThreadPool::shared());
   rebuildAll_ = false;
   steps.formClassFiles();
   // A run that died or failed may have left any mix of old and new

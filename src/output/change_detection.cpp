@@ -236,18 +236,6 @@ void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGenera
   noteComposed(project, composedClass, composeClass(composedClass, generation));
 }
 
-StepResult writeClass(ComposedClass& composedClass, ClassGeneration& generation) {
-  if (!composedClass.marks.composed || composedClass.marks.notWritten) return StepResult();
-  clearRecord(composedClass);
-  ReportTally tally;
-  generation.writeClassFiles(composedClass);
-  return StepResult{true, tally.errors()};
-}
-
-void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
-  noteWritten(project, composedClass, writeClass(composedClass, generation));
-}
-
 void clearRecord(ComposedClass& composedClass) {
   composedClass.record.sourcesTime = FileTime();
   composedClass.record.declNames.Clear();

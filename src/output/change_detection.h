@@ -50,16 +50,11 @@ void noteComposed(Project& project, ComposedClass& composedClass, const StepResu
 // composeClass and noteComposed in a row.
 void composeIfMarked(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
 
-// Writes a class composed in this run (unless it is not to be written)
-// with fresh include names; the step did not run for another class.
-StepResult writeClass(ComposedClass& composedClass, ClassGeneration& generation);
 // What the run notes of a class written: a class whose composing or
 // writing reported an error is marked failed, its ".dep" file is left as
 // it was and it is not counted as generated; else its ".dep" file is
 // written. Nothing for a step that did not run.
 void noteWritten(Project& project, ComposedClass& composedClass, const StepResult& written);
-// writeClass and noteWritten in a row.
-void writeComposedClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation);
 // Before a class's files are written in steps: its record is emptied.
 void clearRecord(ComposedClass& composedClass);
 
