@@ -52,11 +52,16 @@ String appendMarker(const String& path, bool noline) {
   return marker;
 }
 
+// A ".cpp" piece named like a composed class: its output is the class's
+// source, which the composition has just written.
+bool isComposedSource(const Project& project, const String& path, const String& fileName) {
+  return lowerExtension(path) == "cpp" && findComposedClass(project, baseNameOf(fileName));
+}
+
 void appendFile(Project& project, const Feature& feature, const String& path) {
   String fileName = fileNameOf(path.Text());
-  // Decided before the output file is opened: opening empties it, and the
-  // source of a composed class has just been written there.
-  if (lowerExtension(path) == "cpp" && findComposedClass(project, baseNameOf(fileName))) {
+  // Decided before the output file is opened: opening empties it.
+  if (isComposedSource(project, path, fileName)) {
     printLine("skip append file %s\n", fileName.Text());
     return;
   }
@@ -92,7 +97,7 @@ void copyAndAppendFiles(Project& project, const Feature& feature) {
   // An output missing a piece the scan could not read is not written.
   for (const String& path : feature.unreadableAppendFiles) {
     String fileName = fileNameOf(path.Text());
-    if (lowerExtension(path) == "cpp" && findComposedClass(project, baseNameOf(fileName))) continue;
+    if (isComposedSource(project, path, fileName)) continue;
     project.openOutputFile(fileName)->giveUp();
   }
   for (const String& path : feature.copyFiles) copyFile(feature, path);

@@ -88,6 +88,14 @@ void writeAllLines() {
   funlockfile(stdout);
 }
 
+// The complete lines that wait for standard output, written out now (a
+// begun line keeps waiting).
+void writeCompleteLines() {
+  flockfile(stdout);
+  lines->writeLines();
+  funlockfile(stdout);
+}
+
 // The recording channels of one thread, made on its first recording.
 struct Recording {
   FILE* out = nullptr;
@@ -140,9 +148,7 @@ FILE* Console::out() {
 void Console::flushOut() {
   fflush(out());
   if (recording.record || redirectedOut || !lines) return;
-  flockfile(stdout);
-  lines->writeLines();
-  funlockfile(stdout);
+  writeCompleteLines();
 }
 
 FILE* Console::err() {
@@ -152,9 +158,7 @@ FILE* Console::err() {
     return recording.err;
   }
   if (!redirectedOut && lines) {
-    flockfile(stdout);
-    lines->writeLines();
-    funlockfile(stdout);
+    writeCompleteLines();
   } else {
     fflush(out());  // no system call when nothing waits
   }
@@ -230,9 +234,7 @@ void Console::bufferOutput() {
 
 int Console::finishOutput() {
   if (lines) {
-    flockfile(stdout);
-    lines->writeAll();
-    funlockfile(stdout);
+    writeAllLines();
     return lines->failure();
   }
   errno = 0;

@@ -25,7 +25,6 @@ public:
   // lock could not be taken for a reason other than being held).
   bool take(const char* path, void (*onWait)(void* context), void* context);
   void release();
-  bool held() const { return fd_ >= 0; }
 
 private:
   int fd_ = -1;

@@ -122,14 +122,14 @@ public:
 
   // Enters module into the composed class of its class name.
   ComposedClass* registerModule(Module* module);
+  // The equation file and the files its imports read.
+  Array<String> equationFiles() const;
 
 private:
   // A feature's output folder as given -> its absolute form, made once.
   StringHashMap outputFolders_;
 
   void deleteFeatures();
-  // The equation file and the files its imports read.
-  Array<String> equationFiles() const;
   // The folders the entries of the equation resolve to, found quietly.
   Array<NamedFolder> entryFolders();
 };

@@ -11,10 +11,7 @@ namespace vexa {
 String pageConflict(const Project& project, const String& pagePath) {
   String page = physicalPath(pagePath);
   String text;
-  Array<String> equationFiles;
-  equationFiles.Append(project.equation.path);
-  for (const String& file : project.equation.importedFiles) equationFiles.Append(file);
-  for (const String& file : equationFiles) {
+  for (const String& file : project.equationFiles()) {
     if (physicalPath(file) != page) continue;
     text.Format("page %s would replace the equation file", pagePath.Text());
     return text;

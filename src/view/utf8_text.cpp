@@ -31,7 +31,10 @@ uint32_t utf8Character(const unsigned char* p, uint32_t n, uint32_t* bad) {
   if (p[0] < 0x80) return 1;
   const LeadRule* rule = nullptr;
   for (const LeadRule& r : kLeadRules)
-    if (p[0] >= r.from && p[0] <= r.to) rule = &r;
+    if (p[0] >= r.from && p[0] <= r.to) {
+      rule = &r;
+      break;
+    }
   if (!rule) {
     *bad = 1;
     return 0;

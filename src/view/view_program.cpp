@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/executable_path.h"
 #include "platform/files.h"
+#include "platform/path_text.h"
 #include "project/project.h"
 #include "view/collaboration_json.h"
 #include "view/collaboration_model.h"
@@ -35,13 +36,6 @@ void printUsage(const String& programName, const ViewCommandLine& commandLine) {
   fflush(stdout);
 }
 
-String programNameOf(const char* argument) {
-  String path(argument);
-  path.ReplaceChar('\\', '/');
-  int32_t slash = path.FindLast("/");
-  return slash >= 0 ? path.Mid(static_cast<uint32_t>(slash) + 1) : path;
-}
-
 // The page template shipped with the program: in the folder "view" beside
 // it, or in the installed tree's share/vexa/view.
 String pageTemplatePath(const char* programArgument) {
@@ -60,7 +54,7 @@ String defaultPagePath(const Project& project) {
 }  // namespace
 
 int runView(int argc, char** argv) {
-  String programName = programNameOf(argc > 0 ? argv[0] : "vexa-view");
+  String programName = fileNameOf(argc > 0 ? argv[0] : "vexa-view");
   if (argc > 1 && strcmp(argv[1], "--version") == 0) {
     printf("%s %s\n", programName.Text(), VEXA_VERSION);
     fflush(stdout);
