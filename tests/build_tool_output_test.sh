@@ -33,7 +33,7 @@ printf '%s\n' "$out" | grep -qx "$root/out/Foo.h: info: no changes found" ||
   { echo "FAIL: gnu report"; printf '%s\n' "$out"; fail=1; }
 touch "$src/A/Foo.h"
 out=$(run)
-printf '%s\n' "$out" | grep -qxF "$(win "$root/out/Foo.h") : info: no changes found" ||
+printf '%s\n' "$out" | grep -qxF "$root/out/Foo.h : info: no changes found" ||
   { echo "FAIL: usual report"; printf '%s\n' "$out"; fail=1; }
 
 # A parse error: the parser's line and the report.
@@ -44,7 +44,7 @@ check "gnu parse error" "$src/A/Foo.h:3: error: missing semicolon
 $src/A/Foo.h: error: failed to parse file" "$(printf '%s\n' "$out" | grep ': error: ')"
 out=$(run)
 check "usual parse error" "$src/A/Foo.h(3): missing semicolon
-$(win "$src/A/Foo.h") : error: failed to parse file" "$(printf '%s\n' "$out" | grep -e 'missing' -e 'failed')"
+$src/A/Foo.h : error: failed to parse file" "$(printf '%s\n' "$out" | grep -e 'missing' -e 'failed')"
 
 # The make rule of what a run read: equation, folders and their files,
 # the templates beside the binary; target given after a blank.

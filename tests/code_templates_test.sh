@@ -40,6 +40,6 @@ line=$(grep -n '^class <LAYER_INTERFACE_NAME>;$' "$templ" | cut -d: -f1)
 sed -i 's/^class <LAYER_INTERFACE_NAME>;$/class <LAYER_INTERFACE_NAM>;/' "$templ"
 text=$(cd "$src" && timeout 20 "$root/misspelt/vexa" "-o=$root/out-misspelt" p); rc=$?
 check "misspelt mark: exit code" 1 "$rc"
-check "misspelt mark: report" "$(win "$templ")($line) : error: unknown template mark '<LAYER_INTERFACE_NAM>'" \
+check "misspelt mark: report" "$templ($line) : error: unknown template mark '<LAYER_INTERFACE_NAM>'" \
   "$(printf '%s\n' "$text" | grep template)"
 exit $fail

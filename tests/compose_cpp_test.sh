@@ -258,7 +258,7 @@ printf '#include <cstdio>\n\nrefines class Log {\npublic:\n  void write() { supe
 printf 'A\nB\n' > "$root/nsbad/src/p.equation"
 (cd "$root/nsbad/src" && timeout 20 "$vexa" -gpp "-o=$root/nsbad/out" p > "$root/nsbad/log.txt" 2>&1)
 check "nsbad: exit code" 1 "$?"
-check "nsbad: message" "1" "$(grep -cF "$(echo "$root/nsbad/src/B/Log.h" | tr / '\\')(3) : error: class 'Log' is declared in the global namespace here but in namespace 'lg' in $root/nsbad/src/A/Log.h" "$root/nsbad/log.txt")"
+check "nsbad: message" "1" "$(grep -cF "$root/nsbad/src/B/Log.h(3) : error: class 'Log' is declared in the global namespace here but in namespace 'lg' in $root/nsbad/src/A/Log.h" "$root/nsbad/log.txt")"
 [ -e "$root/nsbad/out/Log.h" ] && { echo "FAIL: nsbad: Log.h written"; fail=1; }
 
 # 6. Self-contained headers: Logger's inline code calls through a Sink
@@ -326,7 +326,7 @@ rm "$root/rerun/src/B/S.h" "$root/rerun/src/A/Gone.h"
 check "rerun: exit code" 0 "$?"
 check "rerun: S composed again" "1" "$(grep -c '^A/S ' "$root/rerun/log2.txt")"
 check "rerun: removed" "$(for f in Gone.cpp Gone.dep Gone.h; do
-  printf '%s : info: removed output of class '"'"'Gone'"'"', which has no module any more\n' "$(echo "$out/$f" | tr / '\\')"; done)" \
+  printf '%s : info: removed output of class '"'"'Gone'"'"', which has no module any more\n' "$out/$f"; done)" \
   "$(grep 'removed output' "$root/rerun/log2.txt")"
 check "rerun: left" "Helper.h Mine.h S.h vexa.log.xml" "$(cd "$out" && echo *)"
 g++ -std=c++17 -Wall -Wextra -I"$out" -o "$root/rerun/main2" "$root/rerun/src/main.cpp" && check "rerun: program" "1" "$("$root/rerun/main2")"

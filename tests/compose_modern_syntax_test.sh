@@ -104,10 +104,9 @@ X
 rm -rf "$out"
 (cd "$src" && timeout 20 "$vexa" -gpp "-o=$out" p > "$root/log.txt" 2>&1)
 check "unclosed: exit code" 1 "$?"
-bs=$(printf '%s' "$src" | tr / '\\')
 check "unclosed: messages" \
   "$src/Extra/Counter.h(1): the body of class 'Counter' is not closed before the end of the file
-$bs\\Extra\\Counter.h : error: failed to parse file" \
+$src/Extra/Counter.h : error: failed to parse file" \
   "$(grep -E "not closed|error" "$root/log.txt")"
 [ -e "$out/Counter.h" ] && { echo "FAIL: unclosed: Counter.h written"; fail=1; }
 
@@ -126,7 +125,7 @@ printf 'Base\nExtra\n# again:\nBase\n' > "$src/twice.equation"
 check "twice: exit code" 1 "$?"
 check "twice: messages" \
   "using gpp settings
-$bs\\twice.equation(4) : error: feature 'Base' appears twice in the equation: at $src/twice.equation line 1 and at $src/twice.equation line 4
+$src/twice.equation(4) : error: feature 'Base' appears twice in the equation: at $src/twice.equation line 1 and at $src/twice.equation line 4
 encountered errors" "$(cat "$root/log.txt")"
 
 printf 'Extra\n' > "$src/extras.equation"
@@ -135,6 +134,6 @@ printf 'Base\nExtra\nimport extras as .\n' > "$src/imports.equation"
 check "imported twice: exit code" 1 "$?"
 check "imported twice: messages" \
   "using gpp settings
-$bs\\imports.equation(3) : error: feature 'Extra' appears twice in the equation: at $src/imports.equation line 2 and at $src/extras.equation line 1, imported at $src/imports.equation line 3
+$src/imports.equation(3) : error: feature 'Extra' appears twice in the equation: at $src/imports.equation line 2 and at $src/extras.equation line 1, imported at $src/imports.equation line 3
 encountered errors" "$(cat "$root/log.txt")"
 exit $fail

@@ -316,7 +316,7 @@ X
 out="$root/out-switch"
 (cd "$src" && timeout 20 "$bin/vexa" -noline "-o=$out" sw > "$root/log.txt" 2>&1)
 check "switch: exit code" 0 "$?"
-check "switch: missing super" "$(printf '%s' "$src" | tr / '\\')\\Sw\\Box.h(5) : warning: invalid call to super - base class not found" \
+check "switch: missing super" "$src/Sw/Box.h(5) : warning: invalid call to super - base class not found" \
   "$(grep 'invalid call to super' "$root/log.txt")"
 guard='if (! (Config::GetInstance().IsFeatureActive(DynamicFeatureConfig::feature_SwOn)) ) '
 check "switch: Box__Sw.h body" "public:

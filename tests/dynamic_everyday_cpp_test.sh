@@ -61,6 +61,6 @@ printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/tsrc/p.equation"
 (cd "$root/tsrc" && timeout 20 "$vexa" -gpp "-o=$root/tout" p > "$root/tlog.txt" 2>&1)
 check "member template: exit code" 1 "$?"
 check "member template: error" \
-  "$(echo "$root/tsrc/A/T.h" | tr / '\\')(3) : error: member template 'same' of class 'T' cannot be called through the layers of a class split over binding units" \
+  "$root/tsrc/A/T.h(3) : error: member template 'same' of class 'T' cannot be called through the layers of a class split over binding units" \
   "$(grep error "$root/tlog.txt")"
 exit $fail

@@ -133,7 +133,7 @@ for name in x.y 3d; do
   printf 'Base\nA %s\n' "$name" > "$src/bad.equation"
   text=$(cd "$src" && VEXA_HOME="$library" timeout 20 "$vexa" "-o=$root/bad" bad); rc=$?
   check "config name $name: exit code" 1 "$rc"
-  origin=$(printf '%s' "$src/bad.equation" | tr / '\\')
+  origin=$src/bad.equation
   check "config name $name: message" "$origin(2) : error: configuration name '$name' of feature A is not a C++ identifier" \
     "$(printf '%s\n' "$text" | head -1)"
 done

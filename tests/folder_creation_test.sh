@@ -26,7 +26,7 @@ while IFS='|' read -r name out equation option fault line; do
 done <<X
 output folder|$root/o1/out|p||VEXA_FAULT_OP=mkdir VEXA_FAULT_AT=1|vexa : error: cannot create output directory $root/o1/out: No space left on device
 missing parent|$root/o2/deep/out|p||VEXA_FAULT_OP=mkdir VEXA_FAULT_AT=2|vexa : error: cannot create output directory $root/o2/deep/out: No space left on device
-unit folder|$root/o3|linked|-linkdir|VEXA_FAULT_OP=mkdir VEXA_FAULT_PATH=/G VEXA_FAULT_AT=1|$(win "$root/o3/G") : error: could not create folder: No space left on device
+unit folder|$root/o3|linked|-linkdir|VEXA_FAULT_OP=mkdir VEXA_FAULT_PATH=/G VEXA_FAULT_AT=1|$root/o3/G : error: could not create folder: No space left on device
 X
 
 exit $fail

@@ -203,8 +203,8 @@ transforming..
 appending file F/main.cpp
 skip append file A.cpp
 1 files appended (0 changed)
-$(win "$out/B.h") : info: no changes found
-$(win "$out/B.cpp") : info: no changes found
+$out/B.h : info: no changes found
+$out/B.cpp : info: no changes found
 1 files generated (1 + 0 dependent)" "$(others)"
 same_as_stamp "B same" "$T" A.h A.cpp A.dep B.h B.cpp C.h D.h D.dep E.h E.cpp E.dep main.cpp
 build
@@ -297,7 +297,7 @@ printf 'refines class R {\n};\n' > "$src/F/R.h"
 find "$src" -type f -exec touch -d '2001-01-01' {} +
 text=$(cd "$src" && timeout 20 "$root/vexa" q 2>&1); rc=$?
 check "second product: exit code" 0 "$rc"
-check "second product: warning" "$(win "$src/F/R.h") : warning: first module in hierarchy is refinement" \
+check "second product: warning" "$src/F/R.h : warning: first module in hierarchy is refinement" \
   "$(printf '%s\n' "$text" | grep warning)"
 check "second product: count" "4 files generated (4 + 0 dependent)" "$(printf '%s\n' "$text" | tail -1)"
 check "second product: L.dep" "decl:B" "$(cat "$out/L.dep")"

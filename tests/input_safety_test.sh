@@ -38,7 +38,7 @@ for unit in '..\..\escaped' '..' 'net\x' '../up'; do
   for linkdir in -linkdir -noline; do
     out=$(cd "$esc/work/src" && timeout 20 "$vexa" $linkdir -o=out p); rc=$?
     check "unit $unit $linkdir: exit code" 1 "$rc"
-    check "unit $unit $linkdir: output" "${esc//\//\\}\\work\\src\\p.equation(2) : error: binding unit '$shown' of feature Color holds a path separator or '..'
+    check "unit $unit $linkdir: output" "$esc/work/src/p.equation(2) : error: binding unit '$shown' of feature Color holds a path separator or '..'
 encountered errors" "$out"
   done
   check "unit $unit: nothing written" "$before" "$(snapshot "$esc")"
@@ -65,7 +65,7 @@ warnings() {  # folder, names...: the warnings for FIFOs and the device link, in
     for n in "$@"; do
       [ "$f" = "$n" ] || continue
       kind="a FIFO"; [ "$n" = main.cpp ] && kind="a character device"
-      echo "${folder//\//\\}\\$n : warning: not a regular file but $kind; skipped"
+      echo "$folder/$n : warning: not a regular file but $kind; skipped"
     done
   done
 }
@@ -110,7 +110,7 @@ check "unusable folders: messages" "vexa : error: folder $bad/Loop for feature L
 vexa : warning: folder $bad/Missing for feature Missing does not exist
 vexa : error: folder $bad/Closed for feature Closed cannot be entered: Permission denied
 vexa : error: cannot list folder $bad/Unlisted of feature Unlisted: Permission denied
-${bad//\//\\}\\E\\main.cpp : error: cannot read the file: Permission denied" "$(echo "$out" | grep -E ' : (error|warning): ')"
+$bad/E/main.cpp : error: cannot read the file: Permission denied" "$(echo "$out" | grep -E ' : (error|warning): ')"
 [ ! -e "$bad/out/main.cpp" ] || { echo "FAIL: unreadable main.cpp was appended"; fail=1; }
 chmod 0755 "$bad/Closed" "$bad/Unlisted"
 
@@ -145,7 +145,7 @@ mkdir -p "$deep"
 for i in $(seq 0 9999); do printf 'F%d\nimport e%d as .\n' "$i" "$((i + 1))" > "$deep/e$i.equation"; done
 out=$(cd "$deep" && timeout 20 "$vexa" e0); rc=$?
 check "imports: exit code" 1 "$rc"
-check "imports: message" "${deep//\//\\}\\e200.equation(2) : error: equation imports are nested deeper than 200 levels, starting at $deep/e0.equation
+check "imports: message" "$deep/e200.equation(2) : error: equation imports are nested deeper than 200 levels, starting at $deep/e0.equation
 encountered errors" "$out"
 mkdir -p "$deep/A"
 echo A > "$deep/n.equation"

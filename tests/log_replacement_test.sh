@@ -41,8 +41,8 @@ while IFS='|' read -r op code line; do
   check "$name: last log whole" "$whole" "$(cat "$log")"
   check "$name: temporaries" 0 "$(temporaries)"
 done <<X
-write|1|$(win "$log") : error: could not write file: No space left on device
-rename|1|$(win "$log") : error: could not write file: No space left on device
+write|1|$log : error: could not write file: No space left on device
+rename|1|$log : error: could not write file: No space left on device
 X
 
 kill_at=$(grep " rename $log\$" "$root/trace.txt" | cut -d' ' -f1)

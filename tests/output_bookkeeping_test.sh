@@ -80,7 +80,7 @@ while IFS='|' read -r name file kind reason what; do
   esac
   run
   check "$name: exit code" 1 "$rc"
-  expected="$(win "$out/$file") : error: $what: $reason"
+  expected="$out/$file : error: $what: $reason"
   printf '%s\n' "$text" | grep -qxF "$expected" ||
     { echo "FAIL: $name: no '$expected'"; printf '%s\n' "$text"; fail=1; }
   others=$(printf '%s\n' "$text" | grep ' : error: ' | grep -vxF "$expected" | grep -F ": $reason")

@@ -64,7 +64,7 @@ fault_case() {  # name, how to run (run/run_unprivileged), setup, error line, me
   check "$name: exit code" 1 "$rc"
   printf '%s\n' "$text" | grep -qxF "$error" || { echo "FAIL: $name: no line '$error' in"; echo "$text"; fail=1; }
   for f in "$@"; do
-    if printf '%s\n' "$text" | grep -F "$(win "$out/$f") : info: no changes found" > /dev/null; then
+    if printf '%s\n' "$text" | grep -F "$out/$f : info: no changes found" > /dev/null; then
       echo "FAIL: $name: 'no changes found' for $f"; fail=1
     fi
   done
@@ -84,15 +84,15 @@ if [ "${unprivileged[0]:-}" = none ]; then
   echo "SKIP: permissions do not bind root here (no setpriv)"
 else
   fault_case "folder not writable" run_unprivileged 'edit "$src/F/A.h"; chmod 555 "$out"' \
-    "$(win "$out/A.h") : error: could not write file: Permission denied" 'chmod 755 "$out"' A.h A.cpp
+    "$out/A.h : error: could not write file: Permission denied" 'chmod 755 "$out"' A.h A.cpp
   check "folder not writable: counts" "1 files appended (0 changed)
 0 files generated (0 + 0 dependent)" "$counts"
   fault_case "read-only header" run_unprivileged 'edit "$src/F/A.h"; chmod 444 "$out/A.h"' \
-    "$(win "$out/A.h") : error: could not write file: Permission denied" 'chmod 644 "$out/A.h"' A.h
+    "$out/A.h : error: could not write file: Permission denied" 'chmod 644 "$out/A.h"' A.h
   check "read-only header: counts" "1 files appended (0 changed)
 0 files generated (0 + 0 dependent)" "$counts"
   fault_case "read-only appended file" run_unprivileged 'echo F > "$src/F/notes.txt"; chmod 444 "$out/notes.txt"' \
-    "$(win "$out/notes.txt") : error: could not write file: Permission denied" \
+    "$out/notes.txt : error: could not write file: Permission denied" \
     'chmod 644 "$out/notes.txt"; echo f > "$src/F/notes.txt"' notes.txt
   check "read-only appended file: counts" "0 files appended (0 changed)
 0 files generated (0 + 0 dependent)" "$counts"
@@ -101,13 +101,13 @@ fi
 full_disk=(VEXA_FAULT_OP=write VEXA_FAULT_PATH=/A.h VEXA_FAULT_AT=1)
 run_full() { run "${full_disk[@]}"; }
 fault_case "full disk" run_full 'edit "$src/F/A.h"' \
-  "$(win "$out/A.h") : error: could not write file: No space left on device" 'full_disk=()' A.h A.cpp
+  "$out/A.h : error: could not write file: No space left on device" 'full_disk=()' A.h A.cpp
 check "full disk: counts" "1 files appended (0 changed)
 0 files generated (0 + 0 dependent)" "$counts"
 fault_case "folder as header" run 'edit "$src/G/B.h"; rm "$out/B.h"; mkdir "$out/B.h"' \
-  "$(win "$out/B.h") : error: could not write file: Is a directory" 'rmdir "$out/B.h"'
+  "$out/B.h : error: could not write file: Is a directory" 'rmdir "$out/B.h"'
 fault_case "folder as copied file" run 'rm "$out/logo.ico"; mkdir "$out/logo.ico"' \
-  "$(win "$src/F/logo.ico") : error: could not copy file: Is a directory" 'rmdir "$out/logo.ico"'
+  "$src/F/logo.ico : error: could not copy file: Is a directory" 'rmdir "$out/logo.ico"'
 
 # 2. Links in the place of outputs: name, output, what makes the run write it.
 link_case() {
@@ -150,7 +150,7 @@ echo 'my notes' > "$mine/notes.md"
 echo 'my header' > "$mine/sub/A.h.orig"
 text=$(cd "$mine" && timeout 20 "$root/vexa" -o=. "$src/p" 2>&1); rc=$?
 check "-o=.: exit code" 0 "$rc"
-printf '%s\n' "$text" | grep -qxF "$(win "$mine") : warning: output directory holds 2 files that vexa did not write; left in place" ||
+printf '%s\n' "$text" | grep -qxF "$mine : warning: output directory holds 2 files that vexa did not write; left in place" ||
   { echo "FAIL: -o=.: no warning: $text"; fail=1; }
 check "-o=.: the user's files" "my notes
 my header" "$(cat "$mine/notes.md" "$mine/sub/A.h.orig")"
@@ -170,7 +170,7 @@ sources_2001
 fresh
 printf 'class Q {\npublic:\n  int q;\n};\n' > "$src/F/E.h"
 edit "$src/F/E.h"
-mismatch="$(win "$src/F/E.h") : error: class-name 'Q' does not match module name 'E'"
+mismatch="$src/F/E.h : error: class-name 'Q' does not match module name 'E'"
 for i in 1 2; do
   run
   check "mismatch run $i: exit code" 1 "$rc"

@@ -32,7 +32,7 @@ printf 'Old.h\nsub/deeper/Old.cpp\nlinked-folder\nlinked-file\nsub/folder.lnk\n'
 text=$(cd "$src" && timeout 20 "$vexa" p); rc=$?
 check "run: exit code" 0 "$rc"
 check "run: output" "equation changed after 0.. rebuilding complete sources
-$(printf '%s' "$out" | tr / '\\') : warning: output directory holds 1 file that vexa did not write; left in place
+$out : warning: output directory holds 1 file that vexa did not write; left in place
 parsing..
 transforming..
 layer A: 0 LoC

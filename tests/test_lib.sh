@@ -12,8 +12,6 @@ check() {  # name, expected, actual
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT
 root=$(cd "$root" && pwd -P)
-# win PATH: the path as the console writes an origin, with backslashes.
-win() { printf '%s' "$1" | tr / '\\'; }
 # with_templates NAME: a copy of vexa at $root/NAME/vexa with the test
 # templates (tests/templates) beside it as its codetemplates folder;
 # prints the copy's path.

@@ -35,7 +35,7 @@ for way in touch cp; do
   run
   check "$way: exit code" 0 "$rc"
   check "$way: A composed once more" "F/A (4 LOC) G/A (4 LOC) " "$(parsed)"
-  check "$way: unchanged" "$(win "$out/A.h") : info: no changes found" \
+  check "$way: unchanged" "$out/A.h : info: no changes found" \
     "$(printf '%s\n' "$text" | grep 'no changes found')"
   check "$way: counts" "1 files generated (1 + 0 dependent)" "$(counts)"
   check "$way: output times kept" "$before" "$(times)"

@@ -54,7 +54,7 @@ cp "$out/main.cpp" "$root/main.before"
 chmod 000 "$src/B/main.cpp"
 run
 check "unreadable at the scan: exit code" 1 "$rc"
-line="$(win "$src/B/main.cpp") : error: cannot read the file: Permission denied"
+line="$src/B/main.cpp : error: cannot read the file: Permission denied"
 printf '%s\n' "$text" | grep -qxF "$line" || { echo "FAIL: unreadable at the scan: no line '$line'"; printf '%s\n' "$text"; fail=1; }
 cmp -s "$root/main.before" "$out/main.cpp" || { echo "FAIL: unreadable at the scan: main.cpp changed"; fail=1; }
 chmod 644 "$src/B/main.cpp"
@@ -98,10 +98,10 @@ while IFS='|' read -r file signal action output line; do
   check "$name: rerun: files" "$(snapshot "$out")" "$rerun"
   rm -rf "$root/before"
 done <<X
-B/main.cpp|logo.ico|chmod 000|main.cpp|$(win "$src/B/main.cpp") : error: could not read from file: Permission denied
-B/main.cpp|logo.ico|rm -f|main.cpp|$(win "$src/B/main.cpp") : error: could not read from file: No such file or directory
-B/logo.ico|a.ico|chmod 000|logo.ico|$(win "$src/B/logo.ico") : error: could not copy file: Permission denied
-B/logo.ico|a.ico|rm -f|logo.ico|$(win "$src/B/logo.ico") : error: could not copy file: No such file or directory
+B/main.cpp|logo.ico|chmod 000|main.cpp|$src/B/main.cpp : error: could not read from file: Permission denied
+B/main.cpp|logo.ico|rm -f|main.cpp|$src/B/main.cpp : error: could not read from file: No such file or directory
+B/logo.ico|a.ico|chmod 000|logo.ico|$src/B/logo.ico : error: could not copy file: Permission denied
+B/logo.ico|a.ico|rm -f|logo.ico|$src/B/logo.ico : error: could not copy file: No such file or directory
 X
 
 exit $fail

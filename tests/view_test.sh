@@ -139,7 +139,7 @@ check "parse error: exit code" 1 "$rc"
 check "parse error: messages" "Color/Shape
 $root/broken/Color/Shape.h(7): missing semicolon
 
-$(win "$root/broken/Color/Shape.h") : error: failed to parse file" "$(printf '%s\n' "$out" | tail -4)"
+$root/broken/Color/Shape.h : error: failed to parse file" "$(printf '%s\n' "$out" | tail -4)"
 check "parse error: no page" "" "$(ls "$root/broken" | grep html)"
 
 # Names that must be escaped: a folder holding quotes, "&" and
@@ -194,7 +194,7 @@ cp "$view" "$root/alone/"
 out=$(cd "$root" && "$root/alone/vexa-view" shapes/full); rc=$?
 check "no template: exit code" 1 "$rc"
 check "no template: error" \
-  "$(win "$root/alone/view/collaboration.html") : error: cannot read the page template: No such file or directory" "$out"
+  "$root/alone/view/collaboration.html : error: cannot read the page template: No such file or directory" "$out"
 cp "$view" "$root/inst/bin/"
 cp -r "$(dirname "$view")/view" "$root/inst/share/vexa/"
 out=$(cd "$root" && "$root/inst/bin/vexa-view" -o=installed.html shapes/full); rc=$?

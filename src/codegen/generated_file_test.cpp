@@ -123,8 +123,6 @@ TEST_F(GeneratedFileTest, UnwritableFileIsReportedAndLeavesTheDiskAlone) {
   file->close();
   EXPECT_EQ("x", fileText(path("plain")));
   std::string origin = path("plain/Sub.h").Text();
-  for (char& c : origin)
-    if (c == '/') c = '\\';
   EXPECT_EQ(origin + " : error: could not write file: Not a directory\n", std::string(capture.out().Text()));
   EXPECT_TRUE(file->failed());
   EXPECT_TRUE(file->changed());  // never taken as unchanged

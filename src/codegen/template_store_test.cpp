@@ -144,8 +144,6 @@ TEST_F(TemplateStoreTest, UnknownMarkReportedAtItsFileAndLine) {
   store.load(dir_.root());
   EXPECT_EQ(2, tally.errors());
   std::string general = std::string(dir_.root().Text()) + "/general/";
-  for (char& c : general)
-    if (c == '/') c = '\\';
   // Files in byte order of their names.
   EXPECT_EQ(general + "PlCreate.templ(3) : error: unknown template mark '//<IF_BAS>'\n" + general +
                 "layerImpl.templ(3) : error: unknown template mark '<ROLE_CONT />'\n",

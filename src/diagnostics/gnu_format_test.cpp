@@ -67,7 +67,7 @@ TEST_F(GnuFormat, LogWriterConsoleLines) {
 
 TEST(GnuFormatOff, LinesKeepTheirUsualForm) {
   setGnuDiagnostics(false);
-  EXPECT_STREQ(LogWriter::consoleLine("error", "bad", "a/b.h", 12).Text(), "a\\b.h(12) : error: bad\n");
+  EXPECT_STREQ(LogWriter::consoleLine("error", "bad", "a/b.h", 12).Text(), "a/b.h(12) : error: bad\n");
   MemoryFile memory;
   MessageStream ms(memory.file());
   Location where(DString("a\\b.h"), 12);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "diagnostics/gnu_format.h"
+#include "platform/path_text.h"
 #include "diagnostics/report_tally.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -128,7 +129,7 @@ String LogWriter::consoleLine(const char* kind, const char* text, const char* fi
   String result;
   if (hasFile(file)) {
     String origin(file);
-    origin.ReplaceChar('/', '\\');
+    toSlashes(origin);
     result += origin;
   } else {
     result += "vexa";

@@ -81,10 +81,13 @@ TEST_F(LogWriterTest, ConsoleLineAndLogEntry) {
        "<MSG type=\"warning\" file=\"\" >careful</MSG>\n"},
       {"warning", "careful", "", 5, "vexa(5) : warning: careful\n",
        "<MSG type=\"warning\" file=\"\" >careful</MSG>\n"},
-      {"error", "bad", "a/b.h", 12, "a\\b.h(12) : error: bad\n",
+      {"error", "bad", "a/b.h", 12, "a/b.h(12) : error: bad\n",
        "<MSG type=\"error\" file=\"a/b.h\" line=\"12\" >bad</MSG>\n"},
-      {"info", "no changes found", "out/x.h", 0, "out\\x.h : info: no changes found\n",
+      {"info", "no changes found", "out/x.h", 0, "out/x.h : info: no changes found\n",
        "<MSG type=\"info\" file=\"out/x.h\" line=\"0\" >no changes found</MSG>\n"},
+      // A path given with backslashes is shown with slashes, the separator here.
+      {"warning", "mixed", "in\\sub/c.h", 2, "in/sub/c.h(2) : warning: mixed\n",
+       "<MSG type=\"warning\" file=\"in\\sub/c.h\" line=\"2\" >mixed</MSG>\n"},
       {"error", "before start", "f.cpp", -3, "f.cpp(-3) : error: before start\n",
        "<MSG type=\"error\" file=\"f.cpp\" line=\"-3\" >before start</MSG>\n"},
       {"info_ext", "detail", "f.h", 1, "", "<MSG type=\"info_ext\" file=\"f.h\" line=\"1\" >detail</MSG>\n"},
@@ -117,9 +120,9 @@ TEST_F(LogWriterTest, NamedReportsUseTheirKinds) {
   EXPECT_STREQ(capture.out().Text(),
                "x.h(1) : error: e\n"
                "vexa : warning: w\n"
-               "y\\z.h : info: i\n"
-               "src\\m.cpp(4) : error: ea\n"
-               "src\\m.cpp(4) : warning: wa\n"
+               "y/z.h : info: i\n"
+               "src/m.cpp(4) : error: ea\n"
+               "src/m.cpp(4) : warning: wa\n"
                "vexa : error: nowhere\n");
 }
 

@@ -37,8 +37,6 @@ const char kNothingDone[] =
     "0 files generated (0 + 0 dependent)\n";
 
 std::string origin(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
   return path;
 }
 

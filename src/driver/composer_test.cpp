@@ -396,8 +396,6 @@ TEST(ComposerRun, RebuildDecision) {
     std::string out = str(capture.out());
     bool full = *c.message != 0;
     std::string origin = str(project.outputDir);
-    for (char& ch : origin)
-      if (ch == '/') ch = '\\';
     std::string kept = origin + " : warning: output directory holds 1 file that vexa did not write; left in place\n";
     EXPECT_EQ(out.substr(0, out.find("parsing..")), c.message + (full ? kept : ""));
     EXPECT_EQ(f.composer.rebuildAll(), full);

@@ -213,9 +213,9 @@ TEST(FuncBodyParserTest, RefiningPrivateMethodIsReportedAtEachSuperCall) {
   EXPECT_TRUE(pass.scan());
   fflush(Console::out());
   EXPECT_STREQ(capture.out().Text(),
-               "ref\\A.h(3) : error: refinement of private method f. see declaration of "
+               "ref/A.h(3) : error: refinement of private method f. see declaration of "
                "refined method: base/A.h:3\n"
-               "ref\\A.h(4) : error: refinement of private method f. see declaration of "
+               "ref/A.h(4) : error: refinement of private method f. see declaration of "
                "refined method: base/A.h:3\n");
   EXPECT_EQ(receiver.log, "");
 }

@@ -283,7 +283,7 @@ bool Parser::nestedTooDeep() const { return nestingLevels() > kMaxNesting; }
 void Parser::reportUnhandled(Token* t) {
   String file = t->location ? String(t->location->file.Text()) : String();
   if (file.IsEmpty()) file = "vexa";
-  toBackslashes(file);
+  toSlashes(file);
   int32_t line = t->line();
   String text(t->kind == TokenKind::keyword ? "unhandled keyword: " : "unhandled token: ");
   text += t->text.Text();

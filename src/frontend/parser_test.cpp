@@ -170,11 +170,11 @@ TEST(ParserTest, UnhandledTokens) {
       {"layer", ""},
       {"goto x;", ""},
       {"class X { @ };", ""},
-      {"class X { case };", "\na\\b.h(1) : warning: unhandled keyword: case"},
-      {"class X {\n return };", "\na\\b.h(2) : warning: unhandled keyword: return"},
+      {"class X { case };", "\na/b.h(1) : warning: unhandled keyword: case"},
+      {"class X {\n return };", "\na/b.h(2) : warning: unhandled keyword: return"},
       // default is taken only after "=".
-      {"class X { X() = default; default };", "\na\\b.h(1) : warning: unhandled keyword: default"},
-      {"$", "\na\\b.h(1) : warning: unhandled token: "},
+      {"class X { X() = default; default };", "\na/b.h(1) : warning: unhandled keyword: default"},
+      {"$", "\na/b.h(1) : warning: unhandled token: "},
   };
   for (const WarningCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -24,10 +24,8 @@ std::string read(const std::string& path) {
   return str(text);
 }
 
-// The console origin of a path: backslashes.
+// The console origin of a path: the path as given.
 std::string origin(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
   return path;
 }
 

@@ -126,8 +126,6 @@ TEST(Equation, ConfigNameMustBeAnIdentifier) {
     std::string printedName = name;
     if (printedName == "x/y") printedName = "x.y";  // feature lines read "/" as "."
     std::string origin = file;
-    for (char& c : origin)
-      if (c == '/') c = '\\';
     EXPECT_EQ(origin + "(4) : error: configuration name '" + printedName + "' of feature Log is not a C++ identifier\n",
               capture.out().Text());
   }
@@ -301,11 +299,9 @@ TEST(Equation, RepeatedImportWithoutCycleIsAllowed) {
 }
 
 
-// The console origin of a report: the path with backslashes and the line.
+// The console origin of a report: the path and the line.
 std::string origin(const std::string& path, int line) {
   std::string s = path;
-  for (char& c : s)
-    if (c == '/') c = '\\';
   return s + "(" + std::to_string(line) + ")";
 }
 

@@ -274,10 +274,8 @@ TEST(Project, FolderScanSortsFiles) {
   EXPECT_EQ(str(n.sourceFiles[0]), tree.path("src/N/b.jak"));
 }
 
-// Console origin of a report about a file: the path with backslashes.
+// Console origin of a report about a file: the path as given.
 std::string origin(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
   return path;
 }
 
@@ -615,8 +613,6 @@ TEST(Project, OpenOutputFileOncePerName) {
   missing->append("x", 1);
   EXPECT_FALSE(missing->close());
   std::string origin = tree.path("gone/x.txt");
-  for (char& c : origin)
-    if (c == '/') c = '\\';
   EXPECT_EQ(str(capture.out()), origin + " : error: could not write file: No such file or directory\n");
 }
 
@@ -729,8 +725,6 @@ TEST(Project, AComposedEquationThatCannotBeImportedFailsTheLoad) {
   ASSERT_TRUE(project.loadEquation(String(tree.path("src/p").c_str())));
   EXPECT_FALSE(composeEquations(project));
   std::string origin = tree.path("src/.output.p/bad.equation");
-  for (char& c : origin)
-    if (c == '/') c = '\\';
   EXPECT_NE(str(capture.out()).find(origin + " : error: cannot import composed equation\n"), std::string::npos)
       << capture.out().Text();
 }
