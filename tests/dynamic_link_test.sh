@@ -9,10 +9,12 @@
 #     folders of VEXA_UNIT_PATH, in that order; never through
 #     LD_LIBRARY_PATH, and a unit name that is not an identifier (a path)
 #     is refused;
-#   - a missing library, a file that is not a shared library, a library
-#     whose symbols do not resolve and one without the entry
-#     Color_CreateLayer each give one line naming the file and dlerror's
-#     text, and the program exits with 1 after what it printed before;
+#   - a missing library, a file that is not a shared library (a text, an
+#     empty file, a relocatable object), a library cut short, a FIFO, a
+#     device or a folder in its place, a library whose symbols do not
+#     resolve and one without the entry Color_CreateLayer each give one
+#     line naming the file and what is wrong, and the program exits with
+#     1 after what it printed before (no signal, no hang);
 #   - the same with the program and the library built with the address
 #     and undefined-behaviour sanitizers (both with the same flags, so
 #     that the library loads into the sanitized program): the same
@@ -125,24 +127,65 @@ g++ $flags -fPIC -shared -o "$root/bad/no_entry.so" "$root/bad/no_entry.cpp" &&
   g++ $flags -fPIC -shared -o "$root/bad/unresolved.so" "$root/bad/unresolved.cpp" ||
   { echo "FAIL: the broken libraries do not build"; fail=1; }
 for i in 1 2 3 4 5 6 7 8; do printf 'this text is not a shared library\n'; done > "$root/bad/text.so"
+# A library cut short: the first 4 KiB of a real one (its ELF header
+# stands, the rest is missing).
+head -c 4096 "$root/units/libColor.so" > "$root/bad/truncated.so"
+: > "$root/bad/empty.so"
 cases() {  # the program's folder: the rows for it
   cat <<X
 missing|DynamicLinkFeature: cannot load binding unit Color: libColor.so is in none of the folders $1 ($1/libColor.so: cannot open shared object file: No such file or directory)
-text.so|DynamicLinkFeature: cannot load $1/libColor.so: $1/libColor.so: invalid ELF header
+text.so|DynamicLinkFeature: cannot load $1/libColor.so: not a shared object: no ELF header
+empty.so|DynamicLinkFeature: cannot load $1/libColor.so: not a shared object: the file holds 0 bytes, fewer than an ELF header
+truncated.so|DynamicLinkFeature: cannot load $1/libColor.so: a shared object cut short: it needs $(shared_object_end) bytes, the file holds 4096
+relocatable.o|DynamicLinkFeature: cannot load $1/libColor.so: an ELF file but not a shared object (type 1)
+fifo|DynamicLinkFeature: cannot load $1/libColor.so: not a regular file but a FIFO
+device|DynamicLinkFeature: cannot load $1/libColor.so: not a regular file but a character device
+folder|DynamicLinkFeature: cannot load $1/libColor.so: not a regular file but a folder
 unresolved.so|DynamicLinkFeature: cannot load $1/libColor.so: $1/libColor.so: undefined symbol: missing_thing
 no_entry.so|DynamicLinkFeature: $1/libColor.so has no entry Color_CreateLayer: $1/libColor.so: undefined symbol: Color_CreateLayer
 X
 }
+# The first end, of those the loader checks in order, that lies beyond
+# 4096 bytes in the whole library: its program headers, its section
+# headers, then its loaded segments.
+shared_object_end() {
+  local f="$root/units/libColor.so"
+  python3 - "$f" <<'P'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+phoff, shoff = struct.unpack_from("<QQ", data, 32)
+phentsize, phnum, shentsize, shnum = struct.unpack_from("<HHHH", data, 54)
+ends = [phoff + phnum * phentsize, shoff + shnum * shentsize]
+for i in range(phnum):
+    p_type, _, p_offset, _, _, p_filesz = struct.unpack_from("<IIQQQQ", data, phoff + i * phentsize)
+    if p_type == 1:
+        ends.append(p_offset + p_filesz)
+print(next(e for e in ends if e > 4096))
+P
+}
+# an object file: an ELF file, but relocatable
+g++ $flags -fPIC -c -o "$root/bad/relocatable.o" "$root/bad/no_entry.cpp" ||
+  { echo "FAIL: the object file does not build"; fail=1; }
+place() {  # what, where: puts a broken library of that kind there
+  case "$1" in
+    missing) ;;
+    fifo) mkfifo "$2" ;;
+    device) ln -s /dev/null "$2" ;;
+    folder) mkdir "$2" ;;
+    *) cp "$root/bad/$1" "$2" ;;
+  esac
+}
 try_broken() {  # name, the program's folder
   local name=$1 dir=$2 library message
   while IFS='|' read -r library message; do
-    rm -f "$dir/libColor.so"
-    [ "$library" = missing ] || cp "$root/bad/$library" "$dir/libColor.so"
-    run "$dir/product"
+    rm -rf "$dir/libColor.so"
+    place "$library" "$dir/libColor.so"
+    run timeout 20 "$dir/product"
     check "$name, $library: exit code" 1 "$rc"
     check "$name, $library: message" "$message" "$errors"
     check "$name, $library: what the program printed before" "$before" "$ran"
   done < <(cases "$dir")
+  rm -rf "$dir/libColor.so"
 }
 try_broken "plain" "$bin"
 

@@ -14,12 +14,21 @@
 // a unit identifier that is not a plain C identifier is refused, so a
 // name never reaches outside these folders.
 //
+// Before dlopen sees the file, Load checks it: it must be a regular file
+// (a FIFO, a device or a folder is refused; the check opens the file
+// without blocking), begin with the ELF header of a shared object of this
+// machine's kind (class, byte order, machine), and be long enough to hold
+// its program headers, section headers and every loaded segment. dlopen
+// maps a file it is given, and a file cut short would fault the program
+// with SIGBUS when the missing part is touched; a FIFO would block it.
+//
 // Every failure — an identifier that is refused, no libU.so in any of the
-// folders, a file that dlopen cannot load (not a shared library, or one
-// whose symbols do not resolve), no entry U_CreateLayer, or an entry that
-// makes no object — prints one line on standard error naming the file and
-// dlerror's text and gives null; the caller decides what follows (the
-// programs of the examples exit with 1).
+// folders, a file that fails the check above, a file that dlopen cannot
+// load (one whose symbols do not resolve), no entry U_CreateLayer, or an
+// entry that makes no object — prints one line on standard error naming
+// the file and what is wrong (dlerror's text where dlopen failed) and
+// gives null; the caller decides what follows (the programs of the
+// examples exit with 1).
 //
 // A library that loaded stays loaded: the unit's code runs as long as the
 // program holds objects with its layers. Link the program with -rdynamic,
@@ -29,11 +38,18 @@
 #define VEXA_DYNAMIC_LAYERS_DYNAMIC_LINK_FEATURE_H
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Feature.h"
@@ -99,6 +115,11 @@ public:
                    error ? error : "no such file");
       return nullptr;
     }
+    std::string problem = SharedObjectProblem(path);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "DynamicLinkFeature: cannot load %s: %s\n", path.c_str(), problem.c_str());
+      return nullptr;
+    }
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -122,6 +143,103 @@ public:
   }
 
 private:
+  using Header = std::conditional<sizeof(void*) == 8, Elf64_Ehdr, Elf32_Ehdr>::type;
+  using ProgramHeader = std::conditional<sizeof(void*) == 8, Elf64_Phdr, Elf32_Phdr>::type;
+
+  // What keeps the file at `path` from being a whole shared object of
+  // this machine's kind; empty when nothing does.
+  static std::string SharedObjectProblem(const std::string& path) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot open the file: ") + std::strerror(errno);
+    std::string problem = OpenFileProblem(fd);
+    close(fd);
+    return problem;
+  }
+
+  static std::string OpenFileProblem(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return std::string("cannot read the status of the file: ") + std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "not a regular file but a folder";
+    if (S_ISFIFO(info.st_mode)) return "not a regular file but a FIFO";
+    if (S_ISCHR(info.st_mode)) return "not a regular file but a character device";
+    if (S_ISBLK(info.st_mode)) return "not a regular file but a block device";
+    if (S_ISSOCK(info.st_mode)) return "not a regular file but a socket";
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+    Header header;
+    if (size < sizeof header)
+      return "not a shared object: the file holds " + std::to_string(size) + " bytes, fewer than an ELF header";
+    std::string problem = ReadAt(fd, &header, sizeof header, 0);
+    if (!problem.empty()) return problem;
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return "not a shared object: no ELF header";
+    if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
+      return sizeof(void*) == 8 ? "a 32-bit object, this program is 64-bit" : "a 64-bit object, this program is 32-bit";
+    bool little = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    if (header.e_ident[EI_DATA] != (little ? ELFDATA2LSB : ELFDATA2MSB))
+      return "an object of the other byte order than this machine's";
+    if (header.e_type != ET_DYN) return "an ELF file but not a shared object (type " + std::to_string(header.e_type) + ")";
+    int machine = OwnMachine();
+    if (machine != EM_NONE && header.e_machine != machine)
+      return "a shared object for another machine (ELF machine " + std::to_string(header.e_machine) +
+             ", this one is " + std::to_string(machine) + ")";
+    if (header.e_phnum == 0 || header.e_phentsize != sizeof(ProgramHeader)) return "a shared object without program headers";
+    std::uint64_t programEnd = static_cast<std::uint64_t>(header.e_phoff) +
+                               static_cast<std::uint64_t>(header.e_phnum) * header.e_phentsize;
+    if (programEnd > size) return CutShort(programEnd, size);
+    if (header.e_shnum != 0) {
+      std::uint64_t sectionEnd = static_cast<std::uint64_t>(header.e_shoff) +
+                                 static_cast<std::uint64_t>(header.e_shnum) * header.e_shentsize;
+      if (sectionEnd > size) return CutShort(sectionEnd, size);
+    }
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+      ProgramHeader segment;
+      problem = ReadAt(fd, &segment, sizeof segment, header.e_phoff + static_cast<std::uint64_t>(i) * sizeof segment);
+      if (!problem.empty()) return problem;
+      if (segment.p_type != PT_LOAD) continue;
+      std::uint64_t end = static_cast<std::uint64_t>(segment.p_offset) + segment.p_filesz;
+      if (end > size) return CutShort(end, size);
+    }
+    return "";
+  }
+
+  static std::string CutShort(std::uint64_t needed, std::uint64_t size) {
+    return "a shared object cut short: it needs " + std::to_string(needed) + " bytes, the file holds " +
+           std::to_string(size);
+  }
+
+  static std::string ReadAt(int fd, void* into, std::size_t length, std::uint64_t offset) {
+    ssize_t got = pread(fd, into, length, static_cast<off_t>(offset));
+    if (got < 0) return std::string("cannot read the file: ") + std::strerror(errno);
+    if (static_cast<std::size_t>(got) != length) return "cannot read the file: it ended early";
+    return "";
+  }
+
+  // The ELF machine this program was built for; EM_NONE where it is not
+  // known here, and then any machine passes the check (dlopen still
+  // refuses a wrong one).
+  static int OwnMachine() {
+#if defined(__x86_64__)
+    return EM_X86_64;
+#elif defined(__i386__)
+    return EM_386;
+#elif defined(__aarch64__)
+    return EM_AARCH64;
+#elif defined(__arm__)
+    return EM_ARM;
+#elif defined(__riscv)
+    return EM_RISCV;
+#elif defined(__powerpc64__)
+    return EM_PPC64;
+#elif defined(__powerpc__)
+    return EM_PPC;
+#elif defined(__s390__)
+    return EM_S390;
+#else
+    return EM_NONE;
+#endif
+  }
+
   // A plain C identifier: a letter or "_", then letters, digits and "_".
   static bool IsIdentifier(const char* name) {
     if (name == nullptr || *name == '\0') return false;
