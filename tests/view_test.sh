@@ -115,12 +115,12 @@ out=$(cd "$root" && "$view" -s=nowhere shapes/full); rc=$?
 check "missing source directory: exit code" 1 "$rc"
 check "missing source directory: output" "vexa : error: cannot enter source directory nowhere
 encountered errors" "$out"
-# A missing feature folder is a warning, as for vexa: the page shows the
-# feature without a folder.
+# A missing feature folder is an error at its line, as for vexa; the page
+# still shows the feature without a folder.
 printf 'Base\nNope\n' > "$root/shapes/missing.equation"
 out=$(cd "$root" && "$view" shapes/missing); rc=$?
-check "missing feature: exit code" 0 "$rc"
-check "missing feature: warning" "vexa : warning: folder $root/shapes/Nope for feature Nope does not exist" \
+check "missing feature: exit code" 1 "$rc"
+check "missing feature: error" "$root/shapes/missing.equation(2) : error: folder $root/shapes/Nope for feature Nope does not exist" \
   "$(printf '%s\n' "$out" | head -1)"
 check "missing feature: page" "feature Nope - - static - False -" \
   "$(summary "$root/shapes/missing.collaboration.html" "$root/shapes" | grep '^feature Nope')"

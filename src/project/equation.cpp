@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/hash_map.h"
+#include "core/near_names.h"
 #include "diagnostics/log_writer.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
@@ -131,7 +132,8 @@ bool Equation::load(const String& given, const LoadChain* outer) {
   if (folder.IsEmpty() || !readWholeFile(path.Text(), contents)) {
     String text("cannot read equation file ");
     text += path;
-    LogWriter::reportError(text.Text(), nullptr, 0);
+    // An imported file is reported at the import that names it.
+    LogWriter::reportError(text.Text(), importedAtFile_.IsEmpty() ? nullptr : importedAtFile_.Text(), importedAtLine_);
     return false;
   }
   LoadChain here{&path, outer, outer ? outer->depth + 1 : 0};
@@ -232,6 +234,10 @@ bool Equation::readText(const String& text, const String& fromPath) {
     }
     EquationEntry* entry = EquationEntry::parse(s, n);
     if (!entry) continue;
+    if (!checkWords(*entry, at)) {
+      delete entry;
+      return false;
+    }
     if (!entry->configName.IsEmpty() && !isIdentifier(entry->configName)) {
       // The generated product names the feature's switch after it.
       String text("configuration name '");
@@ -252,6 +258,37 @@ bool Equation::readText(const String& text, const String& fromPath) {
     entry->line = at;
     noteEntry(*entry);
     entries.Append(entry);
+  }
+  return true;
+}
+
+// A word of a feature line that is no modifier names the feature's
+// configuration switch; one that is a modifier misspelt, or "bindingunit"
+// without its unit, would silently make a static feature of a dynamic one.
+bool Equation::checkWords(const EquationEntry& entry, int32_t line) const {
+  static const char* const kModifiers[] = {"dynamiclink", "dynamicload", "bindingunit"};
+  Array<String> modifiers;
+  for (const char* modifier : kModifiers) modifiers.Append(String(modifier));
+  for (int32_t i = 0; i < entry.otherWords.Count(); ++i) {
+    const String& word = entry.otherWords[i];
+    String text;
+    if (word == "bindingunit" && i + 1 == entry.otherWords.Count()) {
+      text = "modifier bindingunit of feature ";
+      text += entry.name;
+      text += " needs the unit's name after it: bindingunit <name>";
+    } else {
+      String meant = nearestName(word.Text(), modifiers);
+      if (meant.IsEmpty()) continue;
+      text = "unknown modifier '";
+      text += word;
+      text += "' of feature ";
+      text += entry.name;
+      text += "; did you mean ";
+      text += meant;
+      text += "?";
+    }
+    LogWriter::reportError(text.Text(), path.Text(), line);
+    return false;
   }
   return true;
 }
@@ -312,6 +349,10 @@ bool Equation::import(const String& fromPath, const String& text, bool atFront) 
   importedPath += importedName;
   importedPath.ReplaceChar('\\', '/');
   Equation imported(false);
+  if (statementLine_ > 0) {
+    imported.importedAtFile_ = path;
+    imported.importedAtLine_ = statementLine_;
+  }
   if (!imported.load(importedPath, chain_)) return false;
   // The user's files, read while this equation's own file is read; the
   // composed equations imported afterwards are outputs, not inputs.

@@ -62,21 +62,24 @@ Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet
       project(p),
       composeStatic(e->composeStatic),
       entry(e) {
-  // A folder that is not there leaves the feature empty, as a warning; one
-  // that is there but cannot be used is an error that says why.
+  // A folder that is not there, or is there but cannot be used, leaves the
+  // feature empty; either is an error that says why.
   int why = entered ? 0 : folderAccessError(folder.Text());
   if (why != 0) {
+    // Reported at the feature's line of the equation.
+    const char* file = e->line > 0 ? e->file.Text() : nullptr;
     String text;
     if (why == ENOENT || why == ENOTDIR) {
+      // The product would silently lack the feature: an error, with the
+      // folder probably meant.
       text.Format("folder %s for feature %s does not exist", folder.Text(), plainName.Text());
-      LogWriter::reportWarning(text.Text());
+      if (!parentSet) text += project->missingFolderHint(name, folder);
     } else if (why == ELOOP) {
       text.Format("folder %s for feature %s is a loop of symbolic links", folder.Text(), plainName.Text());
-      LogWriter::reportError(text.Text());
     } else {
       text.Format("folder %s for feature %s cannot be entered: %s", folder.Text(), plainName.Text(), strerror(why));
-      LogWriter::reportError(text.Text());
     }
+    LogWriter::reportError(text.Text(), file, e->line);
   }
   noTransform = fileExists(joinPath(folder, ".notransform").Text());
 
@@ -128,7 +131,7 @@ void Feature::scanFolder() {
     // Part of a listing would compose part of the feature.
     String text;
     text.Format("cannot list folder %s of feature %s: %s", folder.Text(), plainName.Text(), strerror(error));
-    LogWriter::reportError(text.Text());
+    LogWriter::reportError(text.Text(), entry->line > 0 ? entry->file.Text() : nullptr, entry->line);
     return;
   }
   // What a header's companion check asks the listing: whether "<base>.cpp"

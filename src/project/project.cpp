@@ -57,6 +57,12 @@ bool Project::loadEquation(const String& given) {
   String path(given);
   toSlashes(path);
   if (!equation.load(path)) return false;
+  if (equation.entries.IsEmpty()) {
+    // Nothing to compose: the run would end with no file and no word.
+    LogWriter::reportError("the equation names no feature: write the features' folder names, one a line, in composition order",
+                           equation.path.Text());
+    return false;
+  }
   return resolveFeatures();
 }
 
@@ -88,7 +94,30 @@ bool Project::resolveFeatures() {
   // so the loop reaches them too.
   for (int32_t i = 0; i < Count(); ++i) (*this)[i]->scanFolder();
   folderListings.clear();
+  checkConfigurationFeature();
   return true;
+}
+
+// A feature given a configuration name is switched through the classes
+// Config and DynamicFeatureConfig, which the configuration feature brings;
+// without it the generated code includes a Config.h that is nowhere.
+void Project::checkConfigurationFeature() {
+  if (configurationReported_) return;
+  const Feature* configured = nullptr;
+  for (const Feature* feature : *this) {
+    if (feature->name.EndsWith("DynConditionalConfig")) return;
+    if (!configured && !feature->derivative && !feature->configName.IsEmpty()) configured = feature;
+  }
+  if (!configured) return;
+  configurationReported_ = true;
+  String text("feature ");
+  text += configured->name;
+  text += " is given the configuration name ";
+  text += configured->configName;
+  text += ", but no feature of the equation ends in DynConditionalConfig to provide the switches"
+          " (Config.h, DynamicFeatureConfig.h); add vexadk.DynConditionalConfig to the equation";
+  const EquationEntry* entry = configured->entry;
+  LogWriter::reportError(text.Text(), entry->line > 0 ? entry->file.Text() : nullptr, entry->line);
 }
 
 bool Project::setUpDirectories() {
