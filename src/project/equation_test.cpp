@@ -133,6 +133,29 @@ TEST(Equation, ConfigNameMustBeAnIdentifier) {
   EXPECT_TRUE(good.readText(String("A _x9\nB Log_2\n"), String("x")));
 }
 
+// A word of a feature line that is a modifier misspelt, or "bindingunit"
+// without its unit, fails the load at its line; other words are the
+// configuration name or ignored.
+TEST(Equation, MisspeltModifiersFailTheLoadAtTheirLine) {
+  TestTree tree;
+  const char* cases[][2] = {
+      {"Color dynamiclod", "unknown modifier 'dynamiclod' of feature Color; did you mean dynamicload?"},
+      {"Color Cfg DynamicLink", "unknown modifier 'DynamicLink' of feature Color; did you mean dynamiclink?"},
+      {"Color bindingunti net", "unknown modifier 'bindingunti' of feature Color; did you mean bindingunit?"},
+      {"Color bindingunit", "modifier bindingunit of feature Color needs the unit's name after it: bindingunit <name>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    std::string file = tree.file("p.equation", std::string("Base\n") + c[0] + "\n");
+    Equation eq;
+    ConsoleCapture capture;
+    EXPECT_FALSE(eq.load(String(file.c_str())));
+    EXPECT_EQ(file + "(2) : error: " + c[1] + "\n", capture.out().Text());
+  }
+  Equation good;
+  EXPECT_TRUE(good.readText(String("A Logging\nB dynamicload Dyn\nC bindingunit dynamic\n"), String("x")));
+}
+
 struct NameCase {
   const char* given;     // relative to the tree
   const char* file;      // expected file part of path
@@ -236,6 +259,10 @@ TEST(Equation, MissingImportFailsTheLoad) {
   ConsoleCapture capture;
   Equation eq;
   EXPECT_FALSE(eq.load(String(tree.path("main").c_str())));
+  // Reported at the import that names the file.
+  EXPECT_EQ(tree.path("main.equation") + "(2) : error: cannot read equation file " + tree.path("nothere.equation") +
+                "\n",
+            capture.out().Text());
 }
 
 TEST(Equation, ImportCyclesFailNamingTheChain) {
