@@ -114,4 +114,27 @@ base "$root/import"
 printf 'Base\nimport colors\n' > "$root/import/p.equation"
 mistake import 1 "$root/import/p.equation|2|error|cannot read equation file $root/import/colors.equation" p
 
+# ---- files vexa would take raw ---------------------------------------
+# A refinement in a header kind that is not composed, beside a source of
+# its name, or in a file named X.h.h: an error at the refinement.
+for case in 'hpp|Shape.hpp|Shape.hpp refines class Shape, but a .hpp file is appended to the output as it stands, not composed; rename it Shape.h' \
+            'hh|Shape.hh|Shape.hh refines class Shape, but a .hh file is not read; rename it Shape.h' \
+            'hxx|Shape.hxx|Shape.hxx refines class Shape, but a .hxx file is not read; rename it Shape.h' \
+            "hh2|Shape.h.h|the file name Shape.h.h makes a module of the class 'Shape.h', which no class can be named; rename it Shape.h"; do
+  IFS='|' read -r name file text <<< "$case"
+  base "$root/$name"
+  mv "$root/$name/Color/Shape.h" "$root/$name/Color/$file"
+  mistake "$name" 1 "$root/$name/Color/$file|1|error|$text" p
+  [ ! -e "$root/$name/.output.p/$file" ] || { echo "FAIL: $name: $file written"; fail=1; }
+done
+base "$root/beside"
+echo 'int shapes = 0;' > "$root/beside/Color/Shape.cpp"
+mistake beside 1 "$root/beside/Color/Shape.h|1|error|Shape.h refines class Shape, but a header beside a source file of its name is appended to the output as it stands, not composed; rename Shape.cpp (or move its code into Shape.h)" p
+grep -q refines "$root/beside/.output.p/Shape.h" && { echo "FAIL: beside: refinement appended"; fail=1; }
+# A link file that names no folder is said; the product is right without it.
+base "$root/deadlink"
+printf '../Shapes\n' > "$root/deadlink/Color/Base.link"
+mistake deadlink 0 "$root/deadlink/Color/Base.link|1|warning|link names the folder '../Shapes', which does not exist (taken from $root/deadlink/Color); the link is not used" -gpp -o=out p
+runs deadlink "area 11"
+
 exit $fail
