@@ -114,6 +114,16 @@ base "$root/import"
 printf 'Base\nimport colors\n' > "$root/import/p.equation"
 mistake import 1 "$root/import/p.equation|2|error|cannot read equation file $root/import/colors.equation" p
 
+# ---- names that become C++ names ------------------------------------
+base "$root/unit"
+printf 'Base\nColor bindingunit my-unit\n' > "$root/unit/p.equation"
+mistake unit 1 "$root/unit/p.equation|2|error|binding unit 'my-unit' of feature Color is not a C++ name, which its layer classes are named after: use letters, digits and '_'" p
+base "$root/space"
+out=$(cd "$root/space" && "$vexa" -namespace=my-space p); rc=$?
+check "namespace: exit code" 1 "$rc"
+check "namespace: message" 'invalid value for -namespace: "my-space" (an identifier or a nested name such as a::b, not a keyword)' \
+  "$(echo "$out" | head -1)"
+
 # ---- files vexa would take raw ---------------------------------------
 # A refinement in a header kind that is not composed, beside a source of
 # its name, or in a file named X.h.h: an error at the refinement.

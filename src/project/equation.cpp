@@ -294,18 +294,33 @@ bool Equation::checkWords(const EquationEntry& entry, int32_t line) const {
 }
 
 // A binding unit's name is a folder of the output (with -linkdir) and part
-// of the names of its layer files: it must be one plain name, so that
-// nothing is written outside the output folder, nor in folders the user
-// never asked for inside it.
+// of the names of its layer files and classes: it must be one plain name,
+// so that nothing is written outside the output folder, nor in folders the
+// user never asked for inside it, and it must make C++ names.
 bool Equation::checkUnitName(const EquationEntry& entry, int32_t line) const {
   if (!entry.dynamic) return true;
   String unit = entry.bindingUnitName();
-  if (!strchr(unit.Text(), '/') && !strchr(unit.Text(), '\\') && !strstr(unit.Text(), "..")) return true;
   String text("binding unit '");
   text += unit;
   text += "' of feature ";
   text += entry.name;
-  text += " holds a path separator or '..'";
+  if (strchr(unit.Text(), '/') || strchr(unit.Text(), '\\') || strstr(unit.Text(), "..")) {
+    text += " holds a path separator or '..'";
+    LogWriter::reportError(text.Text(), path.Text(), line);
+    return false;
+  }
+  // The layer classes and the unit's code are named after it, its dots
+  // turned into "_": each part must be a C++ name.
+  bool valid = true;
+  uint32_t start = 0;
+  for (uint32_t i = 0; i <= unit.Length() && valid; ++i) {
+    if (i < unit.Length() && unit[i] != '.') continue;
+    valid = isIdentifier(String(unit.Text() + start, i - start));
+    start = i + 1;
+  }
+  if (valid) return true;
+  text += " is not a C++ name, which its layer classes are named after: use letters, digits and '_'";
+  if (entry.bindingUnit.IsEmpty()) text += ", or give the feature a unit with bindingunit <name>";
   LogWriter::reportError(text.Text(), path.Text(), line);
   return false;
 }

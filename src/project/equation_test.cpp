@@ -407,6 +407,33 @@ TEST(Equation, BindingUnitNamesMustNotBePaths) {
                   " holds a path separator or '..'\n",
               capture.out().Text());
   }
+  // A unit that makes no C++ name.
+  const Case names[] = {
+      {"Color bindingunit my-unit", "my-unit", "Color"},
+      {"Color dynamicload bindingunit 2d", "2d", "Color"},
+      {"Color bindingunit net.", "net.", "Color"},
+  };
+  for (const Case& c : names) {
+    SCOPED_TRACE(c.line);
+    std::string file = tree.file("p.equation", std::string("Base\n# units\n") + c.line + "\n");
+    Equation eq;
+    ConsoleCapture capture;
+    EXPECT_FALSE(eq.load(String(file.c_str())));
+    EXPECT_EQ(origin(file, 3) + " : error: binding unit '" + c.unit + "' of feature " + c.feature +
+                  " is not a C++ name, which its layer classes are named after: use letters, digits and '_'\n",
+              capture.out().Text());
+  }
+  {
+    std::string file = tree.file("p.equation", "Base\nmy-feature dynamicload\n");
+    Equation eq;
+    ConsoleCapture capture;
+    EXPECT_FALSE(eq.load(String(file.c_str())));
+    EXPECT_EQ(origin(file, 2) +
+                  " : error: binding unit 'my-feature' of feature my-feature is not a C++ name, which its layer "
+                  "classes are named after: use letters, digits and '_', or give the feature a unit with "
+                  "bindingunit <name>\n",
+              capture.out().Text());
+  }
   // Dotted names, and a static feature whose name merely has "..", are
   // no paths of the output.
   Equation good;
