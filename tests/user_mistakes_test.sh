@@ -114,6 +114,20 @@ base "$root/import"
 printf 'Base\nimport colors\n' > "$root/import/p.equation"
 mistake import 1 "$root/import/p.equation|2|error|cannot read equation file $root/import/colors.equation" p
 
+# ---- preprocessor blocks that leave their module --------------------
+base "$root/ifdef"
+printf 'refines class Shape {\npublic:\n#ifdef WITH_COLOR\n  int color() { return 2; }\n};\n' > "$root/ifdef/Color/Shape.h"
+mistake ifdef 1 "$root/ifdef/Color/Shape.h|3|error|#ifdef is not closed in this file: add its #endif in the same file" p
+[ ! -e "$root/ifdef/.output.p/Shape.h" ] || { echo "FAIL: ifdef: Shape.h written"; fail=1; }
+base "$root/endif"
+printf 'class Shape {\npublic:\n  int area() { return 1; }\n#endif\n};\n' > "$root/endif/Base/Shape.h"
+mistake endif 1 "$root/endif/Base/Shape.h|4|error|#endif without an #if before it in this file; remove it" p
+# Blocks that close within the module, and an include guard, are right.
+base "$root/blocks"
+printf '#ifndef COLOR_SHAPE\n#define COLOR_SHAPE\nrefines class Shape {\npublic:\n#if 1\n  int area() { return super::area() + 10; }\n#else\n  int area() { return 0; }\n#endif\n};\n#endif\n' > "$root/blocks/Color/Shape.h"
+mistake blocks 0 "" -gpp -o=out p
+runs blocks "area 11"
+
 # ---- names that become C++ names ------------------------------------
 base "$root/unit"
 printf 'Base\nColor bindingunit my-unit\n' > "$root/unit/p.equation"
