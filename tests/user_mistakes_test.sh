@@ -128,6 +128,34 @@ printf '#ifndef COLOR_SHAPE\n#define COLOR_SHAPE\nrefines class Shape {\npublic:
 mistake blocks 0 "" -gpp -o=out p
 runs blocks "area 11"
 
+# ---- what a refinement declares again --------------------------------
+# A data member, a base class declared by a later feature once more; a
+# destructor with a parameter. Nothing is written for the class.
+base "$root/member"
+printf 'class Shape {\npublic:\n  int area() { return 1; }\n  int color = 0;\n};\n' > "$root/member/Base/Shape.h"
+printf 'refines class Shape {\npublic:\n  int color = 2;\n};\n' > "$root/member/Color/Shape.h"
+mistake member 1 "$root/member/Color/Shape.h|3|error|data member Shape::color is declared already in $root/member/Base/Shape.h:4; a refinement adds new members only: remove this declaration or rename it" p
+base "$root/base"
+printf 'class Figure {};\n' > "$root/base/Base/Figure.h"
+printf '#include "Figure.h"\nclass Shape : public Figure {\npublic:\n  int area() { return 1; }\n};\n' > "$root/base/Base/Shape.h"
+printf 'refines class Shape : public Figure {\npublic:\n  int area() { return super::area() + 10; }\n};\n' > "$root/base/Color/Shape.h"
+mistake base 1 "$root/base/Color/Shape.h|1|error|base class Figure of Shape is given already in $root/base/Base/Shape.h:2; a refinement adds new base classes only: remove it here" p
+base "$root/destructor"
+printf 'refines class Shape {\npublic:\n  ~Shape(int) { }\n};\n' > "$root/destructor/Color/Shape.h"
+mistake destructor 1 "$root/destructor/Color/Shape.h|3|error|destructor ~Shape takes parameters; a destructor takes none: remove them" p
+for name in member base destructor; do
+  [ ! -e "$root/$name/.output.p/Shape.h" ] || { echo "FAIL: $name: Shape.h written"; fail=1; }
+done
+# In different binding units the layers are classes of their own: the
+# same member in each is right.
+base "$root/layers"
+printf 'class Shape {\npublic:\n  int area() { return 1; }\n  int color = 0;\n};\n' > "$root/layers/Base/Shape.h"
+printf 'refines class Shape {\npublic:\n  int color = 2;\n};\n' > "$root/layers/Color/Shape.h"
+printf 'Base\nColor dynamicload\n' > "$root/layers/p.equation"
+out=$(cd "$root/layers" && "$vexa" -gpp p 2>&1); rc=$?
+check "layers: exit code" 0 "$rc"
+check "layers: no report" "" "$(echo "$out" | grep -E ' : (error|warning): ')"
+
 # ---- names that become C++ names ------------------------------------
 base "$root/unit"
 printf 'Base\nColor bindingunit my-unit\n' > "$root/unit/p.equation"

@@ -17,6 +17,7 @@
 #include "project/feature.h"
 #include "project/module.h"
 #include "project/module_lines.h"
+#include "project/module_member_checks.h"
 #include "project/project.h"
 
 namespace vexa {
@@ -265,6 +266,12 @@ bool checkNames(Module& m) {
     if (m.composedClass) m.composedClass->marks.notWritten = true;
     return false;
   }
+  // The class's modules against each other, once, before the first of
+  // them is composed.
+  if (m.composedClass && m.composedClass->modules.Count() > 1 && m.composedClass->modules[0] == &m &&
+      !checkRepeatedMembers(*m.composedClass))
+    return false;
+  if (!checkDestructors(m)) return false;
   FileModel* model = headerModel(m);
   if (!model || m.classCount == 0) return true;
   const char* path = headerPath(m);
