@@ -57,7 +57,8 @@ bool hasCompanion(const String& fileName, const HashMap<bool>& listing, String& 
 // "X.h.h": a header name whose part before ".h" ends in ".h" too.
 bool isDoubleHeaderName(const String& fileName) {
   uint32_t n = fileName.Length();
-  return isPlainHeaderName(fileName) && n >= 5 && fileName[n - 4] == '.' && (fileName[n - 3] == 'h' || fileName[n - 3] == 'H');
+  return isPlainHeaderName(fileName) && n >= 5 && fileName[n - 4] == '.' &&
+         (fileName[n - 3] == 'h' || fileName[n - 3] == 'H');
 }
 
 // Whether "<path without .h><extension>" exists.
@@ -69,7 +70,9 @@ bool hasCompanionOnDisk(const String& path, const char* extension) {
 
 // Header kinds that are never composed: ".hpp" files are appended as they
 // stand, ".hh" and ".hxx" files are not read.
-bool isUncomposedHeaderKind(const String& extension) { return extension == "hpp" || extension == "hh" || extension == "hxx"; }
+bool isUncomposedHeaderKind(const String& extension) {
+  return extension == "hpp" || extension == "hh" || extension == "hxx";
+}
 
 }  // namespace
 

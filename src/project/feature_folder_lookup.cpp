@@ -76,7 +76,8 @@ String Project::missingFolderHint(const String& featureName, const String& folde
     // A name of the library of ready-made features: say where it was
     // looked for there, or that there is no library to look in.
     String library = libraryFolder(featureName);
-    if (library.IsEmpty() && !libraryHome()) return String(" (VEXA_HOME, the folder of the library features, is not set)");
+    if (library.IsEmpty() && !libraryHome())
+      return String(" (VEXA_HOME, the folder of the library features, is not set)");
     if (!library.IsEmpty() && library != folder) {
       String hint(", nor under VEXA_HOME=");
       hint += libraryHome();

@@ -21,7 +21,9 @@ String placeOf(const Token* token) {
   return token->location->Text();
 }
 
-const char* unitOf(const Module& m) { return m.feature && m.feature->entry ? m.feature->entry->bindingUnitText() : "base"; }
+const char* unitOf(const Module& m) {
+  return m.feature && m.feature->entry ? m.feature->entry->bindingUnitText() : "base";
+}
 
 // Modules whose class is checked: parsed, with a class, not a mixin's
 // application (whose members come from another class).

@@ -59,8 +59,9 @@ bool Project::loadEquation(const String& given) {
   if (!equation.load(path)) return false;
   if (equation.entries.IsEmpty()) {
     // Nothing to compose: the run would end with no file and no word.
-    LogWriter::reportError("the equation names no feature: write the features' folder names, one a line, in composition order",
-                           equation.path.Text());
+    LogWriter::reportError(
+        "the equation names no feature: write the features' folder names, one a line, in composition order",
+        equation.path.Text());
     return false;
   }
   return resolveFeatures();
