@@ -64,7 +64,7 @@ mkdir -p "$home/org/x" "$root/libuse"
 printf 'org.x\nvexadk.env.y\n' > "$root/libuse/l.equation"
 out=$(VEXA_HOME="$home//" timeout 20 "$vexa" "$root/libuse/l"); rc=$?
 check "library: exit code" 1 "$rc"
-check "library: output" "vexa : error: 'env' should not follow 'vexadk' in vexadk/env/y
+check "library: output" "$root/libuse/l.equation(2) : error: 'env' should not follow 'vexadk' in vexadk/env/y
 $root/libuse/l.equation(2) : error: folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist
 equation changed after 0.. rebuilding complete sources
 parsing..
@@ -77,7 +77,7 @@ layer vexadk.env.y: 0 LoC
 0 files generated (0 + 0 dependent)" "$out"
 check "library: log" "<log>
 <MSG type=\"info_ext\" file=\"\" >using folder '$home/org/x' for feature 'org/x'</MSG>
-<MSG type=\"error\" file=\"\" >'env' should not follow 'vexadk' in vexadk/env/y</MSG>
+<MSG type=\"error\" file=\"$root/libuse/l.equation\" line=\"2\" >'env' should not follow 'vexadk' in vexadk/env/y</MSG>
 <MSG type=\"error\" file=\"$root/libuse/l.equation\" line=\"2\" >folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist</MSG>
 </log>" "$(cat "$root/libuse/.output.l/vexa.log.xml" 2>/dev/null)"
 

@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/path_text.h"
 #include "platform/shortcuts.h"
+#include "project/equation_entry.h"
 #include "project/project.h"
 
 namespace vexa {
@@ -116,7 +117,7 @@ String Project::missingFolderHint(const String& featureName, const String& folde
   return hint;
 }
 
-String Project::findFeatureFolder(const String& featureName, bool report, bool* entered) {
+String Project::findFeatureFolder(const String& featureName, bool report, bool* entered, const EquationEntry* at) {
   if (entered) *entered = false;
   String name(featureName);
   name.ReplaceChar('.', '/');
@@ -147,7 +148,8 @@ String Project::findFeatureFolder(const String& featureName, bool report, bool* 
           text += second;
           text += "' should not follow 'vexadk' in ";
           text += name;
-          if (report) LogWriter::reportError(text.Text());
+          if (report)
+            LogWriter::reportError(text.Text(), at && at->line > 0 ? at->file.Text() : nullptr, at ? at->line : 0);
           return candidate;
         }
         break;

@@ -81,7 +81,7 @@ bool Project::resolveFeatures() {
   deleteFeatures();
   for (EquationEntry* entry : entries) {
     bool entered = false;
-    String folder = findFeatureFolder(entry->name, true, &entered);
+    String folder = findFeatureFolder(entry->name, true, &entered, entry);
     addFeature(new Feature(this, folder, entry, nullptr, entered));
   }
   // The folders are listed at once on the pool first; each scan takes

@@ -104,7 +104,9 @@ public:
   // report false keeps the library's error and info messages back.
   // entered, when given, tells whether the folder returned was just found
   // enterable by the lookup itself (no caller need look again).
-  String findFeatureFolder(const String& name, bool report = true, bool* entered = nullptr);
+  // at, when given, is the entry whose line the messages name.
+  String findFeatureFolder(const String& name, bool report = true, bool* entered = nullptr,
+                           const EquationEntry* at = nullptr);
   // Where the VEXA_HOME library keeps the feature of that name; empty when
   // VEXA_HOME is not set or the name is not one of the library's (or has
   // "env" or "MetaLevelProgram" as its second component).
