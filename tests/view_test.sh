@@ -128,7 +128,7 @@ check "missing feature: page" "feature Nope - - static - False -" \
 printf 'Base\nvexadk.env.x\n' > "$root/shapes/misplaced.equation"
 out=$(cd "$root" && "$view" shapes/misplaced); rc=$?
 check "misplaced env: exit code" 1 "$rc"
-check "misplaced env: error" "vexa : error: 'env' should not follow 'vexadk' in vexadk/env/x" \
+check "misplaced env: error" "$root/shapes/misplaced.equation(2) : error: 'env' should not follow 'vexadk' in vexadk/env/x" \
   "$(printf '%s\n' "$out" | head -1)"
 # A module that does not parse: vexa's messages, no page.
 cp -r "$root/shapes" "$root/broken"
