@@ -20,10 +20,11 @@ check "no arguments: exit code" 1 "$rc"
 echo "$out" | head -1 | grep -Eq "$banner_re" || { echo "FAIL: banner: $(echo "$out" | head -1)"; fail=1; }
 check "no arguments: usage" "$usage_tail" "$(echo "$out" | tail -n +2)"
 
-for arg in -GPP - -x=1; do
+for case in '-GPP|; did you mean -gpp?' '-|' '-x=1|'; do
+  arg=${case%%|*}
   out=$("$vexa" "$arg" a); rc=$?
   check "$arg: exit code" 1 "$rc"
-  check "$arg: first line" "unknown option: $arg" "$(echo "$out" | head -1)"
+  check "$arg: first line" "unknown option: $arg${case#*|}" "$(echo "$out" | head -1)"
   check "$arg: usage" "$usage_tail" "$(echo "$out" | tail -n +3)"
 done
 

@@ -299,8 +299,9 @@ check "store: stored objects" "  static int stored;" "$(grep stored "$out/Mix.h"
 
 # ---- switch: a configured dynamic feature ----------------------------
 src="$root/switch"
-mkdir -p "$src/Base" "$src/Sw"
-printf 'Base\nSw dynamicload SwOn\n' > "$src/sw.equation"
+# The configuration feature (empty here) stands in for the library's.
+mkdir -p "$src/Base" "$src/Sw" "$src/DynConditionalConfig"
+printf 'Base\nSw dynamicload SwOn\nDynConditionalConfig\n' > "$src/sw.equation"
 printf 'class Box {\npublic:\n  Box(int w) : c() { }\n  virtual int size(int, int d) { return d; }\n  Counter c;\n};\n' > "$src/Base/Box.h"
 # Counter makes a Box, so it takes part in the product line: a layer's
 # member of it is handed the product-line object.

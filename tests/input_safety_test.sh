@@ -106,10 +106,10 @@ chmod 0 "$bad/Closed" "$bad/E/main.cpp"
 chmod 0300 "$bad/Unlisted"
 out=$(cd "$bad" && timeout 20 "${as_user[@]}" "$vexa" -o="$bad/out" p 2>&1); rc=$?
 check "unusable folders: exit code" 1 "$rc"
-check "unusable folders: messages" "vexa : error: folder $bad/Loop for feature Loop is a loop of symbolic links
-vexa : warning: folder $bad/Missing for feature Missing does not exist
-vexa : error: folder $bad/Closed for feature Closed cannot be entered: Permission denied
-vexa : error: cannot list folder $bad/Unlisted of feature Unlisted: Permission denied
+check "unusable folders: messages" "$bad/p.equation(1) : error: folder $bad/Loop for feature Loop is a loop of symbolic links
+$bad/p.equation(2) : error: folder $bad/Missing for feature Missing does not exist
+$bad/p.equation(3) : error: folder $bad/Closed for feature Closed cannot be entered: Permission denied
+$bad/p.equation(4) : error: cannot list folder $bad/Unlisted of feature Unlisted: Permission denied
 $bad/E/main.cpp : error: cannot read the file: Permission denied" "$(echo "$out" | grep -E ' : (error|warning): ')"
 [ ! -e "$bad/out/main.cpp" ] || { echo "FAIL: unreadable main.cpp was appended"; fail=1; }
 chmod 0755 "$bad/Closed" "$bad/Unlisted"

@@ -4,7 +4,8 @@
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
-# A product with two feature folders and one missing feature.
+# A product with two feature folders and one missing feature: an error at
+# the feature's line, and the run goes on.
 src="$root/src"
 mkdir -p "$src/A" "$src/B"
 printf 'A\r\nB dynamicload // loaded at run time\r\n# comment\r\nMissing\r\n' > "$src/myproduct.equation"
@@ -12,7 +13,7 @@ echo 'class X {};' > "$src/A/X.h"
 # B is bound at run time: the product-line code comes from the templates.
 tvexa=$(with_templates templated)
 out=$(cd "$src" && timeout 20 "$tvexa" myproduct); rc=$?
-check "load: exit code" 0 "$rc"
+check "load: exit code" 1 "$rc"
 # After loading, the run: X has no output yet (output time 0), so it is
 # parsed, composed and generated; nothing is appended.
 stats="*** total: 1 LoC
@@ -27,12 +28,12 @@ layer Missing: 0 LoC
 $stats
 0 files appended (0 changed)
 1 files generated (1 + 0 dependent)"
-check "load: output" "vexa : warning: folder $src/Missing for feature Missing does not exist
+check "load: output" "$src/myproduct.equation(4) : error: folder $src/Missing for feature Missing does not exist
 $run_lines" "$out"
 [ -d "$src/.output.myproduct" ] || { echo "FAIL: default output folder missing"; fail=1; }
 log="$src/.output.myproduct/vexa.log.xml"
 check "load: log" "<log>
-<MSG type=\"warning\" file=\"\" >folder $src/Missing for feature Missing does not exist</MSG>
+<MSG type=\"error\" file=\"$src/myproduct.equation\" line=\"4\" >folder $src/Missing for feature Missing does not exist</MSG>
 </log>" "$(cat "$log" 2>/dev/null)"
 
 # -o relative to the current directory, and gpp from the equation.
@@ -63,8 +64,8 @@ mkdir -p "$home/org/x" "$root/libuse"
 printf 'org.x\nvexadk.env.y\n' > "$root/libuse/l.equation"
 out=$(VEXA_HOME="$home//" timeout 20 "$vexa" "$root/libuse/l"); rc=$?
 check "library: exit code" 1 "$rc"
-check "library: output" "vexa : error: 'env' should not follow 'vexadk' in vexadk/env/y
-vexa : warning: folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist
+check "library: output" "$root/libuse/l.equation(2) : error: 'env' should not follow 'vexadk' in vexadk/env/y
+$root/libuse/l.equation(2) : error: folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist
 equation changed after 0.. rebuilding complete sources
 parsing..
 transforming..
@@ -76,8 +77,8 @@ layer vexadk.env.y: 0 LoC
 0 files generated (0 + 0 dependent)" "$out"
 check "library: log" "<log>
 <MSG type=\"info_ext\" file=\"\" >using folder '$home/org/x' for feature 'org/x'</MSG>
-<MSG type=\"error\" file=\"\" >'env' should not follow 'vexadk' in vexadk/env/y</MSG>
-<MSG type=\"warning\" file=\"\" >folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist</MSG>
+<MSG type=\"error\" file=\"$root/libuse/l.equation\" line=\"2\" >'env' should not follow 'vexadk' in vexadk/env/y</MSG>
+<MSG type=\"error\" file=\"$root/libuse/l.equation\" line=\"2\" >folder $root/libuse/vexadk/env/y for feature vexadk.env.y does not exist</MSG>
 </log>" "$(cat "$root/libuse/.output.l/vexa.log.xml" 2>/dev/null)"
 
 # An import cycle of two files ends promptly with an error naming the chain.

@@ -115,12 +115,12 @@ out=$(cd "$root" && "$view" -s=nowhere shapes/full); rc=$?
 check "missing source directory: exit code" 1 "$rc"
 check "missing source directory: output" "vexa : error: cannot enter source directory nowhere
 encountered errors" "$out"
-# A missing feature folder is a warning, as for vexa: the page shows the
-# feature without a folder.
+# A missing feature folder is an error at its line, as for vexa; the page
+# still shows the feature without a folder.
 printf 'Base\nNope\n' > "$root/shapes/missing.equation"
 out=$(cd "$root" && "$view" shapes/missing); rc=$?
-check "missing feature: exit code" 0 "$rc"
-check "missing feature: warning" "vexa : warning: folder $root/shapes/Nope for feature Nope does not exist" \
+check "missing feature: exit code" 1 "$rc"
+check "missing feature: error" "$root/shapes/missing.equation(2) : error: folder $root/shapes/Nope for feature Nope does not exist" \
   "$(printf '%s\n' "$out" | head -1)"
 check "missing feature: page" "feature Nope - - static - False -" \
   "$(summary "$root/shapes/missing.collaboration.html" "$root/shapes" | grep '^feature Nope')"
@@ -128,7 +128,7 @@ check "missing feature: page" "feature Nope - - static - False -" \
 printf 'Base\nvexadk.env.x\n' > "$root/shapes/misplaced.equation"
 out=$(cd "$root" && "$view" shapes/misplaced); rc=$?
 check "misplaced env: exit code" 1 "$rc"
-check "misplaced env: error" "vexa : error: 'env' should not follow 'vexadk' in vexadk/env/x" \
+check "misplaced env: error" "$root/shapes/misplaced.equation(2) : error: 'env' should not follow 'vexadk' in vexadk/env/x" \
   "$(printf '%s\n' "$out" | head -1)"
 # A module that does not parse: vexa's messages, no page.
 cp -r "$root/shapes" "$root/broken"

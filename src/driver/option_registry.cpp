@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/near_names.h"
 #include "driver/namespace_name.h"
 #include "driver/option_hints.h"
 
@@ -52,9 +53,16 @@ bool OptionRegistry::parse(int argc, char** argv, RunOptions& options) {
   for (const Option* option : options_)
     if (option->takesValue()) valueOptions.Append(option->name);
   hintSeparatedValues(argc, argv, valueOptions);
+  // The equation stands after the options; when nothing follows the last
+  // option, it is the plain argument written before them ("vexa
+  // p.equation -gpp").
+  int first = lastOption + 1;
+  if (first >= argc) first = 1;
   int slot = 0;
-  for (int i = lastOption + 1; i < argc && slot < positionals_.Count(); ++i, ++slot)
-    positionals_[slot]->assign(argv[i]);
+  for (int i = first; i < argc && slot < positionals_.Count(); ++i) {
+    if (argv[i][0] == '-') continue;
+    positionals_[slot++]->assign(argv[i]);
+  }
   storeValues(options);
   return true;
 }
@@ -87,8 +95,34 @@ bool OptionRegistry::apply(const char* text) {
       option->activate();
     return true;
   }
-  printf("unknown option: -%s\n", text);
+  printf("unknown option: -%s%s\n", text, unknownOptionHint(text).Text());
   return false;
+}
+
+String OptionRegistry::unknownOptionHint(const char* text) const {
+  const char* eqSign = strchr(text, '=');
+  String name = eqSign ? String(text, static_cast<uint32_t>(eqSign - text)) : String(text);
+  Array<String> names;
+  for (const Option* option : options_) names.Append(option->name);
+  // "--gpp": a known option behind a second dash.
+  const char* bare = name.Text();
+  while (*bare == '-') ++bare;
+  String hint;
+  if (bare != name.Text()) {
+    for (const String& known : names)
+      if (known.Equals(bare)) {
+        hint = "; options take one dash: -";
+        hint += bare;
+        if (eqSign) hint += eqSign;
+        return hint;
+      }
+  }
+  String nearest = nearestName(bare, names);
+  if (nearest.IsEmpty()) return hint;
+  hint = "; did you mean -";
+  hint += nearest;
+  hint += "?";
+  return hint;
 }
 
 String OptionRegistry::optionsText() const { return optionsListing(options_); }

@@ -38,6 +38,10 @@ public:
 private:
   void registerOptions(RunOptions& options);
   bool apply(const char* text);  // one option argument without its "-"
+  // What follows "unknown option: -<text>": the one-dash form of a known
+  // option written with two, the known option its name is a near miss of,
+  // or nothing.
+  String unknownOptionHint(const char* text) const;
   // The texts of the value options into the record.
   void storeValues(RunOptions& options) const;
 

@@ -34,7 +34,23 @@ TEST(OptionRegistry, FailsWithoutArgumentsOrOnHelp) {
   EXPECT_FALSE(Parse({"-"}));
   EXPECT_FALSE(Parse({"-x=1", "a"}));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "unknown option: -GPP\nunknown option: -\nunknown option: -x=1\n");
+            "unknown option: -GPP; did you mean -gpp?\nunknown option: -\nunknown option: -x=1\n");
+}
+
+TEST(OptionRegistry, UnknownOptionsGetTheirHint) {
+  const char* cases[][2] = {
+      {"--gpp", "unknown option: --gpp; options take one dash: -gpp\n"},
+      {"--o=out", "unknown option: --o=out; options take one dash: -o=out\n"},
+      {"-gp", "unknown option: -gp; did you mean -gpp?\n"},
+      {"-nolines", "unknown option: -nolines; did you mean -noline?\n"},
+      {"-namepsace=N", "unknown option: -namepsace=N; did you mean -namespace?\n"},
+      {"--verbose", "unknown option: --verbose\n"},
+  };
+  for (auto& c : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Parse({c[0], "p"}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c[1]);
+  }
 }
 
 TEST(OptionRegistry, NamespaceTakesOnlyNamesThatCompile) {
@@ -79,6 +95,13 @@ TEST(OptionRegistry, PositionalsComeAfterTheLastOption) {
   EXPECT_TRUE(parsed.eq);
   ASSERT_TRUE(Parse({"first", "second"}));
   EXPECT_STREQ(parsed.equationPath.Text(), "first");
+  // Nothing after the options: the equation written before them.
+  ASSERT_TRUE(Parse({"p.equation", "-gpp"}));
+  EXPECT_STREQ(parsed.equationPath.Text(), "p.equation");
+  EXPECT_TRUE(parsed.gpp);
+  ASSERT_TRUE(Parse({"-noline", "p", "-o=out", "-gpp"}));
+  EXPECT_STREQ(parsed.equationPath.Text(), "p");
+  EXPECT_STREQ(parsed.outputDirectory.Text(), "out");
 }
 
 TEST(OptionRegistry, ArgumentKeys) {

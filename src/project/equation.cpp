@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/hash_map.h"
+#include "core/near_names.h"
 #include "diagnostics/log_writer.h"
 #include "platform/file_info.h"
 #include "platform/files.h"
@@ -131,7 +132,8 @@ bool Equation::load(const String& given, const LoadChain* outer) {
   if (folder.IsEmpty() || !readWholeFile(path.Text(), contents)) {
     String text("cannot read equation file ");
     text += path;
-    LogWriter::reportError(text.Text(), nullptr, 0);
+    // An imported file is reported at the import that names it.
+    LogWriter::reportError(text.Text(), importedAtFile_.IsEmpty() ? nullptr : importedAtFile_.Text(), importedAtLine_);
     return false;
   }
   LoadChain here{&path, outer, outer ? outer->depth + 1 : 0};
@@ -232,6 +234,10 @@ bool Equation::readText(const String& text, const String& fromPath) {
     }
     EquationEntry* entry = EquationEntry::parse(s, n);
     if (!entry) continue;
+    if (!checkWords(*entry, at)) {
+      delete entry;
+      return false;
+    }
     if (!entry->configName.IsEmpty() && !isIdentifier(entry->configName)) {
       // The generated product names the feature's switch after it.
       String text("configuration name '");
@@ -256,19 +262,65 @@ bool Equation::readText(const String& text, const String& fromPath) {
   return true;
 }
 
+// A word of a feature line that is no modifier names the feature's
+// configuration switch; one that is a modifier misspelt, or "bindingunit"
+// without its unit, would silently make a static feature of a dynamic one.
+bool Equation::checkWords(const EquationEntry& entry, int32_t line) const {
+  static const char* const kModifiers[] = {"dynamiclink", "dynamicload", "bindingunit"};
+  Array<String> modifiers;
+  for (const char* modifier : kModifiers) modifiers.Append(String(modifier));
+  for (int32_t i = 0; i < entry.otherWords.Count(); ++i) {
+    const String& word = entry.otherWords[i];
+    String text;
+    if (word == "bindingunit" && i + 1 == entry.otherWords.Count()) {
+      text = "modifier bindingunit of feature ";
+      text += entry.name;
+      text += " needs the unit's name after it: bindingunit <name>";
+    } else {
+      String meant = nearestName(word.Text(), modifiers);
+      if (meant.IsEmpty()) continue;
+      text = "unknown modifier '";
+      text += word;
+      text += "' of feature ";
+      text += entry.name;
+      text += "; did you mean ";
+      text += meant;
+      text += "?";
+    }
+    LogWriter::reportError(text.Text(), path.Text(), line);
+    return false;
+  }
+  return true;
+}
+
 // A binding unit's name is a folder of the output (with -linkdir) and part
-// of the names of its layer files: it must be one plain name, so that
-// nothing is written outside the output folder, nor in folders the user
-// never asked for inside it.
+// of the names of its layer files and classes: it must be one plain name,
+// so that nothing is written outside the output folder, nor in folders the
+// user never asked for inside it, and it must make C++ names.
 bool Equation::checkUnitName(const EquationEntry& entry, int32_t line) const {
   if (!entry.dynamic) return true;
   String unit = entry.bindingUnitName();
-  if (!strchr(unit.Text(), '/') && !strchr(unit.Text(), '\\') && !strstr(unit.Text(), "..")) return true;
   String text("binding unit '");
   text += unit;
   text += "' of feature ";
   text += entry.name;
-  text += " holds a path separator or '..'";
+  if (strchr(unit.Text(), '/') || strchr(unit.Text(), '\\') || strstr(unit.Text(), "..")) {
+    text += " holds a path separator or '..'";
+    LogWriter::reportError(text.Text(), path.Text(), line);
+    return false;
+  }
+  // The layer classes and the unit's code are named after it, its dots
+  // turned into "_": each part must be a C++ name.
+  bool valid = true;
+  uint32_t start = 0;
+  for (uint32_t i = 0; i <= unit.Length() && valid; ++i) {
+    if (i < unit.Length() && unit[i] != '.') continue;
+    valid = isIdentifier(String(unit.Text() + start, i - start));
+    start = i + 1;
+  }
+  if (valid) return true;
+  text += " is not a C++ name, which its layer classes are named after: use letters, digits and '_'";
+  if (entry.bindingUnit.IsEmpty()) text += ", or give the feature a unit with bindingunit <name>";
   LogWriter::reportError(text.Text(), path.Text(), line);
   return false;
 }
@@ -312,6 +364,10 @@ bool Equation::import(const String& fromPath, const String& text, bool atFront) 
   importedPath += importedName;
   importedPath.ReplaceChar('\\', '/');
   Equation imported(false);
+  if (statementLine_ > 0) {
+    imported.importedAtFile_ = path;
+    imported.importedAtLine_ = statementLine_;
+  }
   if (!imported.load(importedPath, chain_)) return false;
   // The user's files, read while this equation's own file is read; the
   // composed equations imported afterwards are outputs, not inputs.

@@ -79,10 +79,14 @@ private:
   void noteEntry(const EquationEntry& entry);
   void reset();
   bool checkRepeatedFeatures() const;
+  bool checkWords(const EquationEntry& entry, int32_t line) const;
   bool checkUnitName(const EquationEntry& entry, int32_t line) const;
 
   const LoadChain* chain_ = nullptr;  // set while this equation's file is read
   int32_t statementLine_ = 0;         // the line of the import being read
+  // For an imported equation: the file and line of the import statement.
+  String importedAtFile_;
+  int32_t importedAtLine_ = 0;
 };
 
 }  // namespace vexa

@@ -62,8 +62,9 @@ EquationEntry* EquationEntry::parse(const char* line, uint32_t length) {
       entry->dynamic = true;
       entry->composeStatic = false;
       entry->bindingUnit = tokens[++k];
-    } else if (entry->configName.IsEmpty()) {
-      entry->configName = token;
+    } else {
+      if (entry->configName.IsEmpty()) entry->configName = token;
+      entry->otherWords.Append(token);
     }
   }
   return entry;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/array.h"
 #include "core/string.h"
 
 namespace vexa {
@@ -22,6 +23,10 @@ struct EquationEntry {
   // and its line (1-based; 0 when not read from a file). For an entry
   // taken over from an import, also the import statement of the loaded
   // equation that brought it in (the outermost one).
+  // The words of the line that are neither the name nor a modifier, in
+  // order (the first is configName); "bindingunit" as the last word is
+  // among them.
+  Array<String> otherWords;
   String file;
   int32_t line = 0;
   String importFile;

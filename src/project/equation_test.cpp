@@ -133,6 +133,29 @@ TEST(Equation, ConfigNameMustBeAnIdentifier) {
   EXPECT_TRUE(good.readText(String("A _x9\nB Log_2\n"), String("x")));
 }
 
+// A word of a feature line that is a modifier misspelt, or "bindingunit"
+// without its unit, fails the load at its line; other words are the
+// configuration name or ignored.
+TEST(Equation, MisspeltModifiersFailTheLoadAtTheirLine) {
+  TestTree tree;
+  const char* cases[][2] = {
+      {"Color dynamiclod", "unknown modifier 'dynamiclod' of feature Color; did you mean dynamicload?"},
+      {"Color Cfg DynamicLink", "unknown modifier 'DynamicLink' of feature Color; did you mean dynamiclink?"},
+      {"Color bindingunti net", "unknown modifier 'bindingunti' of feature Color; did you mean bindingunit?"},
+      {"Color bindingunit", "modifier bindingunit of feature Color needs the unit's name after it: bindingunit <name>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    std::string file = tree.file("p.equation", std::string("Base\n") + c[0] + "\n");
+    Equation eq;
+    ConsoleCapture capture;
+    EXPECT_FALSE(eq.load(String(file.c_str())));
+    EXPECT_EQ(file + "(2) : error: " + c[1] + "\n", capture.out().Text());
+  }
+  Equation good;
+  EXPECT_TRUE(good.readText(String("A Logging\nB dynamicload Dyn\nC bindingunit dynamic\n"), String("x")));
+}
+
 struct NameCase {
   const char* given;     // relative to the tree
   const char* file;      // expected file part of path
@@ -236,6 +259,10 @@ TEST(Equation, MissingImportFailsTheLoad) {
   ConsoleCapture capture;
   Equation eq;
   EXPECT_FALSE(eq.load(String(tree.path("main").c_str())));
+  // Reported at the import that names the file.
+  EXPECT_EQ(tree.path("main.equation") + "(2) : error: cannot read equation file " + tree.path("nothere.equation") +
+                "\n",
+            capture.out().Text());
 }
 
 TEST(Equation, ImportCyclesFailNamingTheChain) {
@@ -378,6 +405,33 @@ TEST(Equation, BindingUnitNamesMustNotBePaths) {
     EXPECT_FALSE(eq.load(String(file.c_str())));
     EXPECT_EQ(origin(file, 3) + " : error: binding unit '" + c.unit + "' of feature " + c.feature +
                   " holds a path separator or '..'\n",
+              capture.out().Text());
+  }
+  // A unit that makes no C++ name.
+  const Case names[] = {
+      {"Color bindingunit my-unit", "my-unit", "Color"},
+      {"Color dynamicload bindingunit 2d", "2d", "Color"},
+      {"Color bindingunit net.", "net.", "Color"},
+  };
+  for (const Case& c : names) {
+    SCOPED_TRACE(c.line);
+    std::string file = tree.file("p.equation", std::string("Base\n# units\n") + c.line + "\n");
+    Equation eq;
+    ConsoleCapture capture;
+    EXPECT_FALSE(eq.load(String(file.c_str())));
+    EXPECT_EQ(origin(file, 3) + " : error: binding unit '" + c.unit + "' of feature " + c.feature +
+                  " is not a C++ name, which its layer classes are named after: use letters, digits and '_'\n",
+              capture.out().Text());
+  }
+  {
+    std::string file = tree.file("p.equation", "Base\nmy-feature dynamicload\n");
+    Equation eq;
+    ConsoleCapture capture;
+    EXPECT_FALSE(eq.load(String(file.c_str())));
+    EXPECT_EQ(origin(file, 2) +
+                  " : error: binding unit 'my-feature' of feature my-feature is not a C++ name, which its layer "
+                  "classes are named after: use letters, digits and '_', or give the feature a unit with "
+                  "bindingunit <name>\n",
               capture.out().Text());
   }
   // Dotted names, and a static feature whose name merely has "..", are

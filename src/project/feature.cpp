@@ -15,6 +15,7 @@
 #include "project/equation_entry.h"
 #include "project/file_sorting.h"
 #include "project/module.h"
+#include "project/raw_refinement.h"
 #include "project/project.h"
 
 namespace vexa {
@@ -53,7 +54,75 @@ bool hasCompanion(const String& fileName, const HashMap<bool>& listing, String& 
   return false;
 }
 
+// "X.h.h": a header name whose part before ".h" ends in ".h" too.
+bool isDoubleHeaderName(const String& fileName) {
+  uint32_t n = fileName.Length();
+  return isPlainHeaderName(fileName) && n >= 5 && fileName[n - 4] == '.' &&
+         (fileName[n - 3] == 'h' || fileName[n - 3] == 'H');
+}
+
+// Whether "<path without .h><extension>" exists.
+bool hasCompanionOnDisk(const String& path, const char* extension) {
+  String companion = path.Left(path.Length() - 2);
+  companion += extension;
+  return fileExists(companion.Text());
+}
+
+// Header kinds that are never composed: ".hpp" files are appended as they
+// stand, ".hh" and ".hxx" files are not read.
+bool isUncomposedHeaderKind(const String& extension) {
+  return extension == "hpp" || extension == "hh" || extension == "hxx";
+}
+
 }  // namespace
+
+// A file that holds a refinement but would reach the output raw (or not at
+// all), or a header whose name makes no class name: reported at the
+// refinement, and the file is not used. True when reported.
+bool Feature::reportUncomposedRefinement(const String& fileName, const String& path, const String& extension,
+                                         bool appended) {
+  bool doubleHeader = !appended && extension == "h" && isDoubleHeaderName(fileName);
+  bool besideSource = appended && extension == "h" && !noTransform;
+  if (!doubleHeader && !besideSource && !isUncomposedHeaderKind(extension)) return false;
+  String contents;
+  if (!readWholeFile(path.Text(), contents)) return false;  // reported where it is read
+  String className;
+  int32_t line = refinementLine(contents, &className);
+  String base = fileName.Left(fileName.FindLast("."));
+  String text;
+  if (doubleHeader) {
+    text = "the file name ";
+    text += fileName;
+    text += " makes a module of the class '";
+    text += base;
+    text += "', which no class can be named; rename it ";
+    text += base;
+  } else {
+    if (line == 0) return false;
+    text = fileName;
+    text += " refines class ";
+    text += className;
+    if (besideSource) {
+      text += ", but a header beside a source file of its name is appended to the output as it stands, not "
+              "composed; rename ";
+      text += base;
+      text += hasCompanionOnDisk(path, ".cpp") ? ".cpp" : ".c";
+      text += " (or move its code into ";
+      text += fileName;
+      text += ")";
+    } else {
+      text += ", but a .";
+      text += extension;
+      text += extension == "hpp" ? " file is appended to the output as it stands, not composed"
+                                 : " file is not read";
+      text += "; rename it ";
+      text += base;
+      text += ".h";
+    }
+  }
+  LogWriter::reportError(text.Text(), path.Text(), line);
+  return true;
+}
 
 Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet* parentSet, bool entered)
     : plainName(e->plainName),
@@ -62,21 +131,24 @@ Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet
       project(p),
       composeStatic(e->composeStatic),
       entry(e) {
-  // A folder that is not there leaves the feature empty, as a warning; one
-  // that is there but cannot be used is an error that says why.
+  // A folder that is not there, or is there but cannot be used, leaves the
+  // feature empty; either is an error that says why.
   int why = entered ? 0 : folderAccessError(folder.Text());
   if (why != 0) {
+    // Reported at the feature's line of the equation.
+    const char* file = e->line > 0 ? e->file.Text() : nullptr;
     String text;
     if (why == ENOENT || why == ENOTDIR) {
+      // The product would silently lack the feature: an error, with the
+      // folder probably meant.
       text.Format("folder %s for feature %s does not exist", folder.Text(), plainName.Text());
-      LogWriter::reportWarning(text.Text());
+      if (!parentSet) text += project->missingFolderHint(name, folder);
     } else if (why == ELOOP) {
       text.Format("folder %s for feature %s is a loop of symbolic links", folder.Text(), plainName.Text());
-      LogWriter::reportError(text.Text());
     } else {
       text.Format("folder %s for feature %s cannot be entered: %s", folder.Text(), plainName.Text(), strerror(why));
-      LogWriter::reportError(text.Text());
     }
+    LogWriter::reportError(text.Text(), file, e->line);
   }
   noTransform = fileExists(joinPath(folder, ".notransform").Text());
 
@@ -128,7 +200,7 @@ void Feature::scanFolder() {
     // Part of a listing would compose part of the feature.
     String text;
     text.Format("cannot list folder %s of feature %s: %s", folder.Text(), plainName.Text(), strerror(error));
-    LogWriter::reportError(text.Text());
+    LogWriter::reportError(text.Text(), entry->line > 0 ? entry->file.Text() : nullptr, entry->line);
     return;
   }
   // What a header's companion check asks the listing: whether "<base>.cpp"
@@ -143,7 +215,7 @@ void Feature::scanFolder() {
     // regular header of a transformed feature that has no ".cpp" or ".c"
     // beside it is a module source.
     if (entry.kind == EntryKind::regular && !noTransform && isPlainHeaderName(fileName) &&
-        !hasCompanion(fileName, listing, companion)) {
+        !isDoubleHeaderName(fileName) && !hasCompanion(fileName, listing, companion)) {
       sourceFiles.Append(String());
       String& path = sourceFiles.Last();
       path.Reserve(folder.Length() + 1 + fileName.Length());
@@ -179,11 +251,14 @@ void Feature::scanFolder() {
         list = &copyFiles;
       else if (extension == "equation")
         list = &equationFiles;
-      if (!list) continue;  // a file of no kind the composition uses
+      // A file of no kind the composition uses; a refinement in a header
+      // kind that is never read is reported below.
+      if (!list && !isUncomposedHeaderKind(extension)) continue;
     }
     // Only regular files are read: a FIFO would block the run, a device
     // might never end.
     if (entry.kind != EntryKind::regular) {
+      if (!list && !isLinkFile) continue;  // would not be used anyway
       String text;
       if (entry.kind == EntryKind::noStatus)
         text.Format("cannot read the status of the file: %s; skipped", strerror(entry.error));
@@ -194,9 +269,16 @@ void Feature::scanFolder() {
     }
     if (isLinkFile) {
       String target = readLinkFile(path.Text());
-      if (!target.IsEmpty()) derivativeLink(fileName, target);
+      if (!target.IsEmpty())
+        derivativeLink(fileName, target);
+      else
+        reportDeadLink(path);
       continue;
     }
+    if ((list == &appendFiles || list == &sourceFiles || !list) &&
+        reportUncomposedRefinement(fileName, path, lowerExtension(path), list == &appendFiles))
+      continue;
+    if (!list) continue;
     // A module source that cannot be opened is reported where it is read;
     // the other files are copied or appended without a reader of their own.
     int why = list == &sourceFiles ? 0 : readAccessError(path.Text());
@@ -209,6 +291,24 @@ void Feature::scanFolder() {
     }
     list->Append(path);
   }
+}
+
+// A link file whose folder is not there combines nothing; said, since
+// the derivative it stands for is then missing from the product.
+void Feature::reportDeadLink(const String& path) {
+  String contents;
+  if (!readWholeFile(path.Text(), contents)) {
+    LogWriter::reportWarning(failureText("cannot read link file", errno).Text(), path.Text());
+    return;
+  }
+  uint32_t end = 0;
+  while (end < contents.Length() && contents[end] != '\n' && contents[end] != '\r') ++end;
+  String text("link names the folder '");
+  text += contents.Left(end);
+  text += "', which does not exist (taken from ";
+  text += folder;
+  text += "); the link is not used";
+  LogWriter::reportWarning(text.Text(), path.Text(), 1);
 }
 
 void Feature::derivativeLink(const String& fileName, const String& target) {

@@ -69,6 +69,9 @@ private:
   // another feature took is offered (empty until then).
   AddressMap<bool> unitSet_;
   void derivativeLink(const String& fileName, const String& target);
+  void reportDeadLink(const String& path);
+  bool reportUncomposedRefinement(const String& fileName, const String& path, const String& extension,
+                                  bool appended);
 };
 
 }  // namespace vexa

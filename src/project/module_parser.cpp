@@ -6,14 +6,18 @@
 #include "diagnostics/log_writer.h"
 #include "frontend/class_node.h"
 #include "frontend/file_model.h"
+#include "frontend/file_unit.h"
 #include "frontend/module_sources.h"
+#include "frontend/source_file_record.h"
 #include "frontend/token_id.h"
+#include "frontend/token_kind.h"
 #include "frontend/token_text.h"
 #include "platform/console.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
 #include "project/module.h"
 #include "project/module_lines.h"
+#include "project/module_member_checks.h"
 #include "project/project.h"
 
 namespace vexa {
@@ -224,7 +228,50 @@ bool parseModule(Module& m) {
   return expandMixins(m);
 }
 
+// Every #if, #ifdef and #ifndef of a module's file closes in that file:
+// composition puts the file's parts into other classes' code, where an
+// open block would swallow what follows (the include guard's #endif
+// among it). An unmatched opening or #endif is an error at its line.
+bool checkConditionalBlocks(SourceFileRecord* file) {
+  if (!file || !file->unit()) return true;
+  Array<const Token*> open;
+  for (const Token* t = file->unit()->tokens.first(); t; t = t->nextToken()) {
+    if (t->kind != TokenKind::preprocessor) continue;
+    if (t->id == kPreIf || t->id == kPreIfdef || t->id == kPreIfndef) {
+      open.Append(t);
+    } else if (t->id == kPreEndif) {
+      if (!open.IsEmpty()) {
+        open.Remove(open.Count() - 1, 1);
+        continue;
+      }
+      LogWriter::reportError("#endif without an #if before it in this file; remove it", file->path().Text(), t->line());
+      return false;
+    }
+  }
+  if (open.IsEmpty()) return true;
+  const Token* first = open[0];
+  // "#ifdef" as written, without the blanks a line may hold around "#".
+  String text;
+  for (uint32_t i = 0; i < first->text.Length(); ++i)
+    if (first->text.Text()[i] != ' ' && first->text.Text()[i] != '\t') text += first->text.Text()[i];
+  text += " is not closed in this file: add its #endif in the same file";
+  LogWriter::reportError(text.Text(), file->path().Text(), first->line());
+  return false;
+}
+
 bool checkNames(Module& m) {
+  if (m.sources && (!checkConditionalBlocks(m.sources->header()) || !checkConditionalBlocks(m.sources->source()))) {
+    // The other modules' code would be cut off by the open block: nothing
+    // is written for the class.
+    if (m.composedClass) m.composedClass->marks.notWritten = true;
+    return false;
+  }
+  // The class's modules against each other, once, before the first of
+  // them is composed.
+  if (m.composedClass && m.composedClass->modules.Count() > 1 && m.composedClass->modules[0] == &m &&
+      !checkRepeatedMembers(*m.composedClass))
+    return false;
+  if (!checkDestructors(m)) return false;
   FileModel* model = headerModel(m);
   if (!model || m.classCount == 0) return true;
   const char* path = headerPath(m);

@@ -57,6 +57,13 @@ bool Project::loadEquation(const String& given) {
   String path(given);
   toSlashes(path);
   if (!equation.load(path)) return false;
+  if (equation.entries.IsEmpty()) {
+    // Nothing to compose: the run would end with no file and no word.
+    LogWriter::reportError(
+        "the equation names no feature: write the features' folder names, one a line, in composition order",
+        equation.path.Text());
+    return false;
+  }
   return resolveFeatures();
 }
 
@@ -74,7 +81,7 @@ bool Project::resolveFeatures() {
   deleteFeatures();
   for (EquationEntry* entry : entries) {
     bool entered = false;
-    String folder = findFeatureFolder(entry->name, true, &entered);
+    String folder = findFeatureFolder(entry->name, true, &entered, entry);
     addFeature(new Feature(this, folder, entry, nullptr, entered));
   }
   // The folders are listed at once on the pool first; each scan takes
@@ -88,7 +95,30 @@ bool Project::resolveFeatures() {
   // so the loop reaches them too.
   for (int32_t i = 0; i < Count(); ++i) (*this)[i]->scanFolder();
   folderListings.clear();
+  checkConfigurationFeature();
   return true;
+}
+
+// A feature given a configuration name is switched through the classes
+// Config and DynamicFeatureConfig, which the configuration feature brings;
+// without it the generated code includes a Config.h that is nowhere.
+void Project::checkConfigurationFeature() {
+  if (configurationReported_) return;
+  const Feature* configured = nullptr;
+  for (const Feature* feature : *this) {
+    if (feature->name.EndsWith("DynConditionalConfig")) return;
+    if (!configured && !feature->derivative && !feature->configName.IsEmpty()) configured = feature;
+  }
+  if (!configured) return;
+  configurationReported_ = true;
+  String text("feature ");
+  text += configured->name;
+  text += " is given the configuration name ";
+  text += configured->configName;
+  text += ", but no feature of the equation ends in DynConditionalConfig to provide the switches"
+          " (Config.h, DynamicFeatureConfig.h); add vexadk.DynConditionalConfig to the equation";
+  const EquationEntry* entry = configured->entry;
+  LogWriter::reportError(text.Text(), entry->line > 0 ? entry->file.Text() : nullptr, entry->line);
 }
 
 bool Project::setUpDirectories() {

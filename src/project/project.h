@@ -104,7 +104,18 @@ public:
   // report false keeps the library's error and info messages back.
   // entered, when given, tells whether the folder returned was just found
   // enterable by the lookup itself (no caller need look again).
-  String findFeatureFolder(const String& name, bool report = true, bool* entered = nullptr);
+  // at, when given, is the entry whose line the messages name.
+  String findFeatureFolder(const String& name, bool report = true, bool* entered = nullptr,
+                           const EquationEntry* at = nullptr);
+  // Where the VEXA_HOME library keeps the feature of that name; empty when
+  // VEXA_HOME is not set or the name is not one of the library's (or has
+  // "env" or "MetaLevelProgram" as its second component).
+  static String libraryFolder(const String& name);
+  // What a report of the feature's missing folder adds: the VEXA_HOME
+  // folder also looked in (or that VEXA_HOME is not set, for a library
+  // name), else the existing folder beside it whose name is close
+  // ("; did you mean Color?"); empty when there is nothing to add.
+  String missingFolderHint(const String& name, const String& folder) const;
 
   // Derivatives: a link named linkName in feature's folder pointing at
   // targetFolder combines feature (and its parents) with the named feature.
@@ -130,6 +141,10 @@ private:
   StringHashMap outputFolders_;
 
   void deleteFeatures();
+  // A configured feature without the configuration feature is an error,
+  // reported once.
+  void checkConfigurationFeature();
+  bool configurationReported_ = false;
   // The folders the entries of the equation resolve to, found quietly.
   Array<NamedFolder> entryFolders();
 };

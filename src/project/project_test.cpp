@@ -220,8 +220,8 @@ TEST(Project, FeatureConstruction) {
   EXPECT_EQ(str(l.outputFolder), str(project.outputDir) + "/L");
   EXPECT_EQ(str(l.configName), "cfg");
   EXPECT_TRUE(project.dynamic);
-  EXPECT_TRUE(contains(capture.out(), "vexa : warning: folder " + tree.path("src/Missing") +
-                                          " for feature Missing does not exist\n"));
+  EXPECT_TRUE(contains(capture.out(), tree.path("src/p.equation") + "(4) : error: folder " +
+                                          tree.path("src/Missing") + " for feature Missing does not exist\n"));
   // Neighbour links in project order.
   EXPECT_EQ(project[0]->previous, nullptr);
   EXPECT_EQ(project[0]->next, project[1]);
@@ -321,7 +321,7 @@ TEST(Project, FolderScanReadsOnlyRegularFiles) {
 }
 
 // A feature folder that is there but cannot be used is an error saying
-// why, not "does not exist"; a missing one keeps its warning. A file to
+// why, not "does not exist", at the feature's line. A file to
 // append or copy that cannot be read is an error too, and is left out.
 TEST(Project, UnusableFeatureFoldersAndFilesAreErrors) {
   TestTree tree;
@@ -348,14 +348,14 @@ TEST(Project, UnusableFeatureFoldersAndFilesAreErrors) {
       EXPECT_TRUE(contains(capture.out(), line[0] + tree.path(line[1]) + line[2])) << out;
   };
   expectLines({
-      {"vexa : error: folder ", "src/Loop", " for feature Loop is a loop of symbolic links\n"},
-      {"vexa : warning: folder ", "src/Missing", " for feature Missing does not exist\n"},
+      {"p.equation(1) : error: folder ", "src/Loop", " for feature Loop is a loop of symbolic links\n"},
+      {"p.equation(2) : error: folder ", "src/Missing", " for feature Missing does not exist\n"},
   });
   EXPECT_EQ(out.find("Loop does not exist"), std::string::npos) << out;
   if (bound) {
     expectLines({
-        {"vexa : error: folder ", "src/Closed", " for feature Closed cannot be entered: Permission denied\n"},
-        {"vexa : error: cannot list folder ", "src/Unlisted", " of feature Unlisted: Permission denied\n"},
+        {"p.equation(3) : error: folder ", "src/Closed", " for feature Closed cannot be entered: Permission denied\n"},
+        {"p.equation(4) : error: cannot list folder ", "src/Unlisted", " of feature Unlisted: Permission denied\n"},
     });
     for (const char* f : {"notes.txt", "logo.ico"})
       EXPECT_TRUE(contains(capture.out(), origin(tree.path(std::string("src/E/") + f)) +
