@@ -189,9 +189,20 @@ function(vexa_add_product target)
     unset(ENV{VEXA_HOME})
   endif()
   set(ENV{VEXA_DEPENDENCIES_OUTPUT} "${probe}/inputs.d")
+  set(diagnostics_was_set FALSE)
+  if(DEFINED ENV{VEXA_DIAGNOSTICS})
+    set(diagnostics_was_set TRUE)
+    set(saved_diagnostics "$ENV{VEXA_DIAGNOSTICS}")
+  endif()
+  set(ENV{VEXA_DIAGNOSTICS} gnu)
   execute_process(COMMAND "${probe_vexa}" ${options} "-o=${probe}/out" "${equation}"
                   WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
   unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
+  if(diagnostics_was_set)
+    set(ENV{VEXA_DIAGNOSTICS} "${saved_diagnostics}")
+  else()
+    unset(ENV{VEXA_DIAGNOSTICS})
+  endif()
   if(home_was_set)
     set(ENV{VEXA_HOME} "${saved_home}")
   else()
@@ -266,27 +277,31 @@ function(vexa_add_product target)
   file(WRITE "${work}/sources.txt" "${sources}")
   # A class whose header has no source beside it may gain one in a later
   # composition (code written after the class), without a file added to a
-  # feature folder. The library compiles, for each such class, a unit of
-  # its own in the work folder that includes the composed source when
-  # there is one and holds nothing otherwise; the composition writes it
-  # anew (only when its text changes) after each run. So a source gained
-  # is compiled in the same build, and the next build, configured again,
-  # compiles it as it does every other source.
-  set(units "")
+  # feature folder. A library with sources compiles one unit more, in the
+  # work folder, that includes the sources such classes have gained; the
+  # composition writes it anew (only when its text changes) after each
+  # run. So a source gained is compiled in the same build, and the next
+  # build, configured again, compiles it as it does every other source. A
+  # product without any source is an interface library and compiles
+  # nothing: a source gained there stops the build, which configures again
+  # on the next one.
+  set(candidates "")
   foreach(header IN LISTS headers)
     get_filename_component(stem "${header}" NAME_WLE)
     get_filename_component(folder "${header}" DIRECTORY)
     set(candidate "${folder}/${stem}.cpp")
     if(NOT candidate IN_LIST sources)
-      file(RELATIVE_PATH relative "${output_dir}" "${folder}/${stem}")
-      string(REPLACE "/" "__" relative "${relative}")
-      set(unit "${work}/sources/${relative}.source.cpp")
-      _vexa_write_unit("${unit}" "${candidate}")
-      list(APPEND units "${candidate}>${unit}")
-      list(APPEND byproducts "${unit}")
-      list(APPEND sources "${unit}")
+      list(APPEND candidates "${candidate}")
     endif()
   endforeach()
+  set(units "")
+  if(sources)
+    set(unit "${work}/${target}_gained_sources.cpp")
+    _vexa_write_unit("${unit}" ${candidates})
+    list(APPEND units "${unit}" ${candidates})
+    list(APPEND byproducts "${unit}")
+    list(APPEND sources "${unit}")
+  endif()
   file(WRITE "${work}/units.txt" "${units}")
   # Changed options change the composed text, which vexa's own rebuild
   # decision (by the times of the equation, the binary and the sources)
@@ -326,13 +341,18 @@ function(vexa_add_product target)
     add_dependencies(${target}_compose ${aliased})
   endif()
 
+  # The composed headers are the target's header file set, based at the
+  # output folder: its include path in the build, and what
+  # install(TARGETS <target> EXPORT ... FILE_SET HEADERS) installs (the
+  # installed target's include path then is the destination).
   if(sources)
-    add_library(${target} STATIC ${sources} ${headers})
-    target_include_directories(${target} PUBLIC "${output_dir}")
+    add_library(${target} STATIC ${sources})
+    set(scope PUBLIC)
   else()
-    add_library(${target} INTERFACE ${headers})
-    target_include_directories(${target} INTERFACE "${output_dir}")
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
   endif()
+  target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS "${output_dir}" FILES ${headers})
   add_dependencies(${target} ${target}_compose)
   set_target_properties(${target} PROPERTIES VEXA_OUTPUT_DIR "${output_dir}")
 

@@ -99,10 +99,10 @@ scenario() {  # generator, how vexa is found (-D...)
   conf=$(cmake -S "$ex/cmake" -B "$bld" -G "$generator" "$found" 2>&1) ||
     { echo "FAIL: $name: configure"; printf '%s\n' "$conf"; fail=1; return; }
   build "$name: first build"
-  # the classes without a source each have a unit that holds one once
-  # the class has it
+  # the classes without a source compile nothing; one unit holds the
+  # sources they gain
   check "$name: first build compiles everything" \
-    "Circle.source.cpp Counter.cpp Extras.source.cpp Shape.source.cpp Square.source.cpp app.cpp main.cpp " "$compiled"
+    "Counter.cpp app.cpp main.cpp shapes_gained_sources.cpp " "$compiled"
   check "$name: program" "$(expected '(' ')')" "$("$bld/shapes_app")"
   check "$name: collaboration page" "full
 Circle Counter Extras Shape Square" "$(classes "$bld/shapes.collaboration.html")"
@@ -110,11 +110,23 @@ Circle Counter Extras Shape Square" "$(classes "$bld/shapes.collaboration.html")
   build "$name: no change"
   check "$name: no change: no composition" no "$(composed)"
   check "$name: no change: nothing compiled" "" "$compiled"
+  check "$name: no change: nothing of vexa's" "" "$(printf '%s\n' "$log" | grep -e 'parsing' -e 'files generated')"
 
   touch "$ex/shapes/Color/Shape.h"
   build "$name: touched feature"
   check "$name: touched feature: composed" yes "$(composed)"
   check "$name: touched feature: nothing compiled" "" "$compiled"
+  check "$name: touched feature: quiet" "" "$(printf '%s\n' "$log" | grep -e 'parsing' -e 'files generated')"
+
+  # A warning shows vexa's whole output; the product builds as before.
+  cp "$ex/shapes/full.equation" "$root/full.equation.good"
+  printf 'Missing\n' >> "$ex/shapes/full.equation"
+  build "$name: warning"
+  printf '%s\n' "$log" | grep -qx "vexa: warning: folder $ex/shapes/Missing for feature Missing does not exist" ||
+    { echo "FAIL: $name: warning not shown"; printf '%s\n' "$log"; fail=1; }
+  printf '%s\n' "$log" | grep -qx 'parsing\.\.' || { echo "FAIL: $name: warning: not the whole output"; printf '%s\n' "$log"; fail=1; }
+  cp "$root/full.equation.good" "$ex/shapes/full.equation"
+  build "$name: warning gone"
 
   sed -i 's|std::printf("(");|std::printf("<");|; s|std::printf(")");|std::printf(">");|' "$ex/shapes/Color/Circle.h"
   build "$name: changed method"
@@ -135,7 +147,7 @@ public:
 EOF
   sed -i 's|#include "Shape.h"|#include "Shape.h"\n#include "Triangle.h"|; s|  std::printf("%d shapes made\\n"|  Triangle triangle;\n  triangle.show();\n&|' "$ex/cmake/app.cpp"
   build "$name: new class"
-  check "$name: new class: compiled" "Triangle.source.cpp app.cpp " "$compiled"
+  check "$name: new class: compiled" "app.cpp " "$compiled"
   check "$name: new class: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
   check "$name: new class: collaboration page" "full
 Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaboration.html")"
@@ -146,12 +158,12 @@ Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaborati
   sed -i 's|^  int hue;$|  int hue;\n  int shade();|' "$ex/shapes/Color/Circle.h"
   printf 'int Circle::shade() { return hue / 10; }\n' >> "$ex/shapes/Color/Circle.h"
   build "$name: class gains a source"
-  check "$name: class gains a source: compiled" "Circle.source.cpp app.cpp main.cpp " "$compiled"
+  check "$name: class gains a source: compiled" "app.cpp main.cpp shapes_gained_sources.cpp " "$compiled"
   nm -C "$bld/libshapes.a" | grep -q ' T Circle::shade()' ||
     { echo "FAIL: $name: class gains a source: Circle::shade not in the library"; fail=1; }
   check "$name: class gains a source: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
   build "$name: after the gained source"
-  check "$name: after the gained source: compiled" "Circle.cpp " "$compiled"
+  check "$name: after the gained source: compiled" "Circle.cpp shapes_gained_sources.cpp " "$compiled"
   nm -C "$bld/libshapes.a" | grep -c ' T Circle::shade()' | grep -qx 1 ||
     { echo "FAIL: $name: after the gained source: Circle::shade not once in the library"; fail=1; }
 
@@ -162,11 +174,76 @@ Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaborati
   line=$(grep -n '^}}$' "$ex/shapes/Color/Shape.h" | cut -d: -f1)
   build "$name: syntax error" fail
   check "$name: syntax error fails the build" 1 "$([ "$rc" -ne 0 ] && echo 1 || echo 0)"
-  printf '%s\n' "$log" | grep -q "Color/Shape.h($line): missing semicolon" ||
-    { echo "FAIL: $name: syntax error: no message at Color/Shape.h($line)"; printf '%s\n' "$log"; fail=1; }
+  printf '%s\n' "$log" | grep -qx "$ex/shapes/Color/Shape.h:$line: error: missing semicolon" ||
+    { echo "FAIL: $name: syntax error: no message at Color/Shape.h:$line"; printf '%s\n' "$log"; fail=1; }
   cp "$root/Shape.h.good" "$ex/shapes/Color/Shape.h"
   build "$name: error fixed"
   check "$name: error fixed: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
+}
+
+# An installed and exported product: a project composes the shapes and
+# installs the library with its composed headers and an export; a second
+# project finds it with find_package and builds the program against it.
+exported_product() {
+  local ex="$root/export" p="$root/export/product" c="$root/export/consumer"
+  mkdir -p "$p" "$c"
+  cp -r "$tree/examples/shapes" "$ex/"
+  cat > "$p/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(shapes_product CXX)
+find_package(vexa CONFIG REQUIRED)
+vexa_add_product(shapes EQUATION ../shapes/full.equation SOURCE_DIR ../shapes OPTIONS -noline)
+install(TARGETS shapes EXPORT shapesTargets FILE_SET HEADERS)
+install(EXPORT shapesTargets NAMESPACE shapes:: DESTINATION lib/cmake/shapes)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/shapesConfig.cmake "include(\${CMAKE_CURRENT_LIST_DIR}/shapesTargets.cmake)\n")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/shapesConfig.cmake DESTINATION lib/cmake/shapes)
+EOF
+  cat > "$c/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(shapes_consumer CXX)
+find_package(shapes CONFIG REQUIRED)
+add_executable(shapes_app app.cpp)
+target_link_libraries(shapes_app PRIVATE shapes::shapes)
+EOF
+  cp "$tree/examples/cmake/app.cpp" "$c/"
+  local out
+  out=$( { cmake -S "$p" -B "$p/build" -G Ninja "-Dvexa_DIR=$build" && cmake --build "$p/build" &&
+           cmake --install "$p/build" --prefix "$ex/installed"; } 2>&1) ||
+    { echo "FAIL: exported product: build and install"; printf '%s\n' "$out"; fail=1; return; }
+  [ -f "$ex/installed/include/Shape.h" ] || { echo "FAIL: exported product: no installed Shape.h"; fail=1; }
+  # The installed product stands alone: its build folder goes.
+  rm -rf "$p/build"
+  out=$( { cmake -S "$c" -B "$c/build" -G Ninja "-DCMAKE_PREFIX_PATH=$ex/installed" && cmake --build "$c/build"; } 2>&1) ||
+    { echo "FAIL: exported product: consumer build"; printf '%s\n' "$out"; fail=1; return; }
+  check "exported product: program" "$(expected '(' ')')" "$("$c/build/shapes_app")"
+}
+
+# A header-only product of 200 classes is an interface library: a clean
+# build compiles the program's own source and nothing else.
+header_only_product() {
+  local ex="$root/header-only" i
+  mkdir -p "$ex/F"
+  for i in $(seq 1 200); do
+    printf 'class C%d {\npublic:\n  int value() { return %d; }\n};\n' "$i" "$i" > "$ex/F/C$i.h"
+  done
+  printf 'F\n' > "$ex/p.equation"
+  printf '#include "C1.h"\n#include "C200.h"\nint main() { return C1().value() + C200().value() == 201 ? 0 : 1; }\n' > "$ex/main.cpp"
+  cat > "$ex/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(header_only CXX)
+find_package(vexa CONFIG REQUIRED)
+vexa_add_product(classes EQUATION p.equation)
+get_target_property(type classes TYPE)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/type.txt "${type}")
+add_executable(program main.cpp)
+target_link_libraries(program PRIVATE classes)
+EOF
+  local out
+  out=$( { cmake -S "$ex" -B "$ex/build" -G Ninja "-Dvexa_DIR=$build" && cmake --build "$ex/build"; } 2>&1) ||
+    { echo "FAIL: header-only product: build"; printf '%s\n' "$out"; fail=1; return; }
+  check "header-only product: compiled" "main.cpp.o" "$(printf '%s\n' "$out" | grep -o 'Building CXX object [^ ]*' | sed 's|.*/||')"
+  check "header-only product: interface library" "INTERFACE_LIBRARY" "$(cat "$ex/build/type.txt")"
+  "$ex/build/program" || { echo "FAIL: header-only product: program"; fail=1; }
 }
 
 if grep -q '^VEXA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
@@ -179,5 +256,7 @@ else
   # The checkout added with add_subdirectory: vexa is built with the
   # program (and once beside the build while CMake first configures).
   scenario Ninja "-DVEXA_CHECKOUT=$tree" checkout
+  exported_product
+  header_only_product
 fi
 exit $fail
