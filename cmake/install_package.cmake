@@ -42,6 +42,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/vexaConfigVersion.cmake
 if(VEXA_INSTALL)
   install(FILES ${PROJECT_BINARY_DIR}/package/vexaConfig.cmake ${PROJECT_BINARY_DIR}/vexaConfigVersion.cmake
                 cmake/VexaAddProduct.cmake cmake/vexa_compose.cmake cmake/vexa_source_unit.cmake
+                cmake/vexa_quiet_run.cmake
           DESTINATION ${VEXA_INSTALL_CMAKEDIR})
 endif()
 

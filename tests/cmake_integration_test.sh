@@ -246,6 +246,61 @@ EOF
   "$ex/build/program" || { echo "FAIL: header-only product: program"; fail=1; }
 }
 
+# Cross builds for aarch64 with Debian's cross compiler, under a toolchain
+# file that confines packages to the target's root: the installed host
+# package found with find_package, the checkout added with
+# add_subdirectory (vexa built for this machine), and the checkout with
+# VEXA_EXECUTABLE (no vexa built at all). Each time the program is an
+# aarch64 executable and every vexa that ran is this machine's.
+cross_builds() {
+  if ! command -v aarch64-linux-gnu-g++ > /dev/null || ! command -v file > /dev/null; then
+    echo "FAIL: cross builds: aarch64-linux-gnu-g++ and file are needed (.ci/run installs them)"; fail=1; return
+  fi
+  local host_arch
+  host_arch=$(file -b "$vexa" | cut -d, -f2)
+  cat > "$root/aarch64.cmake" <<'EOF'
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+  local how ex out
+  for how in package checkout executable; do
+    ex="$root/cross-$how"
+    mkdir -p "$ex"
+    cp -r "$tree/examples/cmake" "$tree/examples/shapes" "$ex/"
+    case $how in
+      package) found="-DCMAKE_PREFIX_PATH=$prefix" ;;
+      checkout) found="-DVEXA_CHECKOUT=$tree" ;;
+      executable) found="-DVEXA_CHECKOUT=$tree -DVEXA_EXECUTABLE=$prefix/bin/vexa" ;;
+    esac
+    # shellcheck disable=SC2086
+    out=$( { cmake -S "$ex/cmake" -B "$ex/build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$root/aarch64.cmake" $found &&
+             cmake --build "$ex/build"; } 2>&1) ||
+      { echo "FAIL: cross build ($how)"; printf '%s\n' "$out" | tail -30; fail=1; continue; }
+    file -b "$ex/build/shapes_app" | grep -q 'ARM aarch64' ||
+      { echo "FAIL: cross build ($how): program is $(file -b "$ex/build/shapes_app")"; fail=1; }
+    # What composed the product: the vexa of this machine.
+    local used
+    used=$(grep -o '"\?-DVEXA=[^ "]*' "$ex/build/build.ninja" | head -1 | sed 's/^"\{0,1\}-DVEXA=//')
+    check "cross build ($how): vexa of this machine" "$host_arch" "$(file -b "$used" | cut -d, -f2)"
+    case $how in
+      checkout)
+        check "cross build (checkout): vexa built for this machine" "$host_arch" \
+          "$(file -b "$ex/build/vexa-host/vexa" | cut -d, -f2)"
+        check "cross build (checkout): no object of vexa's for the target" "" \
+          "$(find "$ex/build" -name '*.o' -path '*vexa*' ! -path '*/vexa/*' -exec file {} + | grep aarch64)" ;;
+      executable)
+        [ -e "$ex/build/vexa-host" ] && { echo "FAIL: cross build (executable): vexa built all the same"; fail=1; } ;;
+    esac
+  done
+}
+
 if grep -q '^VEXA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
   scenario Ninja "-Dvexa_DIR=$build" build-tree
 else
@@ -258,5 +313,6 @@ else
   scenario Ninja "-DVEXA_CHECKOUT=$tree" checkout
   exported_product
   header_only_product
+  cross_builds
 fi
 exit $fail
