@@ -8,9 +8,11 @@
 # this checkout added with add_subdirectory. After each build the
 # objects compiled are read from the build's log ("Building CXX object
 # ..."), so the test shows what a change recompiles:
-#   - nothing changed: the composition does not run;
-#   - a feature file touched but not changed: the composition runs, nothing
-#     is compiled;
+#   - nothing changed: the composition does not run, nothing of vexa's is
+#     printed;
+#   - a feature file touched but not changed: the composition runs,
+#     quietly, nothing is compiled;
+#   - a warning (a feature without a folder): vexa's whole output is shown;
 #   - one method of Circle changed: only the two sources that include
 #     Circle.h are compiled, and the program prints the new drawing;
 #   - a class in a new feature file, used by the program: picked up
@@ -19,7 +21,12 @@
 #     compiled in the same build (through the class's unit), and on its
 #     own in the next;
 #   - a syntax error in a feature: the build fails with vexa's message
-#     naming the file and line; with the error fixed the next build passes.
+#     naming the file and line in the GNU form; with the error fixed the
+#     next build passes.
+# Then: a product installed and exported, used by a second project; a
+# header-only product of 200 classes, an interface library that compiles
+# nothing; cross builds for aarch64 (the host package, the checkout, and
+# VEXA_EXECUTABLE).
 # The product is added with VIEW (set by the test in its copy of the
 # example): its collaboration page is written by the first build, and
 # again when a class is added. Also: vexa --version, the installed layout
@@ -54,6 +61,17 @@ for f in bin/vexa share/vexa/codetemplates/general/DelegationInterface.templ \
   bin/vexa-view share/vexa/view/collaboration.html; do
   [ -e "$prefix/$f" ] || { echo "FAIL: installed tree lacks $f"; fail=1; }
 done
+# The version file holds for any target: a 32-bit one finds the package.
+cat > "$root/version.cmake" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+set(CMAKE_SIZEOF_VOID_P 4)
+set(PACKAGE_FIND_VERSION 1.0)
+set(PACKAGE_FIND_VERSION_MAJOR 1)
+include(${FILE})
+message("compatible ${PACKAGE_VERSION_COMPATIBLE}, unsuitable ${PACKAGE_VERSION_UNSUITABLE}")
+EOF
+check "version file for a 32-bit target" "compatible TRUE, unsuitable " \
+  "$(cmake "-DFILE=$prefix/lib/cmake/vexa/vexaConfigVersion.cmake" -P "$root/version.cmake" 2>&1)"
 # The installed vexa-view finds its page template in share/vexa/view.
 (cd "$root" && "$prefix/bin/vexa-view" "-o=$root/installed.html" "$tree/examples/shapes/full" > /dev/null) ||
   { echo "FAIL: installed vexa-view"; fail=1; }
@@ -104,6 +122,12 @@ scenario() {  # generator, how vexa is found (-D...)
   check "$name: first build compiles everything" \
     "Counter.cpp app.cpp main.cpp shapes_gained_sources.cpp " "$compiled"
   check "$name: program" "$(expected '(' ')')" "$("$bld/shapes_app")"
+  if [ "$3" = checkout ]; then
+    # vexa is built once, for this machine, while CMake configures; the
+    # project's build builds none of vexa's targets.
+    [ -x "$bld/vexa-host/vexa" ] || { echo "FAIL: $name: no vexa built for this machine"; fail=1; }
+    check "$name: vexa built once" "" "$(find "$bld" -path "$bld/vexa-host" -prune -o -name 'vexa*' -type f -perm -u+x -print)"
+  fi
   check "$name: collaboration page" "full
 Circle Counter Extras Shape Square" "$(classes "$bld/shapes.collaboration.html")"
 
@@ -249,8 +273,8 @@ EOF
 # Cross builds for aarch64 with Debian's cross compiler, under a toolchain
 # file that confines packages to the target's root: the installed host
 # package found with find_package, the checkout added with
-# add_subdirectory (vexa built for this machine), and the checkout with
-# VEXA_EXECUTABLE (no vexa built at all). Each time the program is an
+# add_subdirectory (vexa built for this machine), and the checkout
+# through FetchContent with VEXA_EXECUTABLE (no vexa built at all). Each time the program is an
 # aarch64 executable and every vexa that ran is this machine's.
 cross_builds() {
   if ! command -v aarch64-linux-gnu-g++ > /dev/null || ! command -v file > /dev/null; then
@@ -277,7 +301,12 @@ EOF
     case $how in
       package) found="-DCMAKE_PREFIX_PATH=$prefix" ;;
       checkout) found="-DVEXA_CHECKOUT=$tree" ;;
-      executable) found="-DVEXA_CHECKOUT=$tree -DVEXA_EXECUTABLE=$prefix/bin/vexa" ;;
+      executable)
+        # The checkout through FetchContent, vexa given by hand.
+        found="-DVEXA_EXECUTABLE=$prefix/bin/vexa"
+        sed -i -e '/^if(VEXA_CHECKOUT)/,/^endif()/d' \
+          -e "s|^set(SHAPES_DIR|include(FetchContent)\nFetchContent_Declare(vexa SOURCE_DIR $tree)\nFetchContent_MakeAvailable(vexa)\n&|" \
+          "$ex/cmake/CMakeLists.txt" ;;
     esac
     # shellcheck disable=SC2086
     out=$( { cmake -S "$ex/cmake" -B "$ex/build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$root/aarch64.cmake" $found &&
@@ -308,8 +337,8 @@ else
     scenario "$generator" "-Dvexa_DIR=$build" build-tree
     scenario "$generator" "-DCMAKE_PREFIX_PATH=$prefix" install
   done
-  # The checkout added with add_subdirectory: vexa is built with the
-  # program (and once beside the build while CMake first configures).
+  # The checkout added with add_subdirectory: vexa is built once, for
+  # this machine, while CMake first configures.
   scenario Ninja "-DVEXA_CHECKOUT=$tree" checkout
   exported_product
   header_only_product

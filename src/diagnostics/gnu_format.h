@@ -16,7 +16,7 @@ bool gnuDiagnostics();
 void setGnuDiagnostics(bool on);
 
 // One message line "file:line: kind: text\n": the file with "/" for every
-// "\"; without a line (0) at the file's first line, "file:1: kind:
+// "\"; without a line (0 or less) at the file's first line, "file:1: kind:
 // text\n"; without a file the program's name, "vexa: kind: text\n".
 String gnuMessageLine(const char* file, int32_t line, const char* kind, const char* text);
 

@@ -33,6 +33,7 @@ TEST_F(GnuFormat, MessageLines) {
       {"a/b.h", 12, "error", "missing semicolon", "a/b.h:12: error: missing semicolon\n"},
       {"a\\b\\c.h", 3, "warning", "w", "a/b/c.h:3: warning: w\n"},  // "/" as the user's tools print paths
       {"a/b.h", 0, "info", "no changes found", "a/b.h:1: info: no changes found\n"},  // at the first line
+      {"a/b.h", -1, "error", "before any token", "a/b.h:1: error: before any token\n"},
       {nullptr, 0, "warning", "no file", "vexa: warning: no file\n"},
       {"", 7, "error", "empty file", "vexa: error: empty file\n"},
   };
