@@ -295,10 +295,10 @@ function(vexa_add_product target)
   file(WRITE "${work}/sources.txt" "${sources}")
   # A class whose header has no source beside it may gain one in a later
   # composition (code written after the class), without a file added to a
-  # feature folder. A library with sources compiles one unit more, in the
-  # work folder, that includes the sources such classes have gained; the
-  # composition writes it anew (only when its text changes) after each
-  # run. So a source gained is compiled in the same build, and the next
+  # feature folder. A library with sources compiles, when it has such
+  # classes, one unit more, in the work folder, that includes the sources
+  # they have gained; the composition writes it anew (only when its text
+  # changes) after each run. So a source gained is compiled in the same build, and the next
   # build, configured again, compiles it as it does every other source. A
   # product without any source is an interface library and compiles
   # nothing: a source gained there stops the build, which configures again
@@ -313,7 +313,7 @@ function(vexa_add_product target)
     endif()
   endforeach()
   set(units "")
-  if(sources)
+  if(sources AND candidates)
     set(unit "${work}/${target}_gained_sources.cpp")
     _vexa_write_unit("${unit}" ${candidates})
     list(APPEND units "${unit}" ${candidates})

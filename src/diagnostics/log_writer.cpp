@@ -166,17 +166,28 @@ String LogWriter::logEntry(const char* kind, const char* text, const char* file,
   return entry;
 }
 
+namespace {
+
+using ReportCall = void (*)(const char* kind, const char* text, const char* file, int32_t line);
+
+// Work done ahead on another thread: the call is made again, with copies
+// of its texts, when the run takes the work's results, in the order of a
+// run on one thread. True when it was kept so.
+bool keptForLater(ReportCall call, const char* kind, const char* text, const char* file, int32_t line) {
+  ConsoleRecord* record = ConsoleRecorder::active();
+  if (!record) return false;
+  auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
+  record->defer([call, kind = copy(kind), text = copy(text), file = copy(file), line] {
+    auto pointer = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
+    call(pointer(kind), pointer(text), pointer(file), line);
+  });
+  return true;
+}
+
+}  // namespace
+
 void LogWriter::report(const char* kind, const char* text, const char* file, int32_t line) {
-  // Work done ahead on another thread: the report is made when the run
-  // takes the work's results, in the order of a run on one thread.
-  if (ConsoleRecord* record = ConsoleRecorder::active()) {
-    auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
-    record->defer([kind = copy(kind), text = copy(text), file = copy(file), line] {
-      auto pointer = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
-      report(pointer(kind), pointer(text), pointer(file), line);
-    });
-    return;
-  }
+  if (keptForLater(&LogWriter::report, kind, text, file, line)) return;
   if (kind && strcmp(kind, "error") == 0) ReportTally::noteError();
   writeToLog(kind, text, file, line);
   if (kind && strcmp(kind, "info_ext") == 0) return;
@@ -198,15 +209,7 @@ void LogWriter::writeToLog(const char* kind, const char* text, const char* file,
 }
 
 void LogWriter::logOnly(const char* kind, const char* text, const char* file, int32_t line) {
-  // As report: work done ahead keeps it for its place in the run.
-  if (ConsoleRecord* record = ConsoleRecorder::active()) {
-    auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
-    record->defer([kind = copy(kind), text = copy(text), file = copy(file), line] {
-      auto pointer = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
-      logOnly(pointer(kind), pointer(text), pointer(file), line);
-    });
-    return;
-  }
+  if (keptForLater(&LogWriter::logOnly, kind, text, file, line)) return;
   writeToLog(kind, text, file, line);
 }
 
