@@ -56,8 +56,8 @@
 # vexa::vexa is the vexa executable, vexa::vexa-view the program that
 # writes the page: the imported targets of the installed package
 # (find_package(vexa CONFIG)), or of a checkout added with add_subdirectory
-# (built for the build machine, cmake/host_vexa.cmake). The global property VEXA_VIEW_TEMPLATE names the page
-# template vexa-view reads.
+# (built for the build machine, cmake/host_vexa.cmake). The global property
+# VEXA_VIEW_TEMPLATE names the page template vexa-view reads.
 
 include_guard(GLOBAL)
 
@@ -298,11 +298,11 @@ function(vexa_add_product target)
   # feature folder. A library with sources compiles, when it has such
   # classes, one unit more, in the work folder, that includes the sources
   # they have gained; the composition writes it anew (only when its text
-  # changes) after each run. So a source gained is compiled in the same build, and the next
-  # build, configured again, compiles it as it does every other source. A
-  # product without any source is an interface library and compiles
-  # nothing: a source gained there stops the build, which configures again
-  # on the next one.
+  # changes) after each run. So a source gained is compiled in the same
+  # build, and the next build, configured again, compiles it as it does
+  # every other source. A product without any source is an interface
+  # library and compiles nothing: a source gained there stops the build,
+  # which configures again on the next one.
   set(candidates "")
   foreach(header IN LISTS headers)
     get_filename_component(stem "${header}" NAME_WLE)
@@ -376,7 +376,11 @@ function(vexa_add_product target)
     add_library(${target} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS "${output_dir}" FILES ${headers})
+  if(headers)
+    target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS "${output_dir}" FILES ${headers})
+  else()
+    target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${output_dir}>")
+  endif()
   add_dependencies(${target} ${target}_compose)
   set_target_properties(${target} PROPERTIES VEXA_OUTPUT_DIR "${output_dir}")
 
