@@ -27,6 +27,16 @@
 #               the composition's inputs, vexa-view or its page template
 #               change.
 #
+# The target is a static library of the composed sources, or an interface
+# library when the product has none; the composed headers are its header
+# file set (BASE_DIRS the output folder), so that
+#   install(TARGETS <target> EXPORT <export> FILE_SET HEADERS)
+# installs the library with its headers and exports it. vexa runs with the
+# GNU message form (file:line: kind: text); the build shows its output
+# only when it warns or fails. VEXA_EXECUTABLE (a cache variable), when
+# set, is the vexa that composes, instead of vexa::vexa: a vexa for the
+# build machine in a cross build.
+#
 # How the build stays exact: when CMake configures, vexa composes the
 # product once into a scratch folder, which tells the composed files (the
 # library's sources, and the headers, which the build then knows as
@@ -36,25 +46,33 @@
 # changes; a file added to or removed from a feature folder, or an edited
 # equation, makes CMake configure again by itself. vexa gives a composed
 # file that came out unchanged its old time, so nothing that includes it is
-# compiled again. A class without a source is compiled through a unit of
-# the work folder that includes the class's source once it has one (code
-# written after the class), so a source gained is compiled in the same
-# build; CMake configures again on the next build. Should a rerun write
+# compiled again. A library with sources compiles one unit of the work
+# folder more, which includes the sources that classes without one gain
+# (code written after the class), so a source gained is compiled in the
+# same build; CMake configures again on the next build. Should a rerun write
 # another source the configuration did not know, or lose one, the build
 # stops, says so, and CMake configures again on the next build.
 #
 # vexa::vexa is the vexa executable, vexa::vexa-view the program that
 # writes the page: the imported targets of the installed package
-# (find_package(vexa CONFIG)), or the targets of a checkout added with
-# add_subdirectory. The global property VEXA_VIEW_TEMPLATE names the page
-# template vexa-view reads.
+# (find_package(vexa CONFIG)), or of a checkout added with add_subdirectory
+# (built for the build machine, cmake/host_vexa.cmake). The global property
+# VEXA_VIEW_TEMPLATE names the page template vexa-view reads.
 
 include_guard(GLOBAL)
 
-# The vexa binary CMake can run while it configures: the imported one, or
-# that of the checkout's build (built once beside the build when it does
-# not exist yet, since the checkout's own build runs only later).
+# A vexa for this machine given by hand, as protoc or flex are given in a
+# cross build: it composes every product instead of vexa::vexa.
+set(VEXA_EXECUTABLE "" CACHE FILEPATH "A vexa built for this machine to compose with; empty: vexa::vexa")
+
+# The vexa binary CMake can run while it configures: VEXA_EXECUTABLE, the
+# imported one, or that of vexa's own build (built once beside the build
+# when it does not exist yet, since that build runs only later).
 function(_vexa_configure_binary out)
+  if(VEXA_EXECUTABLE)
+    set(${out} "${VEXA_EXECUTABLE}" PARENT_SCOPE)
+    return()
+  endif()
   get_target_property(imported vexa::vexa IMPORTED)
   if(imported)
     get_target_property(location vexa::vexa LOCATION)
@@ -123,7 +141,7 @@ function(vexa_add_product target)
   if(NOT ARG_EQUATION)
     message(FATAL_ERROR "vexa_add_product(${target}): EQUATION <file> is required")
   endif()
-  if(NOT TARGET vexa::vexa)
+  if(NOT TARGET vexa::vexa AND NOT VEXA_EXECUTABLE)
     message(FATAL_ERROR "vexa_add_product(${target}): no target vexa::vexa; use find_package(vexa CONFIG REQUIRED) "
                         "or add vexa's checkout with add_subdirectory first")
   endif()
@@ -189,9 +207,20 @@ function(vexa_add_product target)
     unset(ENV{VEXA_HOME})
   endif()
   set(ENV{VEXA_DEPENDENCIES_OUTPUT} "${probe}/inputs.d")
+  set(diagnostics_was_set FALSE)
+  if(DEFINED ENV{VEXA_DIAGNOSTICS})
+    set(diagnostics_was_set TRUE)
+    set(saved_diagnostics "$ENV{VEXA_DIAGNOSTICS}")
+  endif()
+  set(ENV{VEXA_DIAGNOSTICS} gnu)
   execute_process(COMMAND "${probe_vexa}" ${options} "-o=${probe}/out" "${equation}"
                   WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
   unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
+  if(diagnostics_was_set)
+    set(ENV{VEXA_DIAGNOSTICS} "${saved_diagnostics}")
+  else()
+    unset(ENV{VEXA_DIAGNOSTICS})
+  endif()
   if(home_was_set)
     set(ENV{VEXA_HOME} "${saved_home}")
   else()
@@ -266,27 +295,31 @@ function(vexa_add_product target)
   file(WRITE "${work}/sources.txt" "${sources}")
   # A class whose header has no source beside it may gain one in a later
   # composition (code written after the class), without a file added to a
-  # feature folder. The library compiles, for each such class, a unit of
-  # its own in the work folder that includes the composed source when
-  # there is one and holds nothing otherwise; the composition writes it
-  # anew (only when its text changes) after each run. So a source gained
-  # is compiled in the same build, and the next build, configured again,
-  # compiles it as it does every other source.
-  set(units "")
+  # feature folder. A library with sources compiles, when it has such
+  # classes, one unit more, in the work folder, that includes the sources
+  # they have gained; the composition writes it anew (only when its text
+  # changes) after each run. So a source gained is compiled in the same
+  # build, and the next build, configured again, compiles it as it does
+  # every other source. A product without any source is an interface
+  # library and compiles nothing: a source gained there stops the build,
+  # which configures again on the next one.
+  set(candidates "")
   foreach(header IN LISTS headers)
     get_filename_component(stem "${header}" NAME_WLE)
     get_filename_component(folder "${header}" DIRECTORY)
     set(candidate "${folder}/${stem}.cpp")
     if(NOT candidate IN_LIST sources)
-      file(RELATIVE_PATH relative "${output_dir}" "${folder}/${stem}")
-      string(REPLACE "/" "__" relative "${relative}")
-      set(unit "${work}/sources/${relative}.source.cpp")
-      _vexa_write_unit("${unit}" "${candidate}")
-      list(APPEND units "${candidate}>${unit}")
-      list(APPEND byproducts "${unit}")
-      list(APPEND sources "${unit}")
+      list(APPEND candidates "${candidate}")
     endif()
   endforeach()
+  set(units "")
+  if(sources AND candidates)
+    set(unit "${work}/${target}_gained_sources.cpp")
+    _vexa_write_unit("${unit}" ${candidates})
+    list(APPEND units "${unit}" ${candidates})
+    list(APPEND byproducts "${unit}")
+    list(APPEND sources "${unit}")
+  endif()
   file(WRITE "${work}/units.txt" "${units}")
   # Changed options change the composed text, which vexa's own rebuild
   # decision (by the times of the equation, the binary and the sources)
@@ -306,16 +339,22 @@ function(vexa_add_product target)
     file(WRITE "${work}/options.txt" "${options_text}")
   endif()
 
-  get_target_property(imported vexa::vexa IMPORTED)
+  if(VEXA_EXECUTABLE)
+    set(vexa_binary "${VEXA_EXECUTABLE}")
+    set(imported TRUE)
+  else()
+    set(vexa_binary "$<TARGET_FILE:vexa::vexa>")
+    get_target_property(imported vexa::vexa IMPORTED)
+  endif()
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS ${byproducts}
-    COMMAND ${CMAKE_COMMAND} "-DVEXA=$<TARGET_FILE:vexa::vexa>" "-DEQUATION=${equation}"
+    COMMAND ${CMAKE_COMMAND} "-DVEXA=${vexa_binary}" "-DEQUATION=${equation}"
             "-DOUTPUT_DIR=${output_dir}" "-DVEXA_HOME=${vexa_home}" "-DSTAMP=${stamp}"
             "-DSOURCES_FILE=${work}/sources.txt" "-DOUTPUTS_FILE=${outputs_file}"
             "-DRECONFIGURE=${reconfigure}" "-DTARGET=${target}" "-DOPTIONS_FILE=${work}/options.txt"
             "-DUNITS_FILE=${work}/units.txt" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
-    DEPENDS ${depends} "$<TARGET_FILE:vexa::vexa>" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
+    DEPENDS ${depends} "${vexa_binary}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
             "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_source_unit.cmake" "${work}/options.txt"
     WORKING_DIRECTORY "${work}"
     COMMENT "Composing ${target} with vexa"
@@ -326,12 +365,21 @@ function(vexa_add_product target)
     add_dependencies(${target}_compose ${aliased})
   endif()
 
+  # The composed headers are the target's header file set, based at the
+  # output folder: its include path in the build, and what
+  # install(TARGETS <target> EXPORT ... FILE_SET HEADERS) installs (the
+  # installed target's include path then is the destination).
   if(sources)
-    add_library(${target} STATIC ${sources} ${headers})
-    target_include_directories(${target} PUBLIC "${output_dir}")
+    add_library(${target} STATIC ${sources})
+    set(scope PUBLIC)
   else()
-    add_library(${target} INTERFACE ${headers})
-    target_include_directories(${target} INTERFACE "${output_dir}")
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  if(headers)
+    target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS "${output_dir}" FILES ${headers})
+  else()
+    target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${output_dir}>")
   endif()
   add_dependencies(${target} ${target}_compose)
   set_target_properties(${target} PROPERTIES VEXA_OUTPUT_DIR "${output_dir}")
@@ -348,9 +396,11 @@ function(vexa_add_product target)
     get_property(page_template GLOBAL PROPERTY VEXA_VIEW_TEMPLATE)
     add_custom_command(
       OUTPUT "${page}"
-      COMMAND ${CMAKE_COMMAND} -E env --unset=VEXA_DEPENDENCIES_OUTPUT "${home}"
-              "$<TARGET_FILE:vexa::vexa-view>" "-s=${source_dir}" "-o=${page}" "${equation}"
+      COMMAND ${CMAKE_COMMAND} -E env --unset=VEXA_DEPENDENCIES_OUTPUT "${home}" VEXA_DIAGNOSTICS=gnu
+              ${CMAKE_COMMAND} "-DCOMMAND=$<TARGET_FILE:vexa::vexa-view>$<SEMICOLON>-s=${source_dir}$<SEMICOLON>-o=${page}$<SEMICOLON>${equation}"
+              -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_quiet_run.cmake"
       DEPENDS ${depends} "$<TARGET_FILE:vexa::vexa-view>" ${page_template}
+              "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_quiet_run.cmake"
       WORKING_DIRECTORY "${work}"
       COMMENT "Writing the collaboration page of ${target}"
       VERBATIM)

@@ -10,6 +10,7 @@
 #                               imported targets vexa::vexa and
 #                               vexa::vexa-view and the module with
 #                               vexa_add_product
+#   share/doc/vexa/copyright    the copyright file of the package
 # A build tree is a package too (-Dvexa_DIR=<build>), and a checkout added
 # with add_subdirectory offers vexa_add_product with the vexa it builds.
 include(CMakePackageConfigHelpers)
@@ -24,6 +25,8 @@ if(VEXA_INSTALL)
   install(TARGETS vexa vexa-view EXPORT vexaTargets RUNTIME DESTINATION bin)
   install(DIRECTORY codetemplates library view DESTINATION ${VEXA_INSTALL_DATADIR})
   install(EXPORT vexaTargets NAMESPACE vexa:: DESTINATION ${VEXA_INSTALL_CMAKEDIR})
+  # Where a Debian package keeps its copyright file.
+  install(FILES packaging/copyright DESTINATION share/doc/vexa)
 else()
   install(TARGETS vexa vexa-view EXPORT vexaTargets RUNTIME DESTINATION bin EXCLUDE_FROM_ALL COMPONENT vexa)
 endif()
@@ -31,11 +34,15 @@ endif()
 configure_package_config_file(cmake/vexaConfig.cmake.in ${PROJECT_BINARY_DIR}/package/vexaConfig.cmake
   INSTALL_DESTINATION ${VEXA_INSTALL_CMAKEDIR}
   PATH_VARS VEXA_INSTALL_DATADIR VEXA_INSTALL_CMAKEDIR)
+# vexa is a tool of the host: a build for any target (a 32-bit one, a
+# cross build) may use it, so the version file asks nothing of the
+# target's architecture.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/vexaConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 if(VEXA_INSTALL)
   install(FILES ${PROJECT_BINARY_DIR}/package/vexaConfig.cmake ${PROJECT_BINARY_DIR}/vexaConfigVersion.cmake
                 cmake/VexaAddProduct.cmake cmake/vexa_compose.cmake cmake/vexa_source_unit.cmake
+                cmake/vexa_quiet_run.cmake
           DESTINATION ${VEXA_INSTALL_CMAKEDIR})
 endif()
 
@@ -67,7 +74,8 @@ set(CPACK_PACKAGE_VENDOR "vexa")
 set(CPACK_PACKAGE_CONTACT "vexa developers <vexa@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Compiler for feature-oriented C++ product lines")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
+# The shared libraries the binaries need, and their versions, are read
+# from the binaries by dpkg-shlibdeps (package dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

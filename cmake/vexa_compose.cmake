@@ -3,10 +3,11 @@
 #         -DOPTIONS_FILE=<file> -DSOURCES_FILE=<file> -DOUTPUTS_FILE=<file>
 #         -DRECONFIGURE=<file> -DSTAMP=<file> -DTARGET=<name> [-DUNITS_FILE=<file>]
 #         -P vexa_compose.cmake
-# Runs vexa; on failure prints what vexa said and fails. Otherwise shows
-# vexa's warnings and errors, brings the units of the classes that had no
-# source up to date (each includes its class's source once there is one),
-# checks that the composed files are the ones the configuration knows (a
+# Runs vexa with its messages in the GNU form; on failure prints what vexa
+# said and fails. Otherwise it prints nothing, or the whole output when
+# vexa warned, brings the unit of gained sources up to date (it includes
+# the source of each class that had none when CMake configured and has one
+# now), checks that the composed files are the ones the configuration knows (a
 # new one makes CMake configure again on the next build, and a vanished
 # source, or a new one that no unit compiles, also stops this build, whose
 # library would lack it) and touches the stamp.
@@ -20,31 +21,37 @@ else()
   unset(ENV{VEXA_HOME})
 endif()
 unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
+# Messages in the form editors and IDEs open ("file:line: kind: text").
+set(ENV{VEXA_DIAGNOSTICS} gnu)
 execute_process(COMMAND "${VEXA}" ${options} "-o=${OUTPUT_DIR}" "${EQUATION}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+string(REGEX REPLACE "\n$" "" log "${log}")
 if(NOT rc EQUAL 0)
   message("${log}")
   message(FATAL_ERROR "vexa_add_product(${TARGET}): composing ${EQUATION} failed")
 endif()
-string(REGEX MATCHALL "[^\n]*(warning|error)[^\n]*" notes "${log}")
-foreach(note IN LISTS notes)
-  message("${note}")
-endforeach()
+# A quiet build: vexa's progress is shown only when it warns (then the
+# whole of it, so that the warning stands among the steps it belongs to),
+# as a build tool shows a command's output.
+if(log MATCHES "(^|\n)([^\n]*: )?(warning|error|fatal error|fatal): ")
+  message("${log}")
+endif()
 
-# The units of the classes that had no source when CMake configured: each
-# includes its class's source now if the class has one.
+# The unit of the sources gained since CMake configured: the file's first
+# entry is the unit, the others are the sources the classes without one
+# would gain.
 include("${CMAKE_CURRENT_LIST_DIR}/vexa_source_unit.cmake")
 set(through_units "")
 if(UNITS_FILE AND EXISTS "${UNITS_FILE}")
   file(READ "${UNITS_FILE}" units)
-  foreach(pair IN LISTS units)
-    string(REPLACE ">" ";" pair "${pair}")
-    list(GET pair 0 source)
-    list(GET pair 1 unit)
-    _vexa_write_unit("${unit}" "${source}")
-    file(RELATIVE_PATH name "${OUTPUT_DIR}" "${source}")
-    list(APPEND through_units "${name}")
-  endforeach()
+  if(units)
+    list(POP_FRONT units unit)
+    _vexa_write_unit("${unit}" ${units})
+    foreach(source IN LISTS units)
+      file(RELATIVE_PATH name "${OUTPUT_DIR}" "${source}")
+      list(APPEND through_units "${name}")
+    endforeach()
+  endif()
 endif()
 
 file(READ "${OUTPUTS_FILE}" known)

@@ -1,18 +1,21 @@
-# The unit through which vexa_add_product compiles the source a composed
-# class may gain: it includes the source when the source exists and holds
-# only a comment otherwise. Written only when its text changes, so that an
-# unchanged unit keeps its time and is not compiled again. Used while
-# configuring (VexaAddProduct.cmake) and after each composition
-# (vexa_compose.cmake).
+# The unit through which vexa_add_product compiles the sources that composed
+# classes may gain: a product's classes that had no source when CMake
+# configured are listed in it, and it includes the source of each that has
+# one now; while none has, it holds only a comment (the same text whatever
+# the classes), so a product with sources compiles one small unit beside
+# them and nothing per header-only class. Written only when its text
+# changes, so that an unchanged unit keeps its time and is not compiled
+# again. Used while configuring (VexaAddProduct.cmake) and after each
+# composition (vexa_compose.cmake).
 include_guard(GLOBAL)
 
-function(_vexa_write_unit unit source)
-  get_filename_component(name "${source}" NAME)
-  if(EXISTS "${source}")
-    set(text "// The composed ${name}.\n#include \"${source}\"\n")
-  else()
-    set(text "// The composed class has no ${name} now; this unit compiles it once it has.\n")
-  endif()
+function(_vexa_write_unit unit)
+  set(text "// The sources the composed classes gained since CMake configured.\n")
+  foreach(source IN LISTS ARGN)
+    if(EXISTS "${source}")
+      string(APPEND text "#include \"${source}\"\n")
+    endif()
+  endforeach()
   if(EXISTS "${unit}")
     file(READ "${unit}" old)
     if(old STREQUAL text)

@@ -13,7 +13,7 @@ Options (defaults as + / -):
   -namespace          create namespace, defaults to equation (-)
   -s                  source directory (-)
   -o                  output directory (-)'
-banner_re='^vexa - release \([A-Z][a-z][a-z] [ 0-9][0-9] [0-9]{4} : [0-9]{2}:[0-9]{2}:[0-9]{2}\)$'
+banner_re='^vexa [0-9]+\.[0-9]+\.[0-9]+ - release \([A-Z][a-z][a-z] [ 0-9][0-9] [0-9]{4} : [0-9]{2}:[0-9]{2}:[0-9]{2}\)$'
 
 out=$("$vexa"); rc=$?
 check "no arguments: exit code" 1 "$rc"
@@ -32,7 +32,15 @@ done
 out=$("$vexa" --help 2>/dev/null); rc=$?
 check "--help: exit code" 0 "$rc"
 echo "$out" | head -1 | grep -Eq "$banner_re" || { echo "FAIL: --help banner: $(echo "$out" | head -1)"; fail=1; }
-check "--help: usage" "$usage_tail" "$(echo "$out" | tail -n +2)"
+# --help lists the environment variables after the options.
+check "--help: usage" "$usage_tail
+Environment:
+  VEXA_HOME                 folder of the library of ready-made features
+  VEXA_THREADS              threads of a run, 1 to 256 (default: the machine's cores)
+  VEXA_DIAGNOSTICS          gnu: messages as file:line: kind: text, errors and warnings on standard error
+  VEXA_DEPENDENCIES_OUTPUT  file [target]: write a make rule of every file the run read
+  VEXA_FAULT_*              fault injection for vexa's own tests" "$(echo "$out" | tail -n +2)"
+check "--help: the version beside the banner" "$("$vexa" --version)" "$(echo "$out" | head -1 | cut -d' ' -f1-2)"
 
 out=$("$vexa" --version 2>/dev/null); rc=$?
 check "--version: exit code" 0 "$rc"

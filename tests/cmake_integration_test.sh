@@ -8,9 +8,11 @@
 # this checkout added with add_subdirectory. After each build the
 # objects compiled are read from the build's log ("Building CXX object
 # ..."), so the test shows what a change recompiles:
-#   - nothing changed: the composition does not run;
-#   - a feature file touched but not changed: the composition runs, nothing
-#     is compiled;
+#   - nothing changed: the composition does not run, nothing of vexa's is
+#     printed;
+#   - a feature file touched but not changed: the composition runs,
+#     quietly, nothing is compiled;
+#   - a warning (a feature without a folder): vexa's whole output is shown;
 #   - one method of Circle changed: only the two sources that include
 #     Circle.h are compiled, and the program prints the new drawing;
 #   - a class in a new feature file, used by the program: picked up
@@ -19,7 +21,12 @@
 #     compiled in the same build (through the class's unit), and on its
 #     own in the next;
 #   - a syntax error in a feature: the build fails with vexa's message
-#     naming the file and line; with the error fixed the next build passes.
+#     naming the file and line in the GNU form; with the error fixed the
+#     next build passes.
+# Then: a product installed and exported, used by a second project; a
+# header-only product of 200 classes, an interface library that compiles
+# nothing; cross builds for aarch64 (the host package, the checkout, and
+# VEXA_EXECUTABLE).
 # The product is added with VIEW (set by the test in its copy of the
 # example): its collaboration page is written by the first build, and
 # again when a class is added. Also: vexa --version, the installed layout
@@ -54,6 +61,17 @@ for f in bin/vexa share/vexa/codetemplates/general/DelegationInterface.templ \
   bin/vexa-view share/vexa/view/collaboration.html; do
   [ -e "$prefix/$f" ] || { echo "FAIL: installed tree lacks $f"; fail=1; }
 done
+# The version file holds for any target: a 32-bit one finds the package.
+cat > "$root/version.cmake" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+set(CMAKE_SIZEOF_VOID_P 4)
+set(PACKAGE_FIND_VERSION 1.0)
+set(PACKAGE_FIND_VERSION_MAJOR 1)
+include(${FILE})
+message("compatible ${PACKAGE_VERSION_COMPATIBLE}, unsuitable ${PACKAGE_VERSION_UNSUITABLE}")
+EOF
+check "version file for a 32-bit target" "compatible TRUE, unsuitable " \
+  "$(cmake "-DFILE=$prefix/lib/cmake/vexa/vexaConfigVersion.cmake" -P "$root/version.cmake" 2>&1)"
 # The installed vexa-view finds its page template in share/vexa/view.
 (cd "$root" && "$prefix/bin/vexa-view" "-o=$root/installed.html" "$tree/examples/shapes/full" > /dev/null) ||
   { echo "FAIL: installed vexa-view"; fail=1; }
@@ -99,22 +117,40 @@ scenario() {  # generator, how vexa is found (-D...)
   conf=$(cmake -S "$ex/cmake" -B "$bld" -G "$generator" "$found" 2>&1) ||
     { echo "FAIL: $name: configure"; printf '%s\n' "$conf"; fail=1; return; }
   build "$name: first build"
-  # the classes without a source each have a unit that holds one once
-  # the class has it
+  # the classes without a source compile nothing; one unit holds the
+  # sources they gain
   check "$name: first build compiles everything" \
-    "Circle.source.cpp Counter.cpp Extras.source.cpp Shape.source.cpp Square.source.cpp app.cpp main.cpp " "$compiled"
+    "Counter.cpp app.cpp main.cpp shapes_gained_sources.cpp " "$compiled"
   check "$name: program" "$(expected '(' ')')" "$("$bld/shapes_app")"
+  if [ "$3" = checkout ]; then
+    # vexa is built once, for this machine, while CMake configures; the
+    # project's build builds none of vexa's targets.
+    [ -x "$bld/vexa-host/vexa" ] || { echo "FAIL: $name: no vexa built for this machine"; fail=1; }
+    check "$name: vexa built once" "" "$(find "$bld" -path "$bld/vexa-host" -prune -o -name 'vexa*' -type f -perm -u+x -print)"
+  fi
   check "$name: collaboration page" "full
 Circle Counter Extras Shape Square" "$(classes "$bld/shapes.collaboration.html")"
 
   build "$name: no change"
   check "$name: no change: no composition" no "$(composed)"
   check "$name: no change: nothing compiled" "" "$compiled"
+  check "$name: no change: nothing of vexa's" "" "$(printf '%s\n' "$log" | grep -e 'parsing' -e 'files generated')"
 
   touch "$ex/shapes/Color/Shape.h"
   build "$name: touched feature"
   check "$name: touched feature: composed" yes "$(composed)"
   check "$name: touched feature: nothing compiled" "" "$compiled"
+  check "$name: touched feature: quiet" "" "$(printf '%s\n' "$log" | grep -e 'parsing' -e 'files generated')"
+
+  # A warning shows vexa's whole output; the product builds as before.
+  cp "$ex/shapes/full.equation" "$root/full.equation.good"
+  printf 'Missing\n' >> "$ex/shapes/full.equation"
+  build "$name: warning"
+  printf '%s\n' "$log" | grep -qx "vexa: warning: folder $ex/shapes/Missing for feature Missing does not exist" ||
+    { echo "FAIL: $name: warning not shown"; printf '%s\n' "$log"; fail=1; }
+  printf '%s\n' "$log" | grep -qx 'parsing\.\.' || { echo "FAIL: $name: warning: not the whole output"; printf '%s\n' "$log"; fail=1; }
+  cp "$root/full.equation.good" "$ex/shapes/full.equation"
+  build "$name: warning gone"
 
   sed -i 's|std::printf("(");|std::printf("<");|; s|std::printf(")");|std::printf(">");|' "$ex/shapes/Color/Circle.h"
   build "$name: changed method"
@@ -135,7 +171,7 @@ public:
 EOF
   sed -i 's|#include "Shape.h"|#include "Shape.h"\n#include "Triangle.h"|; s|  std::printf("%d shapes made\\n"|  Triangle triangle;\n  triangle.show();\n&|' "$ex/cmake/app.cpp"
   build "$name: new class"
-  check "$name: new class: compiled" "Triangle.source.cpp app.cpp " "$compiled"
+  check "$name: new class: compiled" "app.cpp " "$compiled"
   check "$name: new class: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
   check "$name: new class: collaboration page" "full
 Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaboration.html")"
@@ -146,12 +182,12 @@ Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaborati
   sed -i 's|^  int hue;$|  int hue;\n  int shade();|' "$ex/shapes/Color/Circle.h"
   printf 'int Circle::shade() { return hue / 10; }\n' >> "$ex/shapes/Color/Circle.h"
   build "$name: class gains a source"
-  check "$name: class gains a source: compiled" "Circle.source.cpp app.cpp main.cpp " "$compiled"
+  check "$name: class gains a source: compiled" "app.cpp main.cpp shapes_gained_sources.cpp " "$compiled"
   nm -C "$bld/libshapes.a" | grep -q ' T Circle::shade()' ||
     { echo "FAIL: $name: class gains a source: Circle::shade not in the library"; fail=1; }
   check "$name: class gains a source: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
   build "$name: after the gained source"
-  check "$name: after the gained source: compiled" "Circle.cpp " "$compiled"
+  check "$name: after the gained source: compiled" "Circle.cpp shapes_gained_sources.cpp " "$compiled"
   nm -C "$bld/libshapes.a" | grep -c ' T Circle::shade()' | grep -qx 1 ||
     { echo "FAIL: $name: after the gained source: Circle::shade not once in the library"; fail=1; }
 
@@ -162,11 +198,136 @@ Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaborati
   line=$(grep -n '^}}$' "$ex/shapes/Color/Shape.h" | cut -d: -f1)
   build "$name: syntax error" fail
   check "$name: syntax error fails the build" 1 "$([ "$rc" -ne 0 ] && echo 1 || echo 0)"
-  printf '%s\n' "$log" | grep -q "Color/Shape.h($line): missing semicolon" ||
-    { echo "FAIL: $name: syntax error: no message at Color/Shape.h($line)"; printf '%s\n' "$log"; fail=1; }
+  printf '%s\n' "$log" | grep -qx "$ex/shapes/Color/Shape.h:$line: error: missing semicolon" ||
+    { echo "FAIL: $name: syntax error: no message at Color/Shape.h:$line"; printf '%s\n' "$log"; fail=1; }
   cp "$root/Shape.h.good" "$ex/shapes/Color/Shape.h"
   build "$name: error fixed"
   check "$name: error fixed: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
+}
+
+# An installed and exported product: a project composes the shapes and
+# installs the library with its composed headers and an export; a second
+# project finds it with find_package and builds the program against it.
+exported_product() {
+  local ex="$root/export" p="$root/export/product" c="$root/export/consumer"
+  mkdir -p "$p" "$c"
+  cp -r "$tree/examples/shapes" "$ex/"
+  cat > "$p/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(shapes_product CXX)
+find_package(vexa CONFIG REQUIRED)
+vexa_add_product(shapes EQUATION ../shapes/full.equation SOURCE_DIR ../shapes OPTIONS -noline)
+install(TARGETS shapes EXPORT shapesTargets FILE_SET HEADERS)
+install(EXPORT shapesTargets NAMESPACE shapes:: DESTINATION lib/cmake/shapes)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/shapesConfig.cmake "include(\${CMAKE_CURRENT_LIST_DIR}/shapesTargets.cmake)\n")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/shapesConfig.cmake DESTINATION lib/cmake/shapes)
+EOF
+  cat > "$c/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(shapes_consumer CXX)
+find_package(shapes CONFIG REQUIRED)
+add_executable(shapes_app app.cpp)
+target_link_libraries(shapes_app PRIVATE shapes::shapes)
+EOF
+  cp "$tree/examples/cmake/app.cpp" "$c/"
+  local out
+  out=$( { cmake -S "$p" -B "$p/build" -G Ninja "-Dvexa_DIR=$build" && cmake --build "$p/build" &&
+           cmake --install "$p/build" --prefix "$ex/installed"; } 2>&1) ||
+    { echo "FAIL: exported product: build and install"; printf '%s\n' "$out"; fail=1; return; }
+  [ -f "$ex/installed/include/Shape.h" ] || { echo "FAIL: exported product: no installed Shape.h"; fail=1; }
+  # The installed product stands alone: its build folder goes.
+  rm -rf "$p/build"
+  out=$( { cmake -S "$c" -B "$c/build" -G Ninja "-DCMAKE_PREFIX_PATH=$ex/installed" && cmake --build "$c/build"; } 2>&1) ||
+    { echo "FAIL: exported product: consumer build"; printf '%s\n' "$out"; fail=1; return; }
+  check "exported product: program" "$(expected '(' ')')" "$("$c/build/shapes_app")"
+}
+
+# A header-only product of 200 classes is an interface library: a clean
+# build compiles the program's own source and nothing else.
+header_only_product() {
+  local ex="$root/header-only" i
+  mkdir -p "$ex/F"
+  for i in $(seq 1 200); do
+    printf 'class C%d {\npublic:\n  int value() { return %d; }\n};\n' "$i" "$i" > "$ex/F/C$i.h"
+  done
+  printf 'F\n' > "$ex/p.equation"
+  printf '#include "C1.h"\n#include "C200.h"\nint main() { return C1().value() + C200().value() == 201 ? 0 : 1; }\n' > "$ex/main.cpp"
+  cat > "$ex/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(header_only CXX)
+find_package(vexa CONFIG REQUIRED)
+vexa_add_product(classes EQUATION p.equation)
+get_target_property(type classes TYPE)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/type.txt "${type}")
+add_executable(program main.cpp)
+target_link_libraries(program PRIVATE classes)
+EOF
+  local out
+  out=$( { cmake -S "$ex" -B "$ex/build" -G Ninja "-Dvexa_DIR=$build" && cmake --build "$ex/build"; } 2>&1) ||
+    { echo "FAIL: header-only product: build"; printf '%s\n' "$out"; fail=1; return; }
+  check "header-only product: compiled" "main.cpp.o" "$(printf '%s\n' "$out" | grep -o 'Building CXX object [^ ]*' | sed 's|.*/||')"
+  check "header-only product: interface library" "INTERFACE_LIBRARY" "$(cat "$ex/build/type.txt")"
+  "$ex/build/program" || { echo "FAIL: header-only product: program"; fail=1; }
+}
+
+# Cross builds for aarch64 with Debian's cross compiler, under a toolchain
+# file that confines packages to the target's root: the installed host
+# package found with find_package, the checkout added with
+# add_subdirectory (vexa built for this machine), and the checkout
+# through FetchContent with VEXA_EXECUTABLE (no vexa built at all). Each time the program is an
+# aarch64 executable and every vexa that ran is this machine's.
+cross_builds() {
+  if ! command -v aarch64-linux-gnu-g++ > /dev/null || ! command -v file > /dev/null; then
+    echo "FAIL: cross builds: aarch64-linux-gnu-g++ and file are needed (.ci/run installs them)"; fail=1; return
+  fi
+  local host_arch
+  host_arch=$(file -b "$vexa" | cut -d, -f2)
+  cat > "$root/aarch64.cmake" <<'EOF'
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+  local how ex out
+  for how in package checkout executable; do
+    ex="$root/cross-$how"
+    mkdir -p "$ex"
+    cp -r "$tree/examples/cmake" "$tree/examples/shapes" "$ex/"
+    case $how in
+      package) found="-DCMAKE_PREFIX_PATH=$prefix" ;;
+      checkout) found="-DVEXA_CHECKOUT=$tree" ;;
+      executable)
+        # The checkout through FetchContent, vexa given by hand.
+        found="-DVEXA_EXECUTABLE=$prefix/bin/vexa"
+        sed -i -e '/^if(VEXA_CHECKOUT)/,/^endif()/d' \
+          -e "s|^set(SHAPES_DIR|include(FetchContent)\nFetchContent_Declare(vexa SOURCE_DIR $tree)\nFetchContent_MakeAvailable(vexa)\n&|" \
+          "$ex/cmake/CMakeLists.txt" ;;
+    esac
+    # shellcheck disable=SC2086
+    out=$( { cmake -S "$ex/cmake" -B "$ex/build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$root/aarch64.cmake" $found &&
+             cmake --build "$ex/build"; } 2>&1) ||
+      { echo "FAIL: cross build ($how)"; printf '%s\n' "$out" | tail -30; fail=1; continue; }
+    file -b "$ex/build/shapes_app" | grep -q 'ARM aarch64' ||
+      { echo "FAIL: cross build ($how): program is $(file -b "$ex/build/shapes_app")"; fail=1; }
+    # What composed the product: the vexa of this machine.
+    local used
+    used=$(grep -o '"\?-DVEXA=[^ "]*' "$ex/build/build.ninja" | head -1 | sed 's/^"\{0,1\}-DVEXA=//')
+    check "cross build ($how): vexa of this machine" "$host_arch" "$(file -b "$used" | cut -d, -f2)"
+    case $how in
+      checkout)
+        check "cross build (checkout): vexa built for this machine" "$host_arch" \
+          "$(file -b "$ex/build/vexa-host/vexa" | cut -d, -f2)"
+        check "cross build (checkout): no object of vexa's for the target" "" \
+          "$(find "$ex/build" -name '*.o' -path '*vexa*' ! -path '*/vexa/*' -exec file {} + | grep aarch64)" ;;
+      executable)
+        [ -e "$ex/build/vexa-host" ] && { echo "FAIL: cross build (executable): vexa built all the same"; fail=1; } ;;
+    esac
+  done
 }
 
 if grep -q '^VEXA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
@@ -176,8 +337,11 @@ else
     scenario "$generator" "-Dvexa_DIR=$build" build-tree
     scenario "$generator" "-DCMAKE_PREFIX_PATH=$prefix" install
   done
-  # The checkout added with add_subdirectory: vexa is built with the
-  # program (and once beside the build while CMake first configures).
+  # The checkout added with add_subdirectory: vexa is built once, for
+  # this machine, while CMake first configures.
   scenario Ninja "-DVEXA_CHECKOUT=$tree" checkout
+  exported_product
+  header_only_product
+  cross_builds
 fi
 exit $fail

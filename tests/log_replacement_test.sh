@@ -5,7 +5,9 @@
 # run shows one write of the log and its rename; a failed write or rename
 # of the log is an error naming the log and the system's reason, exit code
 # 1, and the last log stays whole; a run killed at the log's rename leaves
-# the last log whole, and the next run removes the temporary it left.
+# the last log whole, and the next run removes the temporary it left. A
+# log that cannot be made (a folder in its place) is an error naming it
+# too.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
@@ -45,6 +47,25 @@ write|1|$log : error: could not write file: No space left on device
 rename|1|$log : error: could not write file: No space left on device
 X
 
+# A log that cannot be made at all (a folder in its place): the run says so at the log's path, exit code 1;
+# the other outputs are written as ever.
+mv "$log" "$root/log.saved"
+mkdir "$log"
+touch "$src/F/A.h"
+run
+check "folder in the log's place: exit code" 1 "$rc"
+printf '%s\n' "$text" | grep -qxF "$log : error: could not write file: Is a directory" ||
+  { echo "FAIL: folder in the log's place: no error naming the log"; printf '%s\n' "$text"; fail=1; }
+check "folder in the log's place: output written" 1 "$(grep -c 'int a;' "$out/A.h")"
+run VEXA_DIAGNOSTICS=gnu
+check "folder in the log's place, GNU form: exit code" 1 "$rc"
+printf '%s\n' "$text" | grep -qxF "$log:1: error: could not write file: Is a directory" ||
+  { echo "FAIL: folder in the log's place, GNU form: no error naming the log"; printf '%s\n' "$text"; fail=1; }
+rmdir "$log"
+mv "$root/log.saved" "$log"
+run
+check "log back: exit code" 0 "$rc"
+
 kill_at=$(grep " rename $log\$" "$root/trace.txt" | cut -d' ' -f1)
 run VEXA_FAULT_KILL="$kill_at"
 check "killed at the log's rename: killed" 137 "$rc"
@@ -54,5 +75,15 @@ run
 check "after the kill: exit code" 0 "$rc"
 check "after the kill: temporaries" 0 "$(temporaries)"
 check "after the kill: log" "$whole" "$(cat "$log")"
+
+# The front end's reports reach the log too: the scanner's error at an
+# unknown byte and the parser's warning, each with its file and line.
+printf 'class A {\npublic:\n  int a; \001\n};\nvoid g() { }\n' > "$src/F/A.h"
+run
+check "front-end reports: exit code" 1 "$rc"
+check "front-end reports: in the log" "<MSG type=\"error\" file=\"$src/F/A.h\" line=\"3\" >Unknown token (byte 0x01)</MSG>
+<MSG type=\"warning\" file=\"$src/F/A.h\" line=\"3\" >unhandled token: </MSG>
+<MSG type=\"warning\" file=\"$src/F/A.h\" line=\"5\" >definition of g without declaration</MSG>" \
+  "$(grep -e 'Unknown token' -e 'unhandled' -e 'without declaration' "$log")"
 
 exit $fail

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs with different thread counts are the same run: a product line made by
-# the benchmark generator, every shipped example and a product whose modules
-# warn and fail are composed with VEXA_THREADS=1, 2 and 15, each into the
+# the benchmark generator, every shipped example, a product whose modules
+# warn and fail and one whose files the scanner and the parser complain
+# about (in both message forms) are composed with VEXA_THREADS=1, 2 and 15, each into the
 # same output folder (paths show in the log and in the console lines), and
 # the composed trees with their .dep files and log, standard output and
 # standard error must be byte for byte those of the run on one thread. The
@@ -158,6 +159,23 @@ check "warn: journal left" \
   "+D1.h +D2.dep +D2.h +D3.h +D4.h +D5.dep +D5.h +D6.h +D7.h +D8.h +K.h +L.h +M.h +N.h +N2.h +P.h +Q.h +R.h +S.h +T.h +U.h +X.h +Y.h" \
   "$(grep '^+' "$root/warn.1.tree/.vexa.unfinished" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 same warn
+
+# The front end's messages (the scanner's errors at stray bytes, the
+# parser's warnings) reach the log in the order of one thread too, in both
+# message forms.
+mkdir -p "$root/front/A"
+for c in C1 C2 C3 C4 C5 C6 C7 C8; do
+  printf 'class %s {\npublic:\n  int f() { return 1; } \001\n};\nvoid g%s() { }\n' "$c" "$c" > "$root/front/A/$c.h"
+done
+printf 'A\n' > "$root/front/front.equation"
+compose_all front "$root/front" front.equation
+check "front: the scanner's errors in the log" 8 "$(grep -c 'Unknown token' "$root/front.1.tree/vexa.log.xml")"
+same front
+export VEXA_DIAGNOSTICS=gnu
+compose_all front-gnu "$root/front" front.equation
+unset VEXA_DIAGNOSTICS
+check "front, GNU form: the parser's warnings on standard error" 8 "$(grep -c 'without declaration' "$root/front-gnu.1.err")"
+same front-gnu
 
 # VEXA_THREADS must be a thread count.
 for value in 0 -1 x 2x " 2" 257 99999999999; do

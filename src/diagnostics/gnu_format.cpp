@@ -34,10 +34,11 @@ String gnuMessageLine(const char* file, int32_t line, const char* kind, const ch
     String path(file);
     path.ReplaceChar('\\', '/');
     result += path;
-    if (line != 0) {
-      result += ":";
-      result.AppendNumber(line);
-    }
+    // A message about a whole file (no line, or none yet) stands at its
+    // first line: the form has a line, and editors open the file only
+    // with one.
+    result += ":";
+    result.AppendNumber(line > 0 ? line : 1);
   } else {
     result += "vexa";
   }

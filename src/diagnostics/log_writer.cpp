@@ -166,30 +166,51 @@ String LogWriter::logEntry(const char* kind, const char* text, const char* file,
   return entry;
 }
 
+namespace {
+
+using ReportCall = void (*)(const char* kind, const char* text, const char* file, int32_t line);
+
+// Work done ahead on another thread: the call is made again, with copies
+// of its texts, when the run takes the work's results, in the order of a
+// run on one thread. True when it was kept so.
+bool keptForLater(ReportCall call, const char* kind, const char* text, const char* file, int32_t line) {
+  ConsoleRecord* record = ConsoleRecorder::active();
+  if (!record) return false;
+  auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
+  record->defer([call, kind = copy(kind), text = copy(text), file = copy(file), line] {
+    auto pointer = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
+    call(pointer(kind), pointer(text), pointer(file), line);
+  });
+  return true;
+}
+
+}  // namespace
+
 void LogWriter::report(const char* kind, const char* text, const char* file, int32_t line) {
-  // Work done ahead on another thread: the report is made when the run
-  // takes the work's results, in the order of a run on one thread.
-  if (ConsoleRecord* record = ConsoleRecorder::active()) {
-    auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
-    record->defer([kind = copy(kind), text = copy(text), file = copy(file), line] {
-      auto pointer = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
-      report(pointer(kind), pointer(text), pointer(file), line);
-    });
-    return;
-  }
+  if (keptForLater(&LogWriter::report, kind, text, file, line)) return;
   if (kind && strcmp(kind, "error") == 0) ReportTally::noteError();
-  {
-    std::lock_guard<std::mutex> lock(logLock());
-    if (logFile) {
-      // A failed write shows when the log is closed.
-      String entry = logEntry(kind, text, file, line);
-      logFile->write(entry.Text(), entry.Length());
-    }
-  }
+  writeToLog(kind, text, file, line);
   if (kind && strcmp(kind, "info_ext") == 0) return;
   String lineText = consoleLine(kind, text, file, line);
-  FILE* out = Console::out();
+  // In the GNU form errors and warnings go to standard error, as a
+  // compiler's do, and progress stays alone on standard output; the usual
+  // form keeps every report on standard output, where callers read it.
+  bool problem = kind && (strcmp(kind, "error") == 0 || strcmp(kind, "warning") == 0);
+  FILE* out = problem && gnuDiagnostics() ? Console::err() : Console::out();
   fwrite(lineText.Text(), 1, lineText.Length(), out);  // buffered, see Console::bufferOutput
+}
+
+void LogWriter::writeToLog(const char* kind, const char* text, const char* file, int32_t line) {
+  std::lock_guard<std::mutex> lock(logLock());
+  if (!logFile) return;
+  // A failed write shows when the log is closed.
+  String entry = logEntry(kind, text, file, line);
+  logFile->write(entry.Text(), entry.Length());
+}
+
+void LogWriter::logOnly(const char* kind, const char* text, const char* file, int32_t line) {
+  if (keptForLater(&LogWriter::logOnly, kind, text, file, line)) return;
+  writeToLog(kind, text, file, line);
 }
 
 void LogWriter::reportError(const char* text, const char* file, int32_t line) {
@@ -218,20 +239,30 @@ void LogWriter::reportWarningAt(const char* text, const Location* position) {
   else report("warning", text, nullptr, 0);
 }
 
-void LogWriter::openLog(const char* path) {
-  std::lock_guard<std::mutex> lock(logLock());
-  if (logFile || !path) return;
-  auto* file = new ReplacingFile();
-  if (!file->open(path)) {
+bool LogWriter::openLog(const char* path) {
+  int failure = 0;
+  {
+    std::lock_guard<std::mutex> lock(logLock());
+    if (logFile || !path) return true;
+    auto* file = new ReplacingFile();
+    if (file->open(path)) {
+      logFile = file;
+      if (!closeRegistered) {
+        closeRegistered = true;
+        atexit(closeAtExit);
+      }
+      logFile->write("<log>\n", 6);
+      return true;
+    }
+    failure = errno;
     delete file;
-    return;
   }
-  logFile = file;
-  if (!closeRegistered) {
-    closeRegistered = true;
-    atexit(closeAtExit);
-  }
-  logFile->write("<log>\n", 6);
+  // Reported once the lock is free: the report itself takes it. The run
+  // goes on without a log and ends with exit code 1.
+  String where(path);
+  toSlashes(where);
+  reportError(failureText("could not write file", failure).Text(), where.Text());
+  return false;
 }
 
 bool LogWriter::closeLog() {

@@ -27,13 +27,19 @@ public:
 
   // The common form: kind "error", "warning", "info" or "info_ext".
   static void report(const char* kind, const char* text, const char* file, int32_t line);
+  // The log entry of a report whose console line is printed elsewhere (the
+  // front end's messages): nothing on the console, no error counted. Kept,
+  // as reports are, in the order of the run when made by work done ahead.
+  static void logOnly(const char* kind, const char* text, const char* file, int32_t line);
 
-  // Opens the XML log at `path` (with the mode the umask gives a new file) and writes "<log>". Does
-  // nothing when a log is open already; a log that cannot be created (or
-  // whose place holds a folder or a read-only file) is silently absent.
+  // Opens the XML log at `path` (with the mode the umask gives a new file)
+  // and writes "<log>". Does nothing when a log is open already. A log
+  // that cannot be made (its temporary cannot be created, or its place
+  // holds a folder or a read-only file) is an error at the log's path with
+  // the system's reason, and the run has no log; false then.
   // The log is written, in large pieces, into a temporary beside `path`;
   // until it is closed a log at `path` stays as it was.
-  static void openLog(const char* path);
+  static bool openLog(const char* path);
   // Writes "</log>" and puts the log in place of the old one; runs by
   // itself at process exit. False, reported as an error with the system's
   // reason (on the console), when the log could not be written.
@@ -47,6 +53,9 @@ public:
   static String consoleLine(const char* kind, const char* text, const char* file, int32_t line);
   // The log element of a report, with the text and attributes escaped.
   static String logEntry(const char* kind, const char* text, const char* file, int32_t line);
+
+private:
+  static void writeToLog(const char* kind, const char* text, const char* file, int32_t line);
 };
 
 // Appends `text` with "&", "<" and ">" (and, for attribute values, '"')

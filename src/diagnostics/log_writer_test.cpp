@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/report_tally.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/temp_folder.h"
@@ -146,13 +147,17 @@ TEST_F(LogWriterTest, SecondOpenKeepsTheFirstLog) {
   EXPECT_NE(access(other.c_str(), F_OK), 0);
 }
 
-TEST_F(LogWriterTest, UncreatableLogIsSilentlyAbsent) {
+TEST_F(LogWriterTest, UncreatableLogIsAnErrorNamingIt) {
   ConsoleCapture capture;
+  ReportTally tally;
   std::string missing = dir_ + "/no/such/folder/vexa.log.xml";
-  LogWriter::openLog(missing.c_str());
+  EXPECT_FALSE(LogWriter::openLog(missing.c_str()));
   EXPECT_FALSE(LogWriter::isLogOpen());
+  EXPECT_EQ(tally.errors(), 1);
   LogWriter::reportWarning("still on the console");
-  EXPECT_STREQ(capture.out().Text(), "vexa : warning: still on the console\n");
+  EXPECT_EQ(std::string(capture.out().Text()),
+            missing + " : error: could not write file: No such file or directory\n"
+            "vexa : warning: still on the console\n");
   EXPECT_STREQ(capture.err().Text(), "");
 }
 

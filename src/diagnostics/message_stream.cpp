@@ -3,6 +3,7 @@
 
 #include "diagnostics/gnu_format.h"
 #include "platform/console.h"
+#include "platform/path_text.h"
 
 namespace vexa {
 
@@ -121,7 +122,12 @@ void MessageStream::print() {
     fflush(out);
     return;
   }
-  if (hasLocation_) fprintf(out, "%s:%d: ", file_.Text(), static_cast<int>(line_));
+  if (hasLocation_) {
+    // A backslash names no folder here: the path is printed as it opens.
+    String path(file_);
+    toSlashes(path);
+    fprintf(out, "%s:%d: ", path.Text(), static_cast<int>(line_));
+  }
   if (severity_.level != Severity::none.level) fprintf(out, "%s: ", severity_.name);
   fwrite(text_.Text(), 1, text_.Length(), out);
   fputc('\n', out);

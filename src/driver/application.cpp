@@ -9,6 +9,7 @@
 #include "diagnostics/log_writer.h"
 #include "driver/composer.h"
 #include "driver/dependency_report.h"
+#include "driver/environment_listing.h"
 #include "driver/option_registry.h"
 #include "frontend/model_parser.h"
 
@@ -53,8 +54,9 @@ int Application::run(int argc, char** argv) {
   }
   Composer& composer = *composer_;
   if (!registry_.parse(argc, argv, composer.options())) {
-    printUsage();
-    return argc > 1 && strcmp(argv[1], "--help") == 0 ? 0 : 1;
+    bool asked = argc > 1 && strcmp(argv[1], "--help") == 0;
+    printUsage(asked);
+    return asked ? 0 : 1;
   }
   // Options alone name no equation: say so rather than look for a file
   // named after nothing.
@@ -95,12 +97,13 @@ String Application::optionsText() { return registry_.optionsText(); }
 
 String Application::argumentsText() { return registry_.argumentsText(); }
 
-void Application::printUsage() {
+void Application::printUsage(bool withEnvironment) {
   String options = optionsText();
   String arguments = argumentsText();
-  printf("%s %s (%s : %s)\n", programName_.Text(), "- release", __DATE__, __TIME__);
+  printf("%s %s %s (%s : %s)\n", programName_.Text(), VEXA_VERSION, "- release", __DATE__, __TIME__);
   printf("usage: %s%s %s\n", programName_.Text(), options.IsEmpty() ? "" : " [options]", arguments.Text());
   if (!options.IsEmpty()) printf("Options (defaults as + / -):\n%s\n", options.Text());
+  if (withEnvironment) fputs(environmentListing().Text(), stdout);
   fflush(stdout);
 }
 

@@ -23,7 +23,9 @@ public:
   Application& operator=(const Application&) = delete;
 
   int run(int argc, char** argv);
-  void printUsage();
+  // The banner with the version, the usage and the options; with
+  // `withEnvironment` (asked for by --help) the environment variables too.
+  void printUsage(bool withEnvironment = false);
 
   virtual String optionsText();
   virtual String argumentsText();

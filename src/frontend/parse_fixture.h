@@ -18,6 +18,7 @@ struct ParsedText {
   std::unique_ptr<Unit> unit;
   std::unique_ptr<FileModel> model;  // null when the parse failed
   String out;                        // what the parse printed
+  String err;                        // what it printed on standard error
 };
 
 inline ParsedText parseText(Parser& parser, const char* name, const char* text,
@@ -32,6 +33,7 @@ inline ParsedText parseText(Parser& parser, const char* name, const char* text,
   r.model.reset(parser.parse(*r.unit, context));
   fflush(Console::out());
   r.out = capture.out();
+  r.err = capture.err();
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "diagnostics/gnu_format.h"
+#include "diagnostics/log_writer.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_text.h"
@@ -287,19 +288,23 @@ void Parser::reportUnhandled(Token* t) {
   int32_t line = t->line();
   String text(t->kind == TokenKind::keyword ? "unhandled keyword: " : "unhandled token: ");
   text += t->text.Text();
-  String s("\n");
+  LogWriter::logOnly("warning", text.Text(), t->location ? t->location->file.Text() : nullptr, line);
+  // The GNU form is a line of its own on standard error; the usual form
+  // ends the progress line on standard output.
   if (gnuDiagnostics()) {
-    s += gnuMessageLine(file.Text(), line, "warning", text.Text());
-  } else {
-    s += file;
-    if (line != 0) {
-      s += "(";
-      s.AppendNumber(line);
-      s += ")";
-    }
-    s += " : warning: ";
-    s += text;
+    String gnu = gnuMessageLine(file.Text(), line, "warning", text.Text());
+    fputs(gnu.Text(), Console::err());
+    return;
   }
+  String s("\n");
+  s += file;
+  if (line != 0) {
+    s += "(";
+    s.AppendNumber(line);
+    s += ")";
+  }
+  s += " : warning: ";
+  s += text;
   fputs(s.Text(), Console::out());
 }
 
@@ -313,20 +318,23 @@ void Parser::reportError(const char* text) {
 // the parse fails.
 void Parser::reportErrorAt(const Token* at, const char* text) {
   const char* file = state_.fileName ? state_.fileName->text : "";
-  String s("\n");
+  LogWriter::logOnly("error", text, file, at ? at->line() : 0);
   if (gnuDiagnostics()) {
-    s += gnuMessageLine(file, at ? at->line() : 0, "error", text);
-  } else {
-    s += file;
-    if (at) {
-      s += "(";
-      s.AppendNumber(at->line());
-      s += ")";
-    }
-    s += ": ";
-    s += text;
-    s += "\n";
+    String gnu = gnuMessageLine(file, at ? at->line() : 0, "error", text);
+    fputs(gnu.Text(), Console::err());
+    state_.failed = true;
+    return;
   }
+  String s("\n");
+  s += file;
+  if (at) {
+    s += "(";
+    s.AppendNumber(at->line());
+    s += ")";
+  }
+  s += ": ";
+  s += text;
+  s += "\n";
   fputs(s.Text(), Console::out());
   state_.failed = true;
 }

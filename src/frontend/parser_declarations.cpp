@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "diagnostics/gnu_format.h"
+#include "diagnostics/log_writer.h"
 #include "frontend/parameter_list.h"
 #include "frontend/parser.h"
 #include "frontend/token_id.h"
@@ -578,15 +579,17 @@ void Parser::makeDefinition(Token* brace, FunctionDefinition* def) {
       String text("definition of ");
       text += decl->nameText();
       text += " without declaration";
-      String s;
+      LogWriter::logOnly("warning", text.Text(), state_.fileName ? state_.fileName->text : nullptr, brace->line());
+      // The GNU form goes to standard error as a line of its own; the
+      // usual form continues the file's progress line.
       if (gnuDiagnostics()) {
-        s = "\n";
-        s += gnuMessageLine(state_.fileName ? state_.fileName->text : "", brace->line(), "warning", text.Text());
+        String s = gnuMessageLine(state_.fileName ? state_.fileName->text : "", brace->line(), "warning", text.Text());
+        fputs(s.Text(), Console::err());
       } else {
-        s = ": warning: ";
+        String s(": warning: ");
         s += text;
+        fputs(s.Text(), Console::out());
       }
-      fputs(s.Text(), Console::out());
     }
   }
   if (SyntaxNode* container = state_.container()) container->addChild(def);

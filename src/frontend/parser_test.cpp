@@ -185,16 +185,18 @@ TEST(ParserTest, UnhandledTokens) {
 }
 
 // In the GNU form a warning and an error read "file:line: kind: text",
-// the file in slashes, each on a line of its own.
+// the file in slashes, each a line of its own on standard error.
 TEST(ParserTest, GnuFormOfWarningsAndErrors) {
   bool was = gnuDiagnostics();
   setGnuDiagnostics(true);
   ParsedText warned = parseText("a\\b.h", "class X {\n case };");
   EXPECT_NE(warned.model, nullptr);
-  EXPECT_STREQ(warned.out.Text(), "\na/b.h:2: warning: unhandled keyword: case\n");
+  EXPECT_STREQ(warned.err.Text(), "a/b.h:2: warning: unhandled keyword: case\n");
+  EXPECT_STREQ(warned.out.Text(), "");
   ParsedText failed = parseText("dir/a.h", "class X {\n}\nint y;");
   EXPECT_EQ(failed.model, nullptr);
-  EXPECT_STREQ(failed.out.Text(), "\ndir/a.h:3: error: missing semicolon\n");
+  EXPECT_STREQ(failed.err.Text(), "dir/a.h:3: error: missing semicolon\n");
+  EXPECT_STREQ(failed.out.Text(), "");
   setGnuDiagnostics(was);
 }
 

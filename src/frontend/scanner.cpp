@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/check.h"
+#include "diagnostics/log_writer.h"
 #include "frontend/canonical_text.h"
 #include "frontend/pooled_location.h"
 #include "frontend/token_id.h"
@@ -91,7 +92,11 @@ String unknownTokenText(unsigned char byte) {
 
 void Scanner::report(const char* text, const Location* location) {
   if (!messages_) return;
+  bool shown = !messages_->isMuted();
   *messages_ << Severity::error << location << text << endm;
+  // The message stream prints it; the log keeps it with the other reports.
+  if (shown)
+    LogWriter::logOnly("error", text, location ? location->file.Text() : nullptr, location ? location->line : 0);
 }
 
 Token* Scanner::nextToken() {
