@@ -61,11 +61,13 @@ void printRanges(GeneratedFile& file, const Array<TokenRange>& ranges) {
   for (const TokenRange& r : ranges) file.printTokens(r.first, r.last);
 }
 
-void openNamespaces(GeneratedFile& file, const Array<String>& names) {
-  for (const String& name : names) {
-    String line("\nnamespace ");
-    if (!name.IsEmpty()) {
-      line += name;
+// The namespaces of a frame opened as they were written: inline ones
+// with their `inline`, nested names as one head, anonymous ones unnamed.
+void openNamespaces(GeneratedFile& file, const ClassFrame& frame) {
+  for (int32_t i = 0; i < frame.namespaces.Count(); ++i) {
+    String line(frame.inlineNamespaces[i] ? "\ninline namespace " : "\nnamespace ");
+    if (!frame.namespaces[i].IsEmpty()) {
+      line += frame.namespaces[i];
       line += " ";
     }
     line += "{\n";
@@ -98,7 +100,7 @@ void printCodeAfterClass(GeneratedFile& file, const LayoutModule& module) {
   const ClassFrame& frame = module.frame;
   printRanges(file, frame.outerConditionals);
   if (!frame.namespaces.IsEmpty() && !(frame.insideAfter.IsEmpty() && frame.innerConditionals.IsEmpty())) {
-    openNamespaces(file, frame.namespaces);
+    openNamespaces(file, frame);
     printRanges(file, frame.innerConditionals);
     printRanges(file, frame.insideAfter);
     closeNamespaces(file, frame.namespaces);
@@ -171,7 +173,7 @@ void writeHeads(ClassFileLayout& layout) {
   // them before its class.
   if (const Array<String>* names = layout.namespaces()) {
     if (!names->IsEmpty()) {
-      openNamespaces(header, *names);
+      openNamespaces(header, layout.modules[0].frame);
       for (const LayoutModule& module : layout.modules) {
         if (!module.framed() || module.frame.insideBefore.IsEmpty()) continue;
         printRanges(header, module.frame.insideBefore);

@@ -77,9 +77,18 @@ void addRange(Array<TokenRange>& ranges, const Token* first, const Token* last) 
 
 struct NamespaceBlock {
   String name;
-  Token* key;
+  Token* key;  // the head's first word: `inline` or `namespace`
   BlockNode* body;
+  bool isInline;
 };
+
+// A namespace head from its `namespace` word: with the `inline` before it
+// when it has one.
+NamespaceBlock namespaceBlock(String name, Token* namespaceWord, BlockNode* body) {
+  Token* before = previousSignificant(namespaceWord);
+  bool isInline = before && before->id == kTokInline;
+  return NamespaceBlock{static_cast<String&&>(name), isInline ? before : namespaceWord, body, isInline};
+}
 
 // Whether the token starts a conditional directive line (#if, #ifdef,
 // #ifndef, #elif, #else, #endif).
@@ -138,10 +147,10 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
     auto* block = static_cast<BlockNode*>(n);
     if (block->owner && block->owner->kind == kNodeNamespace) {
       auto* ns = static_cast<NamespaceNode*>(block->owner);
-      blocks.Append(NamespaceBlock{String(ns->name ? ns->name->text() : ""), ns->token, block});
+      blocks.Append(namespaceBlock(String(ns->name ? ns->name->text() : ""), ns->token, block));
     } else if (!block->owner) {
       Token* before = previousSignificant(block->open());
-      if (before && before->id == kTokNamespace) blocks.Append(NamespaceBlock{String(), before, block});
+      if (before && before->id == kTokNamespace) blocks.Append(namespaceBlock(String(), before, block));
     }
   }
 
@@ -152,7 +161,10 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
     if (semicolon && semicolon->id == kTokSemicolon) classEnd = semicolon;
   }
 
-  for (int32_t i = blocks.Count() - 1; i >= 0; --i) frame.namespaces.Append(blocks[i].name);
+  for (int32_t i = blocks.Count() - 1; i >= 0; --i) {
+    frame.namespaces.Append(blocks[i].name);
+    frame.inlineNamespaces.Append(blocks[i].isInline);
+  }
   if (!blocks.IsEmpty()) {
     frame.namespaceKey = blocks.Last().key;
     // Before the class: from each namespace's "{" to the next head (or the

@@ -28,9 +28,12 @@ struct ClassFrame {
   // of its head when it has one, else the class head's first token.
   const Token* classFirst = nullptr;
   bool isTemplate = false;
-  // The enclosing namespaces, outermost first ("" for an anonymous one).
+  // The enclosing namespaces, outermost first ("" for an anonymous one),
+  // and beside each whether it is written `inline namespace`.
   Array<String> namespaces;
-  // The `namespace` word of the outermost one; null without namespaces.
+  Array<bool> inlineNamespaces;
+  // The first word of the outermost one's head (`inline` or `namespace`);
+  // null without namespaces.
   const Token* namespaceKey = nullptr;
   // Text inside the namespaces before the class (the heads of inner
   // namespaces left out), and after the ";" that ends the class up to the
