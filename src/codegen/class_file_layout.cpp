@@ -84,9 +84,35 @@ void closeNamespaces(GeneratedFile& file, const Array<String>& names) {
   }
 }
 
-// An "#endif" for each conditional still open at the class.
-void closeConditionals(GeneratedFile& file, const Array<TokenRange>& open) {
-  for (int32_t i = 0; i < open.Count(); ++i) file.write("\n#endif\n");
+// An "#endif" for each conditional still open at the class that the code
+// after it does not close itself.
+void closeConditionals(GeneratedFile& file, const Array<TokenRange>& open, const Array<AfterClassPiece>& after) {
+  for (int32_t i = conditionalsClosed(after); i < open.Count(); ++i) file.write("\n#endif\n");
+}
+
+bool holdsCode(const AfterClassPiece& p) {
+  for (const Token* t = p.first; t; t = t == p.last ? nullptr : t->nextToken())
+    if (t->kind != TokenKind::whitespace && !t->isComment()) return true;
+  return false;
+}
+
+// The pieces that go into this file (the header or the source), each run
+// of neighbouring ones printed as one range. Blanks and comments alone
+// after the class stay out of the header.
+void printPieces(GeneratedFile& file, const Array<AfterClassPiece>& pieces, bool header) {
+  const Token* first = nullptr;
+  const Token* last = nullptr;
+  for (const AfterClassPiece& p : pieces) {
+    if (!(header ? p.inHeader() && holdsCode(p) : p.inSource())) continue;
+    if (first && last->nextToken() == p.first) {
+      last = p.last;
+      continue;
+    }
+    if (first) file.printTokens(first, last);
+    first = p.first;
+    last = p.last;
+  }
+  if (first) file.printTokens(first, last);
 }
 
 // The module's code after its class, in the frame it was written in: the
@@ -99,13 +125,13 @@ void printCodeAfterClass(GeneratedFile& file, const LayoutModule& module) {
   }
   const ClassFrame& frame = module.frame;
   printRanges(file, frame.outerConditionals);
-  if (!frame.namespaces.IsEmpty() && !(frame.insideAfter.IsEmpty() && frame.innerConditionals.IsEmpty())) {
+  if (!frame.namespaces.IsEmpty() && (needsSourcePiece(frame.insidePieces) || !frame.innerConditionals.IsEmpty())) {
     openNamespaces(file, frame);
     printRanges(file, frame.innerConditionals);
-    printRanges(file, frame.insideAfter);
+    printPieces(file, frame.insidePieces, false);
     closeNamespaces(file, frame.namespaces);
   }
-  if (frame.tail) file.printTokens(frame.tail, nullptr);
+  printPieces(file, frame.tailPieces, false);
 }
 
 }  // namespace
@@ -121,7 +147,7 @@ bool LayoutModule::hasCodeAfterClass() const {
 }
 
 bool ClassFileLayout::needsSource() const {
-  if (!isCpp() || isTemplate()) return false;
+  if (!isCpp()) return false;
   for (const LayoutModule& module : modules)
     if (module.hasClass() && module.hasCodeAfterClass()) return true;
   return false;
@@ -227,18 +253,24 @@ void writeTails(ClassFileLayout& layout) {
       if (first.hasClass() && first.bodyClose)
         header->printTokens(first.bodyClose, nullptr, nullptr, ";");
     }
-    // What was opened around the class closes after it, in reverse: the
-    // conditionals inside the namespaces, the namespaces, those outside.
-    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i)
-      if (layout.modules[i].framed()) closeConditionals(*header, layout.modules[i].frame.innerConditionals);
+    // The code after each module's class that every unit including the
+    // header needs, in source order, within the namespaces and outside
+    // them; what was opened around the class and is not closed by that
+    // code closes after it, in reverse: the conditionals inside the
+    // namespaces, the namespaces, those outside.
+    for (const LayoutModule& module : layout.modules)
+      if (module.framed()) printPieces(*header, module.frame.insidePieces, true);
+    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i) {
+      const LayoutModule& module = layout.modules[i];
+      if (module.framed()) closeConditionals(*header, module.frame.innerConditionals, module.frame.insidePieces);
+    }
     if (const Array<String>* names = layout.namespaces()) closeNamespaces(*header, *names);
-    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i)
-      if (layout.modules[i].framed()) closeConditionals(*header, layout.modules[i].frame.outerConditionals);
-    // A template's members defined after the class must be seen where it
-    // is used: they follow the class in the header.
-    if (layout.isTemplate())
-      for (const LayoutModule& module : layout.modules)
-        if (module.hasClass() && module.hasCodeAfterClass()) printCodeAfterClass(*header, module);
+    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i) {
+      const LayoutModule& module = layout.modules[i];
+      if (module.framed()) closeConditionals(*header, module.frame.outerConditionals, module.frame.tailPieces);
+    }
+    for (const LayoutModule& module : layout.modules)
+      if (module.framed()) printPieces(*header, module.frame.tailPieces, true);
     if (layout.isCpp()) CodeWriter(*header).guardEnd(layout.baseName.Text());
     finishFile(layout, *header);
   }

@@ -90,12 +90,6 @@ NamespaceBlock namespaceBlock(String name, Token* namespaceWord, BlockNode* body
   return NamespaceBlock{static_cast<String&&>(name), isInline ? before : namespaceWord, body, isInline};
 }
 
-// Whether the token starts a conditional directive line (#if, #ifdef,
-// #ifndef, #elif, #else, #endif).
-bool isConditionalDirective(const Token* t) {
-  return startsConditional(t) || continuesConditional(t) || isPreprocessor(t, kPreEndif);
-}
-
 }  // namespace
 
 String ClassFrame::namespaceName() const {
@@ -107,27 +101,7 @@ String ClassFrame::namespaceName() const {
   return name;
 }
 
-bool ClassFrame::hasCodeAfter() const {
-  auto hasCode = [](const Token* first, const Token* last) {
-    for (const Token* t = first; t; t = t == last ? nullptr : t->nextToken()) {
-      if (isConditionalDirective(t)) {
-        const Token* end = lineEnd(const_cast<Token*>(t));
-        if (last && end) {
-          for (const Token* u = t; u && u != end; u = u->nextToken())
-            if (u == last) return false;
-        }
-        t = end;
-        if (!t) return false;
-        continue;
-      }
-      if (t->kind != TokenKind::whitespace && !t->isComment()) return true;
-    }
-    return false;
-  };
-  for (const TokenRange& r : insideAfter)
-    if (hasCode(r.first, r.last)) return true;
-  return tail && hasCode(tail, nullptr);
-}
+bool ClassFrame::hasCodeAfter() const { return needsSourcePiece(insidePieces) || needsSourcePiece(tailPieces); }
 
 ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
   ClassFrame frame;
@@ -189,6 +163,9 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
   } else {
     frame.tail = classEnd ? classEnd->nextToken() : nullptr;
   }
+
+  for (const TokenRange& r : frame.insideAfter) splitCodeAfterClass(r.first, r.last, frame.insidePieces);
+  splitCodeAfterClass(frame.tail, nullptr, frame.tailPieces);
 
   // Conditionals still open at the class, each with the namespace side it
   // was opened on.

@@ -9,6 +9,7 @@
 // guard's lines are taken out of the unit before anything is printed.
 #pragma once
 
+#include "codegen/code_after_class.h"
 #include "core/array.h"
 #include "core/string.h"
 #include "frontend/token.h"
@@ -44,6 +45,10 @@ struct ClassFrame {
   // that closes the outermost namespace, or after the class's ";" without
   // namespaces; null when nothing follows.
   const Token* tail = nullptr;
+  // The code after the class cut into header and source pieces: that of
+  // insideAfter (within the namespaces) and that from the tail on.
+  Array<AfterClassPiece> insidePieces;
+  Array<AfterClassPiece> tailPieces;
   // The conditional directive lines (from the #if to the last #else or
   // #elif before the class) still open at the class: those before the
   // namespaces and those inside them.
@@ -52,8 +57,7 @@ struct ClassFrame {
 
   // The namespaces as one name, "a::b"; empty for the global namespace.
   String namespaceName() const;
-  // Code for a source file after the class: tokens other than whitespace,
-  // comments and conditional directive lines.
+  // Code after the class that only the source file takes.
   bool hasCodeAfter() const;
 };
 

@@ -559,6 +559,23 @@ FunctionDeclaration* Parser::makeDeclaration(Token* terminator, bool forDefiniti
   return decl;
 }
 
+namespace {
+
+// Whether a function defined outside a class is one that every unit
+// including the file may define: a template, or inline, constexpr or
+// consteval. Such a definition needs no declaration of its own.
+bool definedForEveryUnit(const FunctionDeclaration* decl) {
+  Token* from = decl->nameToken ? decl->nameToken : decl->first();
+  for (Token* t = from ? previousSignificant(from) : nullptr; t; t = previousSignificant(t)) {
+    if (t->id == kTokSemicolon || t->id == kTokLeftBrace || t->id == kTokRightBrace) break;
+    if (t->id == kTokTemplate || t->id == kTokInline) return true;
+    if (t->kind == TokenKind::identifier && (t->text == "constexpr" || t->text == "consteval")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Parser::makeDefinition(Token* brace, FunctionDefinition* def) {
   auto* body = model_->make<BlockNode>(kNodeBlock, brace);
   body->owner = def;
@@ -574,7 +591,8 @@ void Parser::makeDefinition(Token* brace, FunctionDefinition* def) {
     if (def->owner) def->owner->definitions.Append(def);
     model_->definitions.Append(def);
     int32_t kind = state_.scopeKind();
-    if ((kind == kScopeFile || kind == kScopeNamespace) && !decl->separateDeclaration) {
+    if ((kind == kScopeFile || kind == kScopeNamespace) && !decl->separateDeclaration &&
+        !definedForEveryUnit(decl)) {
       String text("definition of ");
       text += decl->nameText();
       text += " without declaration";
