@@ -97,13 +97,14 @@ bool holdsCode(const AfterClassPiece& p) {
 }
 
 // The pieces that go into this file (the header or the source), each run
-// of neighbouring ones printed as one range. Blanks and comments alone
-// after the class stay out of the header.
+// of neighbouring ones printed as one range. The blanks and comments that
+// end the text stay out of the header.
 void printPieces(GeneratedFile& file, const Array<AfterClassPiece>& pieces, bool header) {
   const Token* first = nullptr;
   const Token* last = nullptr;
-  for (const AfterClassPiece& p : pieces) {
-    if (!(header ? p.inHeader() && holdsCode(p) : p.inSource())) continue;
+  for (int32_t i = 0; i < pieces.Count(); ++i) {
+    const AfterClassPiece& p = pieces[i];
+    if (!(header ? p.inHeader() && (i + 1 < pieces.Count() || holdsCode(p)) : p.inSource())) continue;
     if (first && last->nextToken() == p.first) {
       last = p.last;
       continue;

@@ -303,10 +303,12 @@ void split(const Cursor& c, const Token* first, Array<AfterClassPiece>& pieces) 
     const Token* code = t;
     while (code && blankOrComment(code)) code = c.next(code);
     if (!code) {
-      // Blanks and comments at the end.
+      // Blanks and comments at the end: they stay with header text before
+      // them, else they end the text in both files.
       const Token* end = start;
       for (const Token* u = start; u; u = c.next(u)) end = u;
-      append(pieces, start, end, pieces.IsEmpty() ? Place::header : pieces[pieces.Count() - 1].place);
+      bool afterHeader = !pieces.IsEmpty() && pieces[pieces.Count() - 1].place == Place::header;
+      append(pieces, start, end, afterHeader ? Place::header : Place::both);
       return;
     }
     if (isLineStart(code)) {

@@ -249,7 +249,11 @@ TEST(ParserTest, DefinitionsFindTheirDeclarations) {
                            "int X::get() const { return 1; }\n"
                            "void g();\n"
                            "void g() { }\n"
-                           "void h() { }\n");
+                           "void h() { }\n"
+                           // Definitions every unit may hold need none.
+                           "inline void i() { }\n"
+                           "template <typename T> void j(T) { }\n"
+                           "constexpr int k() { return 1; }\n");
   ASSERT_NE(r.model, nullptr);
   EXPECT_STREQ(r.out.Text(), ": warning: definition of h without declaration");
   ClassNode* x = r.model->findClass("X");
