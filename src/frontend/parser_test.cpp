@@ -238,6 +238,18 @@ TEST(ParserTest, EmptyUnitHasNoModel) {
   EXPECT_EQ(r.model, nullptr);
 }
 
+// Definitions that every unit including the file may hold need no
+// declaration: no warning for them.
+TEST(ParserTest, InlineAndTemplateDefinitionsNeedNoDeclaration) {
+  ParsedText r = parseText("a.h",
+                           "inline void i() { }\n"
+                           "template <typename T>\nvoid j(T) { }\n"
+                           "constexpr int k() { return 1; }\n"
+                           "namespace n { inline int operator|(int a, X) { return a; } }\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+}
+
 TEST(ParserTest, DefinitionsFindTheirDeclarations) {
   ParsedText r = parseText("a.h",
                            "class X {\n"
@@ -249,11 +261,7 @@ TEST(ParserTest, DefinitionsFindTheirDeclarations) {
                            "int X::get() const { return 1; }\n"
                            "void g();\n"
                            "void g() { }\n"
-                           "void h() { }\n"
-                           // Definitions every unit may hold need none.
-                           "inline void i() { }\n"
-                           "template <typename T> void j(T) { }\n"
-                           "constexpr int k() { return 1; }\n");
+                           "void h() { }\n");
   ASSERT_NE(r.model, nullptr);
   EXPECT_STREQ(r.out.Text(), ": warning: definition of h without declaration");
   ClassNode* x = r.model->findClass("X");
