@@ -251,4 +251,70 @@ int main() {
 X
 run_case after "Flags(3) 10 100 4 3 3 Flags 0 52 9" "Flags(3) 110 1100 4 3 3 Flags 0 52 9"
 
+# Helper types beside the class named after the file, before and after
+# it: a tag struct, an enum, a base class, a partial and an explicit
+# specialisation of the file's own class template, a factory after it;
+# the refinement brings a helper of its own.
+new_case helpers
+cat > "$cases/helpers/Base/Box.h" <<'X'
+#include <cstdio>
+struct BoxTag {
+  int id = 4;
+};
+enum class BoxColor { red = 1, blue = 2 };
+class BoxBase {
+protected:
+  int base() const { return 10; }
+};
+template <typename T>
+class Box : public BoxBase {
+public:
+  int size() const { return base() + 1; }
+};
+template <typename T>
+class Box<T*> : public BoxBase {
+public:
+  int size() const { return base() + 2; }
+};
+template <>
+class Box<char> {
+public:
+  int size() const { return 0; }
+};
+struct BoxFactory {
+  static Box<int> make() { return Box<int>(); }
+};
+X
+cat > "$cases/helpers/Ext/Box.h" <<'X'
+template <typename T>
+refines class Box {
+public:
+  int size() const { return super::size() * 2; }
+};
+struct BoxExtra {
+  int more() const { return 5; }
+};
+X
+cat > "$cases/helpers/main.cpp" <<'X'
+#include "Box.h"
+int main() {
+  std::printf("%d %d %d %d %d\n", BoxFactory::make().size(), Box<int*>().size(), Box<char>().size(), BoxTag().id,
+              static_cast<int>(BoxColor::blue));
+}
+X
+run_case helpers "11 12 0 4 2" "22 12 0 4 2"
+
+# A helper type that the files of two features define: an error naming
+# both files, and the run fails.
+cat >> "$cases/helpers/Ext/Box.h" <<'X'
+struct BoxTag {
+  int id = 5;
+};
+X
+(cd "$cases/helpers" && timeout 20 "$vexa" -gpp "-o=$root/out/helpers.twice" two > "$root/log.txt" 2>&1)
+check "helper twice: exit code" 1 "$?"
+check "helper twice: message" \
+  "$cases/helpers/Ext/Box.h(9) : error: type 'BoxTag' is defined in $cases/helpers/Base/Box.h and in $cases/helpers/Ext/Box.h: the composed header can hold it once only" \
+  "$(grep error: "$root/log.txt")"
+
 exit $fail

@@ -209,13 +209,22 @@ bool parseModule(Module& m) {
 
   // The main class: the one declared on the smallest line; of equal lines
   // the first in the model's table. Classes, structs and unions nested in
-  // a class are its members, not classes of the module.
+  // a class are its members, not classes of the module. In a header with
+  // a class named after it, that class is the one composed (the first of
+  // that name: a template's own specialisations follow it), and the other
+  // types are helpers carried as code: the module has one class.
   m.mainClass = nullptr;
   m.classCount = 0;
+  ClassNode* named = nullptr;
   for (ClassNode* c : model->classesInMapOrder()) {
     if (c->outer) continue;
     ++m.classCount;
     if (!m.mainClass || c->line() < m.mainClass->line()) m.mainClass = c;
+    if (m.className == c->nameText() && (!named || c->line() < named->line())) named = c;
+  }
+  if (named) {
+    m.mainClass = named;
+    m.classCount = 1;
   }
   m.mainClassName = m.mainClass ? String(m.mainClass->nameText()) : String("NULL");
   // Not flushed: into a file or pipe the progress lines go out in blocks
@@ -223,6 +232,36 @@ bool parseModule(Module& m) {
   fputs("\n", out);
   return expandMixins(m);
 }
+
+namespace {
+
+// A helper type (a top-level class other than the module's own, with a
+// body) that the file of an earlier module of the class defines too: the
+// composed header would define it twice. Reported naming both files.
+bool checkHelperTypes(const Module& m, const FileModel& model) {
+  bool ok = true;
+  for (const ClassNode* c : model.classesInMapOrder()) {
+    if (c->outer || c == m.mainClass || !c->body || m.mainClassName == c->nameText()) continue;
+    for (const Module* earlier = m.previous; earlier; earlier = earlier->previous) {
+      const FileModel* other = headerModel(*earlier);
+      const ClassNode* twin = other ? other->findClass(c->nameText()) : nullptr;
+      if (!twin || twin->outer || !twin->body || twin == earlier->mainClass) continue;
+      String text("type '");
+      text += c->nameText();
+      text += "' is defined in ";
+      text += headerPath(*earlier);
+      text += " and in ";
+      text += headerPath(m);
+      text += ": the composed header can hold it once only";
+      LogWriter::reportError(text.Text(), headerPath(m), c->line());
+      ok = false;
+      break;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
 
 bool checkNames(Module& m) {
   FileModel* model = headerModel(m);
@@ -264,7 +303,7 @@ bool checkNames(Module& m) {
     LogWriter::reportError(text.Text(), path, 0);
     return false;
   }
-  return true;
+  return checkHelperTypes(m, *model);
 }
 
 }  // namespace vexa
