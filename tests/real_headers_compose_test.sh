@@ -317,4 +317,18 @@ check "helper twice: message" \
   "$cases/helpers/Ext/Box.h(9) : error: type 'BoxTag' is defined in $cases/helpers/Base/Box.h and in $cases/helpers/Ext/Box.h: the composed header can hold it once only" \
   "$(grep error: "$root/log.txt")"
 
+# A subfolder of a feature folder is not read: said once, as a warning
+# naming it and the feature; a subfolder that is another feature's folder
+# (Core.extra) and a hidden one are not mentioned.
+sub="$cases/subfolder"
+mkdir -p "$sub/Core/detail" "$sub/Core/extra" "$sub/Core/.cache"
+printf 'Core\nCore.extra\n' > "$sub/p.equation"
+printf 'class Text {\npublic:\n  int n() const { return 1; }\n};\n' > "$sub/Core/Text.h"
+printf '#define DETAIL 1\n' > "$sub/Core/detail/format.hpp"
+(cd "$sub" && timeout 20 "$vexa" -gpp "-o=$root/out/subfolder" p > "$root/log.txt" 2>&1)
+check "subfolder: exit code" 0 "$?"
+check "subfolder: warning" \
+  "$sub/Core/detail : warning: folder detail in feature Core is not read: files of a feature lie directly in its folder" \
+  "$(grep warning "$root/log.txt")"
+
 exit $fail
