@@ -331,4 +331,62 @@ check "subfolder: warning" \
   "$sub/Core/detail : warning: folder detail in feature Core is not read: files of a feature lie directly in its folder" \
   "$(grep warning "$root/log.txt")"
 
+# A class inside a block that a macro opens at file level: found and
+# composed like one in a namespace, the macro kept as written, the macro
+# after its brace that closes the rest kept once.
+new_case macroblock
+cat > "$cases/macroblock/Base/Table.h" <<'X'
+#include <cstdio>
+#define TBL_NAMESPACE_START namespace tbl { inline namespace v3
+#define TBL_NAMESPACE_END }
+#define TBL_OPEN(name) namespace name
+TBL_NAMESPACE_START {
+class Table {
+public:
+  int rows() const { return 2; }
+  int cols() const;
+};
+int Table::cols() const { return 4; }
+}
+TBL_NAMESPACE_END;
+TBL_OPEN(other) {
+class Unused;
+}
+X
+cat > "$cases/macroblock/Ext/Table.h" <<'X'
+TBL_NAMESPACE_START {
+refines class Table {
+public:
+  int rows() const { return super::rows() + 1; }
+};
+}
+TBL_NAMESPACE_END;
+X
+cat > "$cases/macroblock/Base/Cell.h" <<'X'
+#define CELL_NS(ns) namespace ns
+CELL_NS( cells ) {
+class Cell {
+public:
+  int value() const { return 7; }
+};
+}
+X
+cat > "$cases/macroblock/main.cpp" <<'X'
+#include "Table.h"
+#include "Cell.h"
+int main() {
+  std::printf("%d %d %d\n", tbl::Table().rows(), tbl::v3::Table().cols(), cells::Cell().value());
+}
+X
+run_case macroblock "2 4 7" "3 4 7"
+
+# Where vexa cannot tell: the class inside a block opened by two words.
+new_case lost
+printf '#define A\n#define B\nA B {\nclass Lost {\npublic:\n  int n() const { return 1; }\n};\n}\n' > "$cases/lost/Base/Lost.h"
+(cd "$cases/lost" && timeout 20 "$vexa" -gpp "-o=$root/out/lost" one > "$root/log.txt" 2>&1)
+check "lost: exit code" 1 "$?"
+check "lost: message" \
+  "$cases/lost/Base/Lost.h(4) : error: class 'Lost' stands inside a block that is no namespace and no block a macro opens at file level; vexa cannot compose it there" \
+  "$(grep error: "$root/log.txt")"
+
 exit $fail

@@ -62,24 +62,26 @@ void printRanges(GeneratedFile& file, const Array<TokenRange>& ranges) {
 }
 
 // The namespaces of a frame opened as they were written: inline ones
-// with their `inline`, nested names as one head, anonymous ones unnamed.
+// with their `inline`, nested names as one head, anonymous ones unnamed,
+// blocks that a macro opens with the macro.
 void openNamespaces(GeneratedFile& file, const ClassFrame& frame) {
-  for (int32_t i = 0; i < frame.namespaces.Count(); ++i) {
-    String line(frame.inlineNamespaces[i] ? "\ninline namespace " : "\nnamespace ");
-    if (!frame.namespaces[i].IsEmpty()) {
-      line += frame.namespaces[i];
-      line += " ";
-    }
-    line += "{\n";
+  for (const String& head : frame.heads) {
+    String line("\n");
+    line += head;
+    line += " {\n";
     file.write(line);
   }
 }
 
-void closeNamespaces(GeneratedFile& file, const Array<String>& names) {
-  for (int32_t i = names.Count() - 1; i >= 0; --i) {
-    String line("\n}  // namespace ");
-    line += names[i];
+void closeNamespaces(GeneratedFile& file, const ClassFrame& frame) {
+  for (int32_t i = frame.namespaces.Count() - 1; i >= 0; --i) {
+    String line(frame.macroBlocks[i] ? "\n}  // " : "\n}  // namespace ");
+    line += frame.namespaces[i];
     line += "\n";
+    if (!frame.macroEnds[i].IsEmpty()) {
+      line += frame.macroEnds[i];
+      line += "\n";
+    }
     file.write(line);
   }
 }
@@ -130,7 +132,7 @@ void printCodeAfterClass(GeneratedFile& file, const LayoutModule& module) {
     openNamespaces(file, frame);
     printRanges(file, frame.innerConditionals);
     printPieces(file, frame.insidePieces, false);
-    closeNamespaces(file, frame.namespaces);
+    closeNamespaces(file, frame);
   }
   printPieces(file, frame.tailPieces, false);
 }
@@ -265,7 +267,7 @@ void writeTails(ClassFileLayout& layout) {
       const LayoutModule& module = layout.modules[i];
       if (module.framed()) closeConditionals(*header, module.frame.innerConditionals, module.frame.insidePieces);
     }
-    if (const Array<String>* names = layout.namespaces()) closeNamespaces(*header, *names);
+    if (layout.namespaces()) closeNamespaces(*header, layout.modules[0].frame);
     for (int32_t i = layout.modules.Count() - 1; i >= 0; --i) {
       const LayoutModule& module = layout.modules[i];
       if (module.framed()) closeConditionals(*header, module.frame.outerConditionals, module.frame.tailPieces);

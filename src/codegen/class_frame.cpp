@@ -77,9 +77,10 @@ void addRange(Array<TokenRange>& ranges, const Token* first, const Token* last) 
 
 struct NamespaceBlock {
   String name;
-  Token* key;  // the head's first word: `inline` or `namespace`
+  Token* key;  // the head's first word: `inline`, `namespace` or the macro
   BlockNode* body;
-  bool isInline;
+  String head;
+  bool macro;
 };
 
 // A namespace head from its `namespace` word: with the `inline` before it
@@ -87,7 +88,50 @@ struct NamespaceBlock {
 NamespaceBlock namespaceBlock(String name, Token* namespaceWord, BlockNode* body) {
   Token* before = previousSignificant(namespaceWord);
   bool isInline = before && before->id == kTokInline;
-  return NamespaceBlock{static_cast<String&&>(name), isInline ? before : namespaceWord, body, isInline};
+  String head(isInline ? "inline namespace" : "namespace");
+  if (!name.IsEmpty()) {
+    head += " ";
+    head += name;
+  }
+  return NamespaceBlock{static_cast<String&&>(name), isInline ? before : namespaceWord, body, head, false};
+}
+
+bool isMacroName(const Token* t) {
+  if (!t || t->kind != TokenKind::identifier) return false;
+  bool letter = false;
+  for (const char* p = t->text.Text(); *p; ++p) {
+    if (*p >= 'a' && *p <= 'z') return false;
+    if (*p >= 'A' && *p <= 'Z') letter = true;
+  }
+  return letter;
+}
+
+// After the "}" of a macro block: a macro name alone (and its ";") that
+// ends what the opening macro began. Its last token, or null.
+Token* macroEndAfter(Token* close, String& text) {
+  Token* name = nextSignificant(close);
+  if (!isMacroName(name)) return nullptr;
+  Token* last = name;
+  Token* after = nextSignificant(name);
+  if (after && after->id == kTokSemicolon) last = after;
+  text = name->text.Text();
+  if (last != name) text += ";";
+  return last;
+}
+
+// A block a macro opens: its head is the macro's text up to the "{", each
+// run of blanks one blank.
+NamespaceBlock macroBlock(BlockNode* body) {
+  String head;
+  for (Token* t = body->macro; t && t != body->open(); t = t->nextToken()) {
+    if (isBlankOrComment(t)) {
+      if (!head.IsEmpty() && !head.EndsWith(" ")) head += " ";
+      continue;
+    }
+    head += t->text.Text();
+  }
+  while (head.EndsWith(" ")) head = head.Left(head.Length() - 1);
+  return NamespaceBlock{head, body->macro, body, head, true};
 }
 
 }  // namespace
@@ -122,6 +166,8 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
     if (block->owner && block->owner->kind == kNodeNamespace) {
       auto* ns = static_cast<NamespaceNode*>(block->owner);
       blocks.Append(namespaceBlock(String(ns->name ? ns->name->text() : ""), ns->token, block));
+    } else if (block->macro) {
+      blocks.Append(macroBlock(block));
     } else if (!block->owner) {
       Token* before = previousSignificant(block->open());
       if (before && before->id == kTokNamespace) blocks.Append(namespaceBlock(String(), before, block));
@@ -137,7 +183,8 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
 
   for (int32_t i = blocks.Count() - 1; i >= 0; --i) {
     frame.namespaces.Append(blocks[i].name);
-    frame.inlineNamespaces.Append(blocks[i].isInline);
+    frame.heads.Append(blocks[i].head);
+    frame.macroBlocks.Append(blocks[i].macro);
   }
   if (!blocks.IsEmpty()) {
     frame.namespaceKey = blocks.Last().key;
@@ -150,6 +197,8 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
     }
     // After it: up to each closing brace, innermost first.
     Token* from = classEnd ? classEnd->nextToken() : nullptr;
+    Array<String> ends;  // innermost first
+    for (int32_t i = 0; i < blocks.Count(); ++i) ends.Append(String());
     for (int32_t i = 0; i < blocks.Count() && from; ++i) {
       Token* close = blocks[i].body->close;
       if (!close) {
@@ -157,8 +206,10 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
         break;
       }
       addRange(frame.insideAfter, from, close->prevToken());
+      if (Token* end = blocks[i].macro ? macroEndAfter(close, ends[i]) : nullptr) close = end;
       from = close->nextToken();
     }
+    for (int32_t i = ends.Count() - 1; i >= 0; --i) frame.macroEnds.Append(ends[i]);
     frame.tail = from;
   } else {
     frame.tail = classEnd ? classEnd->nextToken() : nullptr;

@@ -30,11 +30,17 @@ struct ClassFrame {
   const Token* classFirst = nullptr;
   bool isTemplate = false;
   // The enclosing namespaces, outermost first ("" for an anonymous one),
-  // and beside each whether it is written `inline namespace`.
+  // and beside each its head as written before its "{": "namespace a::b",
+  // "inline namespace v1", or the macro that opens a block read like a
+  // namespace ("NS_BEGIN", "BEGIN_NAMESPACE(a)"; its name is the head).
   Array<String> namespaces;
-  Array<bool> inlineNamespaces;
-  // The first word of the outermost one's head (`inline` or `namespace`);
-  // null without namespaces.
+  Array<String> heads;
+  Array<bool> macroBlocks;
+  // For a macro block, the macro right after its "}" that closes what the
+  // opening macro left open (NS_END;), printed with the "}"; else empty.
+  Array<String> macroEnds;
+  // The first word of the outermost one's head (`inline`, `namespace` or
+  // the macro); null without namespaces.
   const Token* namespaceKey = nullptr;
   // Text inside the namespaces before the class (the heads of inner
   // namespaces left out), and after the ";" that ends the class up to the

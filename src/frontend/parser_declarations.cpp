@@ -340,6 +340,29 @@ void Parser::colon(Token* t) {
 // declaration being read: a braced initialiser (int a{1}; v = {1, 2}), a
 // lambda's body in an initialiser, or braces inside a "(" group (a default
 // argument, a call's argument). Inside bodies braces are statements.
+bool Parser::isMacroBlockBrace(const Token* brace) const {
+  int32_t kind = state_.scopeKind();
+  if (kind != kScopeFile && kind != kScopeNamespace) return false;
+  if (state_.head.state != kHeadNone || state_.pendingDefinition) return false;
+  const DeclarationShape& d = state_.declaration;
+  Token* name = d.first;
+  if (!name || name->kind != TokenKind::identifier || d.assignSeen || d.namespaceKey || d.classKeySeen ||
+      d.enumSeen || d.typedefSeen || d.usingSeen)
+    return false;
+  Token* after = nextSignificant(name);
+  if (after && after->id == kTokLeftParen) {
+    int32_t depth = 0;
+    for (Token* t = after; t && t != brace; t = t->nextToken()) {
+      if (t->id == kTokLeftParen) ++depth;
+      else if (t->id == kTokRightParen && --depth == 0) {
+        after = nextSignificant(t);
+        break;
+      }
+    }
+  }
+  return after == brace;
+}
+
 bool Parser::isInitializerBrace() const {
   int32_t kind = state_.scopeKind();
   if (kind == kScopeFunction || kind == kScopeAsm) return false;
@@ -360,6 +383,18 @@ void Parser::skipInitializerBrace() {
 }
 
 void Parser::openBrace(Token* t) {
+  if (isMacroBlockBrace(t)) {
+    auto* b = model_->make<BlockNode>(kNodeBlock, t);
+    b->macro = state_.declaration.first;
+    state_.remember(b);
+    if (SyntaxNode* container = state_.container()) container->addChild(b);
+    pushContainer(b);
+    state_.templateDepth = state_.groupDepth = state_.bracketDepth = 0;
+    state_.openGroup = nullptr;
+    state_.operatorState = 0;
+    resetDeclaration();
+    return;
+  }
   if (isInitializerBrace()) {
     skipInitializerBrace();
     return;

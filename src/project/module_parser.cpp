@@ -8,6 +8,7 @@
 #include "frontend/file_model.h"
 #include "frontend/module_sources.h"
 #include "frontend/token_id.h"
+#include "frontend/token_kind.h"
 #include "frontend/token_text.h"
 #include "platform/console.h"
 #include "project/composed_class.h"
@@ -19,6 +20,21 @@
 namespace vexa {
 
 namespace {
+
+// A head of the module's class (class or struct, the name, then "{" or
+// ":") among the file's tokens, when the parser found no class: its name
+// token, or null.
+const Token* unplacedClass(const FileModel& model, const String& className) {
+  for (const Token* t = model.anchor; t; t = t->nextToken()) {
+    if (t->id != kTokClass && t->id != kTokStruct) continue;
+    const Token* name = nextSignificant(const_cast<Token*>(t));
+    if (!name || name->kind != TokenKind::identifier || className != name->text.Text()) continue;
+    const Token* after = nextSignificant(const_cast<Token*>(name));
+    if (after && (after->id == kTokLeftBrace || after->id == kTokColon)) return name;
+  }
+  return nullptr;
+}
+
 
 SourceFileRecord* headerOf(const Module& m) { return m.sources ? m.sources->header() : nullptr; }
 
@@ -227,6 +243,20 @@ bool parseModule(Module& m) {
     m.classCount = 1;
   }
   m.mainClassName = m.mainClass ? String(m.mainClass->nameText()) : String("NULL");
+  if (!m.mainClass && !m.mixinApplied) {
+    // The class is written in the file but not where a class can be
+    // composed (inside a block vexa cannot place): an error at its line,
+    // never the file copied as it stands.
+    if (const Token* lost = unplacedClass(*model, m.className)) {
+      fputs("\n", out);
+      String text("class '");
+      text += m.className;
+      text += "' stands inside a block that is no namespace and no block a macro opens at file level; "
+              "vexa cannot compose it there";
+      LogWriter::reportError(text.Text(), headerPath(m), lost->line());
+      return false;
+    }
+  }
   // Not flushed: into a file or pipe the progress lines go out in blocks
   // (a terminal shows each line, see Console::bufferOutput).
   fputs("\n", out);
