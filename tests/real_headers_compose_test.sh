@@ -380,13 +380,20 @@ int main() {
 X
 run_case macroblock "2 4 7" "3 4 7"
 
-# Where vexa cannot tell: the class inside a block opened by two words.
+# Where vexa cannot tell: the class inside a block opened by two words,
+# or a macro between its name and its body.
 new_case lost
 printf '#define A\n#define B\nA B {\nclass Lost {\npublic:\n  int n() const { return 1; }\n};\n}\n' > "$cases/lost/Base/Lost.h"
 (cd "$cases/lost" && timeout 20 "$vexa" -gpp "-o=$root/out/lost" one > "$root/log.txt" 2>&1)
 check "lost: exit code" 1 "$?"
 check "lost: message" \
-  "$cases/lost/Base/Lost.h(4) : error: class 'Lost' stands inside a block that is no namespace and no block a macro opens at file level; vexa cannot compose it there" \
+  "$cases/lost/Base/Lost.h(4) : error: class 'Lost' is written where vexa cannot compose it: inside a block that is no namespace and no block a macro opens at file level, or with macro words in its head" \
+  "$(grep error: "$root/log.txt")"
+printf '#define FINAL final\nclass Lost FINAL {\npublic:\n  int n() const { return 1; }\n};\n' > "$cases/lost/Base/Lost.h"
+(cd "$cases/lost" && timeout 20 "$vexa" -gpp "-o=$root/out/lost" one > "$root/log.txt" 2>&1)
+check "lost macro head: exit code" 1 "$?"
+check "lost macro head: message" \
+  "$cases/lost/Base/Lost.h(2) : error: class 'Lost' is written where vexa cannot compose it: inside a block that is no namespace and no block a macro opens at file level, or with macro words in its head" \
   "$(grep error: "$root/log.txt")"
 
 exit $fail

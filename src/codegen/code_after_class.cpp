@@ -74,6 +74,16 @@ bool isAllCaps(const Token* t) {
   return letter;
 }
 
+// A macro word that, by its name, makes what follows inline or constexpr
+// (FMT_CONSTEXPR, BOOST_FORCEINLINE, TOML_ALWAYS_INLINE).
+bool isInlineMacro(const Token* t) {
+  return isAllCaps(t) && (strstr(t->text.Text(), "INLINE") || strstr(t->text.Text(), "CONSTEXPR"));
+}
+
+// A macro word that, by its name, closes what another opened
+// (FMT_END_NAMESPACE, NS_END).
+bool isClosingMacro(const Token* t) { return isAllCaps(t) && strstr(t->text.Text(), "END"); }
+
 bool isConditionalLine(const Token* t) {
   return t->kind == TokenKind::preprocessor &&
          (t->id == kPreIf || t->id == kPreIfdef || t->id == kPreIfndef || t->id == kPreElif ||
@@ -111,6 +121,7 @@ struct Shape {
   bool qualifiedBeforeParen = false;
   bool endsWithSemicolon = false;
   int32_t codeTokens = 0;
+  int32_t nameRunStart = 0;  // code token number where the last qualified name began
 };
 
 // Reads one declaration from `first` (a code token): up to its ";" at the
@@ -120,9 +131,20 @@ Shape readDeclaration(const Cursor& c, const Token* first) {
   s.first = first;
   const Token* previous = nullptr;
   bool parenClosed = false;
+  // Conditionals opened inside the declaration: a declaration written in
+  // branches (#if ... ; #else ... ; #endif) ends with its #endif.
+  int32_t conditionals = 0;
+  bool ended = false;
   for (const Token* t = first; t; t = c.next(t)) {
     s.end = t;
     if (isLineStart(t)) {
+      if (t->kind == TokenKind::preprocessor && (t->id == kPreIf || t->id == kPreIfdef || t->id == kPreIfndef)) {
+        ++conditionals;
+      } else if (t->kind == TokenKind::preprocessor && t->id == kPreEndif && conditionals > 0 &&
+                 --conditionals == 0 && ended) {
+        s.end = c.lineEnd(t);
+        return s;
+      }
       t = s.end = c.lineEnd(t);
       continue;
     }
@@ -130,7 +152,9 @@ Shape readDeclaration(const Cursor& c, const Token* first) {
     ++s.codeTokens;
     if (t->id == kTokSemicolon) {
       s.endsWithSemicolon = true;
-      return s;
+      if (conditionals == 0) return s;
+      ended = true;
+      continue;
     }
     if (t->id == kTokLeftParen) {
       const Token* close = groupEnd(c, t);
@@ -201,9 +225,18 @@ Shape readDeclaration(const Cursor& c, const Token* first) {
       case kTokExtern: s.hasExtern = true; break;
       case kTokInline: s.hasInline = true; break;
       default:
-        if (t->kind == TokenKind::identifier && (textIs(t, "constexpr") || textIs(t, "consteval")))
+        if (t->kind == TokenKind::identifier &&
+            (textIs(t, "constexpr") || textIs(t, "consteval") || (!s.hasParens && isInlineMacro(t))))
           s.hasInline = true;
         break;
+    }
+    // The qualified name read last (a run of names and "::"): a
+    // declaration that is nothing else declares nothing.
+    if (t->kind == TokenKind::identifier || t->id == kTokColonColon) {
+      bool continues = previous && (previous->id == kTokColonColon || (t->id == kTokColonColon && previous->kind == TokenKind::identifier));
+      s.nameRunStart = continues ? s.nameRunStart : s.codeTokens;
+    } else {
+      s.nameRunStart = 0;
     }
     previous = t;
   }
@@ -244,8 +277,8 @@ Place placeOf(const Cursor& c, const Shape& s) {
     // arguments.
     if (s.wordsBeforeParen <= 1 && !s.qualifiedBeforeParen) return Place::header;
     if (!s.literalInParens) return Place::header;
-  } else if (s.codeTokens <= 2) {
-    return Place::header;  // a name and ";": a macro
+  } else if (s.codeTokens <= 2 || s.nameRunStart == 1) {
+    return Place::header;  // a name and ";": a macro, or a type alone
   }
   // A variable's definition; a constant without a pointer in its type has
   // internal linkage and is for every unit.
@@ -337,6 +370,18 @@ void split(const Cursor& c, const Token* first, Array<AfterClassPiece>& pieces) 
       }
       bool alone = !after || after->line() - after->lineBreakCount() > end->line();
       if (alone && after && (after->id == kTokSemicolon || after->id == kTokLeftBrace)) alone = false;
+      // A word alone may be an attribute of the declaration on the next
+      // line: it stays with a definition for the source, and one that
+      // makes it inline keeps it in the header. A macro that closes
+      // something, or one with arguments, stands alone.
+      if (alone && after && end == code && !isClosingMacro(code) && !isLineStart(after)) {
+        Shape next = readDeclaration(c, after);
+        if (placeOf(c, next) == Place::source) {
+          append(pieces, start, next.end, isInlineMacro(code) ? Place::header : Place::source);
+          t = c.next(next.end);
+          continue;
+        }
+      }
       if (alone) {
         append(pieces, start, end, Place::header);
         t = c.next(end);

@@ -55,6 +55,14 @@ const Case kCases[] = {
     {"REGISTER_TYPE(X)\nEXPORT(Y);\nNS_END\n", "REGISTER_TYPE(X)\nEXPORT(Y);\nNS_END\n", ""},
     {"}  // namespace a\n", "}  // namespace a\n", ""},
     {"MACRO_BLOCK(a) { int x; }\n", "MACRO_BLOCK(a) { int x; }\n", ""},
+    // A macro word on its own line before a definition is its attribute:
+    // one named for inline keeps it in the header.
+    {"LIB_ALWAYS_INLINE\nint g() { return 1; }\nLIB_EXPORT\nint h() { return 2; }\n",
+     "LIB_ALWAYS_INLINE\nint g() { return 1; }", "\nLIB_EXPORT\nint h() { return 2; }\n"},
+    {"LIB_CONSTEXPR int k() { return 3; }\n", "LIB_CONSTEXPR int k() { return 3; }\n", ""},
+    // A type alone, as a branch of a conditional alias, declares nothing.
+    {"using T =\n#if A\n  int;\n#else\n  std::false_type;\n#endif\n",
+     "using T =\n#if A\n  int;\n#else\n  std::false_type;\n#endif\n", ""},
     // Defined once: out-of-line members, free functions, variables,
     // explicit specialisations and instantiations, what has internal
     // linkage.

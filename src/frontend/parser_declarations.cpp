@@ -598,13 +598,21 @@ namespace {
 
 // Whether a function defined outside a class is one that every unit
 // including the file may define: a template, or inline, constexpr or
-// consteval. Such a definition needs no declaration of its own.
+// consteval (written so, or by a macro named so). Such a definition needs
+// no declaration of its own.
 bool definedForEveryUnit(const FunctionDeclaration* decl) {
   Token* from = decl->nameToken ? decl->nameToken : decl->first();
   for (Token* t = from ? previousSignificant(from) : nullptr; t; t = previousSignificant(t)) {
     if (t->id == kTokSemicolon || t->id == kTokLeftBrace || t->id == kTokRightBrace) break;
     if (t->id == kTokTemplate || t->id == kTokInline) return true;
     if (t->kind == TokenKind::identifier && (t->text == "constexpr" || t->text == "consteval")) return true;
+    // A macro that makes it so by its name (FMT_CONSTEXPR, TOML_ALWAYS_INLINE).
+    if (t->kind == TokenKind::identifier && (strstr(t->text.Text(), "INLINE") || strstr(t->text.Text(), "CONSTEXPR"))) {
+      bool caps = true;
+      for (const char* p = t->text.Text(); *p; ++p)
+        if (*p >= 'a' && *p <= 'z') caps = false;
+      if (caps) return true;
+    }
   }
   return false;
 }

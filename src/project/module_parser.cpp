@@ -21,15 +21,18 @@ namespace vexa {
 
 namespace {
 
-// A head of the module's class (class or struct, the name, then "{" or
-// ":") among the file's tokens, when the parser found no class: its name
-// token, or null.
+// A head of the module's class (class or struct, the name, perhaps macro
+// words, then "{" or ":") among the file's tokens, when the parser found
+// no class: its name token, or null.
 const Token* unplacedClass(const FileModel& model, const String& className) {
   for (const Token* t = model.anchor; t; t = t->nextToken()) {
     if (t->id != kTokClass && t->id != kTokStruct) continue;
     const Token* name = nextSignificant(const_cast<Token*>(t));
     if (!name || name->kind != TokenKind::identifier || className != name->text.Text()) continue;
+    // Macro words between the name and the body (class X LIB_FINAL {)
+    // hide the head from the parser too.
     const Token* after = nextSignificant(const_cast<Token*>(name));
+    while (after && after->kind == TokenKind::identifier) after = nextSignificant(const_cast<Token*>(after));
     if (after && (after->id == kTokLeftBrace || after->id == kTokColon)) return name;
   }
   return nullptr;
@@ -251,8 +254,8 @@ bool parseModule(Module& m) {
       fputs("\n", out);
       String text("class '");
       text += m.className;
-      text += "' stands inside a block that is no namespace and no block a macro opens at file level; "
-              "vexa cannot compose it there";
+      text += "' is written where vexa cannot compose it: inside a block that is no namespace and no block "
+              "a macro opens at file level, or with macro words in its head";
       LogWriter::reportError(text.Text(), headerPath(m), lost->line());
       return false;
     }
