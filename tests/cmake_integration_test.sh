@@ -12,7 +12,7 @@
 #     printed;
 #   - a feature file touched but not changed: the composition runs,
 #     quietly, nothing is compiled;
-#   - a warning (a feature without a folder): vexa's whole output is shown;
+#   - a warning (a link file naming no folder): vexa's whole output is shown;
 #   - one method of Circle changed: only the two sources that include
 #     Circle.h are compiled, and the program prints the new drawing;
 #   - a class in a new feature file, used by the program: picked up
@@ -143,13 +143,12 @@ Circle Counter Extras Shape Square" "$(classes "$bld/shapes.collaboration.html")
   check "$name: touched feature: quiet" "" "$(printf '%s\n' "$log" | grep -e 'parsing' -e 'files generated')"
 
   # A warning shows vexa's whole output; the product builds as before.
-  cp "$ex/shapes/full.equation" "$root/full.equation.good"
-  printf 'Missing\n' >> "$ex/shapes/full.equation"
+  printf '../Nowhere\n' > "$ex/shapes/Color/Dead.link"
   build "$name: warning"
-  printf '%s\n' "$log" | grep -qx "vexa: warning: folder $ex/shapes/Missing for feature Missing does not exist" ||
+  printf '%s\n' "$log" | grep -qxF "$ex/shapes/Color/Dead.link:1: warning: link names the folder '../Nowhere', which does not exist (taken from $ex/shapes/Color); the link is not used" ||
     { echo "FAIL: $name: warning not shown"; printf '%s\n' "$log"; fail=1; }
   printf '%s\n' "$log" | grep -qx 'parsing\.\.' || { echo "FAIL: $name: warning: not the whole output"; printf '%s\n' "$log"; fail=1; }
-  cp "$root/full.equation.good" "$ex/shapes/full.equation"
+  rm "$ex/shapes/Color/Dead.link"
   build "$name: warning gone"
 
   sed -i 's|std::printf("(");|std::printf("<");|; s|std::printf(")");|std::printf(">");|' "$ex/shapes/Color/Circle.h"

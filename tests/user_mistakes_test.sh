@@ -31,7 +31,9 @@ default_form() {
 gnu_form() {
   while IFS='|' read -r file line kind text; do
     [ -n "$file" ] || continue
-    if [ "$line" = 0 ]; then printf '%s: %s: %s\n' "$file" "$kind" "$text"
+    # a message about a whole file stands at its first line
+    if [ "$line" = 0 ] && [ "$file" = vexa ]; then printf '%s: %s: %s\n' "$file" "$kind" "$text"
+    elif [ "$line" = 0 ]; then printf '%s:1: %s: %s\n' "$file" "$kind" "$text"
     else printf '%s:%s: %s: %s\n' "$file" "$line" "$kind" "$text"; fi
   done
 }

@@ -61,30 +61,61 @@ void printRanges(GeneratedFile& file, const Array<TokenRange>& ranges) {
   for (const TokenRange& r : ranges) file.printTokens(r.first, r.last);
 }
 
-void openNamespaces(GeneratedFile& file, const Array<String>& names) {
-  for (const String& name : names) {
-    String line("\nnamespace ");
-    if (!name.IsEmpty()) {
-      line += name;
-      line += " ";
-    }
-    line += "{\n";
+// The namespaces of a frame opened as they were written: inline ones
+// with their `inline`, nested names as one head, anonymous ones unnamed,
+// blocks that a macro opens with the macro.
+void openNamespaces(GeneratedFile& file, const ClassFrame& frame) {
+  for (const String& head : frame.heads) {
+    String line("\n");
+    line += head;
+    line += " {\n";
     file.write(line);
   }
 }
 
-void closeNamespaces(GeneratedFile& file, const Array<String>& names) {
-  for (int32_t i = names.Count() - 1; i >= 0; --i) {
-    String line("\n}  // namespace ");
-    line += names[i];
+void closeNamespaces(GeneratedFile& file, const ClassFrame& frame) {
+  for (int32_t i = frame.namespaces.Count() - 1; i >= 0; --i) {
+    String line(frame.macroBlocks[i] ? "\n}  // " : "\n}  // namespace ");
+    line += frame.namespaces[i];
     line += "\n";
+    if (!frame.macroEnds[i].IsEmpty()) {
+      line += frame.macroEnds[i];
+      line += "\n";
+    }
     file.write(line);
   }
 }
 
-// An "#endif" for each conditional still open at the class.
-void closeConditionals(GeneratedFile& file, const Array<TokenRange>& open) {
-  for (int32_t i = 0; i < open.Count(); ++i) file.write("\n#endif\n");
+// An "#endif" for each conditional still open at the class that the code
+// after it does not close itself.
+void closeConditionals(GeneratedFile& file, const Array<TokenRange>& open, const Array<AfterClassPiece>& after) {
+  for (int32_t i = conditionalsClosed(after); i < open.Count(); ++i) file.write("\n#endif\n");
+}
+
+bool holdsCode(const AfterClassPiece& p) {
+  for (const Token* t = p.first; t; t = t == p.last ? nullptr : t->nextToken())
+    if (t->kind != TokenKind::whitespace && !t->isComment()) return true;
+  return false;
+}
+
+// The pieces that go into this file (the header or the source), each run
+// of neighbouring ones printed as one range. The blanks and comments that
+// end the text stay out of the header.
+void printPieces(GeneratedFile& file, const Array<AfterClassPiece>& pieces, bool header) {
+  const Token* first = nullptr;
+  const Token* last = nullptr;
+  for (int32_t i = 0; i < pieces.Count(); ++i) {
+    const AfterClassPiece& p = pieces[i];
+    if (!(header ? p.inHeader() && (i + 1 < pieces.Count() || holdsCode(p)) : p.inSource())) continue;
+    if (first && last->nextToken() == p.first) {
+      last = p.last;
+      continue;
+    }
+    if (first) file.printTokens(first, last);
+    first = p.first;
+    last = p.last;
+  }
+  if (first) file.printTokens(first, last);
 }
 
 // The module's code after its class, in the frame it was written in: the
@@ -97,13 +128,13 @@ void printCodeAfterClass(GeneratedFile& file, const LayoutModule& module) {
   }
   const ClassFrame& frame = module.frame;
   printRanges(file, frame.outerConditionals);
-  if (!frame.namespaces.IsEmpty() && !(frame.insideAfter.IsEmpty() && frame.innerConditionals.IsEmpty())) {
-    openNamespaces(file, frame.namespaces);
+  if (!frame.namespaces.IsEmpty() && (needsSourcePiece(frame.insidePieces) || !frame.innerConditionals.IsEmpty())) {
+    openNamespaces(file, frame);
     printRanges(file, frame.innerConditionals);
-    printRanges(file, frame.insideAfter);
-    closeNamespaces(file, frame.namespaces);
+    printPieces(file, frame.insidePieces, false);
+    closeNamespaces(file, frame);
   }
-  if (frame.tail) file.printTokens(frame.tail, nullptr);
+  printPieces(file, frame.tailPieces, false);
 }
 
 }  // namespace
@@ -119,7 +150,7 @@ bool LayoutModule::hasCodeAfterClass() const {
 }
 
 bool ClassFileLayout::needsSource() const {
-  if (!isCpp() || isTemplate()) return false;
+  if (!isCpp()) return false;
   for (const LayoutModule& module : modules)
     if (module.hasClass() && module.hasCodeAfterClass()) return true;
   return false;
@@ -171,7 +202,7 @@ void writeHeads(ClassFileLayout& layout) {
   // them before its class.
   if (const Array<String>* names = layout.namespaces()) {
     if (!names->IsEmpty()) {
-      openNamespaces(header, *names);
+      openNamespaces(header, layout.modules[0].frame);
       for (const LayoutModule& module : layout.modules) {
         if (!module.framed() || module.frame.insideBefore.IsEmpty()) continue;
         printRanges(header, module.frame.insideBefore);
@@ -225,18 +256,24 @@ void writeTails(ClassFileLayout& layout) {
       if (first.hasClass() && first.bodyClose)
         header->printTokens(first.bodyClose, nullptr, nullptr, ";");
     }
-    // What was opened around the class closes after it, in reverse: the
-    // conditionals inside the namespaces, the namespaces, those outside.
-    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i)
-      if (layout.modules[i].framed()) closeConditionals(*header, layout.modules[i].frame.innerConditionals);
-    if (const Array<String>* names = layout.namespaces()) closeNamespaces(*header, *names);
-    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i)
-      if (layout.modules[i].framed()) closeConditionals(*header, layout.modules[i].frame.outerConditionals);
-    // A template's members defined after the class must be seen where it
-    // is used: they follow the class in the header.
-    if (layout.isTemplate())
-      for (const LayoutModule& module : layout.modules)
-        if (module.hasClass() && module.hasCodeAfterClass()) printCodeAfterClass(*header, module);
+    // The code after each module's class that every unit including the
+    // header needs, in source order, within the namespaces and outside
+    // them; what was opened around the class and is not closed by that
+    // code closes after it, in reverse: the conditionals inside the
+    // namespaces, the namespaces, those outside.
+    for (const LayoutModule& module : layout.modules)
+      if (module.framed()) printPieces(*header, module.frame.insidePieces, true);
+    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i) {
+      const LayoutModule& module = layout.modules[i];
+      if (module.framed()) closeConditionals(*header, module.frame.innerConditionals, module.frame.insidePieces);
+    }
+    if (layout.namespaces()) closeNamespaces(*header, layout.modules[0].frame);
+    for (int32_t i = layout.modules.Count() - 1; i >= 0; --i) {
+      const LayoutModule& module = layout.modules[i];
+      if (module.framed()) closeConditionals(*header, module.frame.outerConditionals, module.frame.tailPieces);
+    }
+    for (const LayoutModule& module : layout.modules)
+      if (module.framed()) printPieces(*header, module.frame.tailPieces, true);
     if (layout.isCpp()) CodeWriter(*header).guardEnd(layout.baseName.Text());
     finishFile(layout, *header);
   }

@@ -2,8 +2,10 @@
 // header and, for C++ modules with code after their class, a source file.
 // The header holds each module's text before its class, the includes, the
 // namespace, the forward declarations, the first module's class head, then
-// every module's class body as one layer, then the class end; the source
-// holds the includes and the code after each module's class. Heads of both
+// every module's class body as one layer, then the class end and the code
+// after each module's class that every unit needs (codegen/code_after_class.h);
+// the source holds the includes and the code after each module's class that
+// must be defined once. Heads of both
 // files are written first, then the layers module by module, then the
 // tails, so that a file is opened only when something is written to it.
 //
@@ -41,9 +43,9 @@ struct LayoutModule {
   bool framed() const { return frame.classFirst != nullptr; }
 
   bool hasClass() const { return classFirst != nullptr; }
-  // Tokens other than whitespace and comments after the ";" that ends the
-  // class declaration: code for the source file. Conditional directive
-  // lines that close what was open at the class are no code.
+  // Code after the class for the source file: for C++ what must be
+  // defined once; for other languages any token other than whitespace and
+  // comments after the ";" that ends the class declaration.
   bool hasCodeAfterClass() const;
 };
 
@@ -71,13 +73,12 @@ struct ClassFileLayout {
   bool held = false;
 
   bool isCpp() const { return !modules.IsEmpty() && modules[0].languageKind == 1; }
-  // A class template: the code after the class goes into the header.
-  bool isTemplate() const { return !modules.IsEmpty() && modules[0].framed() && modules[0].frame.isTemplate; }
   // The namespaces the class is written in (its first module's).
   const Array<String>* namespaces() const {
     return !modules.IsEmpty() && modules[0].framed() ? &modules[0].frame.namespaces : nullptr;
   }
-  // C++ only, and only when some module has code after its class.
+  // C++ only, and only when some module has code after its class that
+  // must be defined once.
   bool needsSource() const;
 };
 

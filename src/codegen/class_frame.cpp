@@ -77,14 +77,61 @@ void addRange(Array<TokenRange>& ranges, const Token* first, const Token* last) 
 
 struct NamespaceBlock {
   String name;
-  Token* key;
+  Token* key;  // the head's first word: `inline`, `namespace` or the macro
   BlockNode* body;
+  String head;
+  bool macro;
 };
 
-// Whether the token starts a conditional directive line (#if, #ifdef,
-// #ifndef, #elif, #else, #endif).
-bool isConditionalDirective(const Token* t) {
-  return startsConditional(t) || continuesConditional(t) || isPreprocessor(t, kPreEndif);
+// A namespace head from its `namespace` word: with the `inline` before it
+// when it has one.
+NamespaceBlock namespaceBlock(String name, Token* namespaceWord, BlockNode* body) {
+  Token* before = previousSignificant(namespaceWord);
+  bool isInline = before && before->id == kTokInline;
+  String head(isInline ? "inline namespace" : "namespace");
+  if (!name.IsEmpty()) {
+    head += " ";
+    head += name;
+  }
+  return NamespaceBlock{static_cast<String&&>(name), isInline ? before : namespaceWord, body, head, false};
+}
+
+bool isMacroName(const Token* t) {
+  if (!t || t->kind != TokenKind::identifier) return false;
+  bool letter = false;
+  for (const char* p = t->text.Text(); *p; ++p) {
+    if (*p >= 'a' && *p <= 'z') return false;
+    if (*p >= 'A' && *p <= 'Z') letter = true;
+  }
+  return letter;
+}
+
+// After the "}" of a macro block: a macro name alone (and its ";") that
+// ends what the opening macro began. Its last token, or null.
+Token* macroEndAfter(Token* close, String& text) {
+  Token* name = nextSignificant(close);
+  if (!isMacroName(name)) return nullptr;
+  Token* last = name;
+  Token* after = nextSignificant(name);
+  if (after && after->id == kTokSemicolon) last = after;
+  text = name->text.Text();
+  if (last != name) text += ";";
+  return last;
+}
+
+// A block a macro opens: its head is the macro's text up to the "{", each
+// run of blanks one blank.
+NamespaceBlock macroBlock(BlockNode* body) {
+  String head;
+  for (Token* t = body->macro; t && t != body->open(); t = t->nextToken()) {
+    if (isBlankOrComment(t)) {
+      if (!head.IsEmpty() && !head.EndsWith(" ")) head += " ";
+      continue;
+    }
+    head += t->text.Text();
+  }
+  while (head.EndsWith(" ")) head = head.Left(head.Length() - 1);
+  return NamespaceBlock{head, body->macro, body, head, true};
 }
 
 }  // namespace
@@ -98,27 +145,7 @@ String ClassFrame::namespaceName() const {
   return name;
 }
 
-bool ClassFrame::hasCodeAfter() const {
-  auto hasCode = [](const Token* first, const Token* last) {
-    for (const Token* t = first; t; t = t == last ? nullptr : t->nextToken()) {
-      if (isConditionalDirective(t)) {
-        const Token* end = lineEnd(const_cast<Token*>(t));
-        if (last && end) {
-          for (const Token* u = t; u && u != end; u = u->nextToken())
-            if (u == last) return false;
-        }
-        t = end;
-        if (!t) return false;
-        continue;
-      }
-      if (t->kind != TokenKind::whitespace && !t->isComment()) return true;
-    }
-    return false;
-  };
-  for (const TokenRange& r : insideAfter)
-    if (hasCode(r.first, r.last)) return true;
-  return tail && hasCode(tail, nullptr);
-}
+bool ClassFrame::hasCodeAfter() const { return needsSourcePiece(insidePieces) || needsSourcePiece(tailPieces); }
 
 ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
   ClassFrame frame;
@@ -138,10 +165,12 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
     auto* block = static_cast<BlockNode*>(n);
     if (block->owner && block->owner->kind == kNodeNamespace) {
       auto* ns = static_cast<NamespaceNode*>(block->owner);
-      blocks.Append(NamespaceBlock{String(ns->name ? ns->name->text() : ""), ns->token, block});
+      blocks.Append(namespaceBlock(String(ns->name ? ns->name->text() : ""), ns->token, block));
+    } else if (block->macro) {
+      blocks.Append(macroBlock(block));
     } else if (!block->owner) {
       Token* before = previousSignificant(block->open());
-      if (before && before->id == kTokNamespace) blocks.Append(NamespaceBlock{String(), before, block});
+      if (before && before->id == kTokNamespace) blocks.Append(namespaceBlock(String(), before, block));
     }
   }
 
@@ -152,7 +181,11 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
     if (semicolon && semicolon->id == kTokSemicolon) classEnd = semicolon;
   }
 
-  for (int32_t i = blocks.Count() - 1; i >= 0; --i) frame.namespaces.Append(blocks[i].name);
+  for (int32_t i = blocks.Count() - 1; i >= 0; --i) {
+    frame.namespaces.Append(blocks[i].name);
+    frame.heads.Append(blocks[i].head);
+    frame.macroBlocks.Append(blocks[i].macro);
+  }
   if (!blocks.IsEmpty()) {
     frame.namespaceKey = blocks.Last().key;
     // Before the class: from each namespace's "{" to the next head (or the
@@ -164,6 +197,8 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
     }
     // After it: up to each closing brace, innermost first.
     Token* from = classEnd ? classEnd->nextToken() : nullptr;
+    Array<String> ends;  // innermost first
+    for (int32_t i = 0; i < blocks.Count(); ++i) ends.Append(String());
     for (int32_t i = 0; i < blocks.Count() && from; ++i) {
       Token* close = blocks[i].body->close;
       if (!close) {
@@ -171,12 +206,17 @@ ClassFrame frameOf(const ClassNode& c, const Token* classStart) {
         break;
       }
       addRange(frame.insideAfter, from, close->prevToken());
+      if (Token* end = blocks[i].macro ? macroEndAfter(close, ends[i]) : nullptr) close = end;
       from = close->nextToken();
     }
+    for (int32_t i = ends.Count() - 1; i >= 0; --i) frame.macroEnds.Append(ends[i]);
     frame.tail = from;
   } else {
     frame.tail = classEnd ? classEnd->nextToken() : nullptr;
   }
+
+  for (const TokenRange& r : frame.insideAfter) splitCodeAfterClass(r.first, r.last, frame.insidePieces);
+  splitCodeAfterClass(frame.tail, nullptr, frame.tailPieces);
 
   // Conditionals still open at the class, each with the namespace side it
   // was opened on.

@@ -9,6 +9,7 @@
 // guard's lines are taken out of the unit before anything is printed.
 #pragma once
 
+#include "codegen/code_after_class.h"
 #include "core/array.h"
 #include "core/string.h"
 #include "frontend/token.h"
@@ -28,9 +29,18 @@ struct ClassFrame {
   // of its head when it has one, else the class head's first token.
   const Token* classFirst = nullptr;
   bool isTemplate = false;
-  // The enclosing namespaces, outermost first ("" for an anonymous one).
+  // The enclosing namespaces, outermost first ("" for an anonymous one),
+  // and beside each its head as written before its "{": "namespace a::b",
+  // "inline namespace v1", or the macro that opens a block read like a
+  // namespace ("NS_BEGIN", "BEGIN_NAMESPACE(a)"; its name is the head).
   Array<String> namespaces;
-  // The `namespace` word of the outermost one; null without namespaces.
+  Array<String> heads;
+  Array<bool> macroBlocks;
+  // For a macro block, the macro right after its "}" that closes what the
+  // opening macro left open (NS_END;), printed with the "}"; else empty.
+  Array<String> macroEnds;
+  // The first word of the outermost one's head (`inline`, `namespace` or
+  // the macro); null without namespaces.
   const Token* namespaceKey = nullptr;
   // Text inside the namespaces before the class (the heads of inner
   // namespaces left out), and after the ";" that ends the class up to the
@@ -41,6 +51,10 @@ struct ClassFrame {
   // that closes the outermost namespace, or after the class's ";" without
   // namespaces; null when nothing follows.
   const Token* tail = nullptr;
+  // The code after the class cut into header and source pieces: that of
+  // insideAfter (within the namespaces) and that from the tail on.
+  Array<AfterClassPiece> insidePieces;
+  Array<AfterClassPiece> tailPieces;
   // The conditional directive lines (from the #if to the last #else or
   // #elif before the class) still open at the class: those before the
   // namespaces and those inside them.
@@ -49,8 +63,7 @@ struct ClassFrame {
 
   // The namespaces as one name, "a::b"; empty for the global namespace.
   String namespaceName() const;
-  // Code for a source file after the class: tokens other than whitespace,
-  // comments and conditional directive lines.
+  // Code after the class that only the source file takes.
   bool hasCodeAfter() const;
 };
 

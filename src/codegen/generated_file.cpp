@@ -163,7 +163,7 @@ void GeneratedFile::restoreTime() {
 void GeneratedFile::lineRule(const Token* t) {
   if (!lineDirectives || !t->location) return;
   int32_t b = t->location->line;
-  int32_t c = t->newlineCount();
+  int32_t c = t->lineBreakCount();
   if (lastPrinted && lastPrinted->location->file == t->location->file) {
     int32_t a = lastPrinted->location->line;
     // A token that goes on from the line before (a continued line) needs

@@ -16,6 +16,7 @@ void ContinuationFilter::reset() {
   consumed_ = 0;
   offsets_.Resize(0);
   lineStart_ = true;
+  rawToken_ = false;
   failed_ = source_->status() == CharSource::kError;
   clear_ = 0;
   if (!extendable_) findClear();
@@ -83,7 +84,8 @@ void ContinuationFilter::acceptSlow(uint32_t n) {
   }
   int32_t lineBefore = lines_->line;
   lines_->count(base_, n);
-  lineStart_ = static_cast<uint32_t>(lines_->line - lineBefore) > continuationsInside;
+  lineStart_ = static_cast<uint32_t>(lines_->line - lineBefore) > continuationsInside && !rawToken_;
+  rawToken_ = false;
   source_->accept(n);
   consumed_ += n;
   if (extendable_) {

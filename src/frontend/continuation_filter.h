@@ -35,6 +35,14 @@ public:
     offsets_.Resize(0);
   }
   void setLength(uint32_t n) { length_ = n; }
+  // The current token is the next n bytes as they stand, continuations
+  // and line feeds included (a raw string literal): none is passed over,
+  // and the token ends no line, whatever line feeds it holds.
+  void takeRaw(uint32_t n) {
+    length_ = n;
+    offsets_.Resize(0);
+    rawToken_ = true;
+  }
 
   // The byte at the current position, or -1 when the input ends there (or
   // cannot be read: see failed).
@@ -112,7 +120,8 @@ public:
     // more (which a buffer never is) or reset.
     int32_t lineBefore = lines_->line;
     lines_->count(base_, n);
-    lineStart_ = lines_->line != lineBefore;
+    lineStart_ = lines_->line != lineBefore && !rawToken_;
+    rawToken_ = false;
     consumed_ += n;
     base_ += n;
     filled_ -= n;
@@ -176,6 +185,7 @@ private:
   bool extendable_ = false;
   bool lineStart_ = true;
   bool failed_ = false;
+  bool rawToken_ = false;  // the current token was taken by takeRaw
   Array<uint32_t> offsets_;
 };
 

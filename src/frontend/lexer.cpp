@@ -181,6 +181,8 @@ bool Lexer::nextCommon(int* type, int32_t* id, uint32_t* length) {
   uint32_t n = 1;
   if (start == kNameStart) {
     n = nameLength(p, clear);
+    // R, u8R, uR or UR before a double quote starts a raw string literal.
+    if (n <= 3 && p[n - 1] == 'R' && n < clear && p[n] == '"') return false;
   } else if (start == kSpaceStart) {
     while (n < clear && kSpaces.in[p[n]]) ++n;
   }
@@ -239,6 +241,17 @@ int Lexer::next(int* type, int32_t* id, uint32_t* length) {
   }
 
   if (c >= 0) {
+    // A raw string literal starts like a name: R, u8R, uR, UR or LR and a
+    // double quote.
+    if (c == 'R' || c == 'u' || c == 'U' || c == 'L') {
+      matched = matchRawString(id, length);
+      if (in.failed()) return -1;
+      if (matched) {
+        *type = kLexLiteral;
+        return 1;
+      }
+      in.rewind();
+    }
     // Names are the commonest tokens; no operator or number starts like one,
     // and only "L" may start a literal.
     if (kIdentStart.in[c] && c != 'L') {
@@ -477,6 +490,52 @@ int Lexer::matchLiteral(int32_t* id, uint32_t* length) {
     }
     in.step();
     if (knownToFail && c != '\\') return 0;
+  }
+}
+
+int Lexer::matchRawString(int32_t* id, uint32_t* length) {
+  ContinuationFilter& in = input_;
+  // The prefix: an encoding (u8, u, U or L), then R.
+  int c = in.peek();
+  if (c == 'u') {
+    in.step();
+    if (in.peek() == '8') in.step();
+    c = in.peek();
+  } else if (c == 'U' || c == 'L') {
+    in.step();
+    c = in.peek();
+  }
+  if (c != 'R') return 0;
+  in.step();
+  // A line continuation within the prefix is left to the ordinary rules.
+  if (in.peek() != '"' || !in.continuationOffsets().IsEmpty()) return 0;
+  // From the quote on the bytes are read as they stand: a backslash and a
+  // line break inside a raw string are its own text.
+  const uint32_t quote = in.length();
+  constexpr uint32_t kLongestDelimiter = 16;
+  char delimiter[kLongestDelimiter];
+  uint32_t n = 0;
+  for (;; ++n) {
+    int d = in.byteAt(quote + 1 + n);
+    if (d == '(') break;
+    if (n == kLongestDelimiter || d < 0 || d == ')' || d == '\\' || d == '"' || isSpace(d) || d == '\v' ||
+        !kAnyByte.in[d])
+      return 0;
+    delimiter[n] = static_cast<char>(d);
+  }
+  // The end: ")" + delimiter + '"'.
+  for (uint32_t at = quote + 2 + n;; ++at) {
+    int d = in.byteAt(at);
+    if (d < 0) return 0;  // never closed: not a raw string
+    if (d != ')') continue;
+    uint32_t k = 0;
+    while (k < n && in.byteAt(at + 1 + k) == static_cast<unsigned char>(delimiter[k])) ++k;
+    if (k == n && in.byteAt(at + 1 + n) == '"') {
+      in.takeRaw(at + 2 + n);
+      *id = kTokStringValue;
+      *length = in.length();
+      return 1;
+    }
   }
 }
 

@@ -3,7 +3,7 @@
 // the longest match:
 //   1. comments (by comment state: code, line comment, block comment),
 //   2. preprocessor words and 3. directives, once per line at its start,
-//   4. whitespace, 5. string and character literals, 6. "#" and "##" on
+//   4. whitespace, 5. string and character literals (raw ones too), 6. "#" and "##" on
 //   preprocessor lines, 7. wildcard words (when switched on), 8. operators,
 //   punctuators and numbers, 9. the keyword sets switched on, 10. names.
 // A byte that nothing accepts is an unknown character of length 1.
@@ -62,6 +62,9 @@ private:
   int matchComment(int32_t* id, uint32_t* length);
   int matchDirectiveLine(int* type, int32_t* id, uint32_t* length);
   int matchLiteral(int32_t* id, uint32_t* length);
+  // A raw string literal, from its prefix to the quote after ")" and its
+  // delimiter, read without taking line continuations out.
+  int matchRawString(int32_t* id, uint32_t* length);
   int matchWildcard(int32_t* id, uint32_t* length);
   int matchOperator(int32_t* id, uint32_t* length);
   int matchWord(int* type, int32_t* id, uint32_t* length);

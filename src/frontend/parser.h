@@ -107,6 +107,11 @@ private:
   void reportError(const char* text);
   void reportErrorAt(const Token* at, const char* text);
   bool isInitializerBrace() const;
+  // A "{" at file or namespace level after a name alone, or a name and a
+  // parenthesised group, at the start of a declaration: a block that a
+  // macro opens (NS_BEGIN {, BEGIN_NAMESPACE(a) {), read like the body of
+  // a namespace.
+  bool isMacroBlockBrace(const Token* brace) const;
   void skipInitializerBrace();
   void checkBodiesClosed();
   int32_t nestingLevels() const;

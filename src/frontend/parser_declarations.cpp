@@ -341,6 +341,29 @@ void Parser::colon(Token* t) {
 // declaration being read: a braced initialiser (int a{1}; v = {1, 2}), a
 // lambda's body in an initialiser, or braces inside a "(" group (a default
 // argument, a call's argument). Inside bodies braces are statements.
+bool Parser::isMacroBlockBrace(const Token* brace) const {
+  int32_t kind = state_.scopeKind();
+  if (kind != kScopeFile && kind != kScopeNamespace) return false;
+  if (state_.head.state != kHeadNone || state_.pendingDefinition) return false;
+  const DeclarationShape& d = state_.declaration;
+  Token* name = d.first;
+  if (!name || name->kind != TokenKind::identifier || d.assignSeen || d.namespaceKey || d.classKeySeen ||
+      d.enumSeen || d.typedefSeen || d.usingSeen)
+    return false;
+  Token* after = nextSignificant(name);
+  if (after && after->id == kTokLeftParen) {
+    int32_t depth = 0;
+    for (Token* t = after; t && t != brace; t = t->nextToken()) {
+      if (t->id == kTokLeftParen) ++depth;
+      else if (t->id == kTokRightParen && --depth == 0) {
+        after = nextSignificant(t);
+        break;
+      }
+    }
+  }
+  return after == brace;
+}
+
 bool Parser::isInitializerBrace() const {
   int32_t kind = state_.scopeKind();
   if (kind == kScopeFunction || kind == kScopeAsm) return false;
@@ -361,6 +384,18 @@ void Parser::skipInitializerBrace() {
 }
 
 void Parser::openBrace(Token* t) {
+  if (isMacroBlockBrace(t)) {
+    auto* b = model_->make<BlockNode>(kNodeBlock, t);
+    b->macro = state_.declaration.first;
+    state_.remember(b);
+    if (SyntaxNode* container = state_.container()) container->addChild(b);
+    pushContainer(b);
+    state_.templateDepth = state_.groupDepth = state_.bracketDepth = 0;
+    state_.openGroup = nullptr;
+    state_.operatorState = 0;
+    resetDeclaration();
+    return;
+  }
   if (isInitializerBrace()) {
     skipInitializerBrace();
     return;
@@ -560,6 +595,31 @@ FunctionDeclaration* Parser::makeDeclaration(Token* terminator, bool forDefiniti
   return decl;
 }
 
+namespace {
+
+// Whether a function defined outside a class is one that every unit
+// including the file may define: a template, or inline, constexpr or
+// consteval (written so, or by a macro named so). Such a definition needs
+// no declaration of its own.
+bool definedForEveryUnit(const FunctionDeclaration* decl) {
+  Token* from = decl->nameToken ? decl->nameToken : decl->first();
+  for (Token* t = from ? previousSignificant(from) : nullptr; t; t = previousSignificant(t)) {
+    if (t->id == kTokSemicolon || t->id == kTokLeftBrace || t->id == kTokRightBrace) break;
+    if (t->id == kTokTemplate || t->id == kTokInline) return true;
+    if (t->kind == TokenKind::identifier && (t->text == "constexpr" || t->text == "consteval")) return true;
+    // A macro that makes it so by its name (FMT_CONSTEXPR, TOML_ALWAYS_INLINE).
+    if (t->kind == TokenKind::identifier && (strstr(t->text.Text(), "INLINE") || strstr(t->text.Text(), "CONSTEXPR"))) {
+      bool caps = true;
+      for (const char* p = t->text.Text(); *p; ++p)
+        if (*p >= 'a' && *p <= 'z') caps = false;
+      if (caps) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void Parser::makeDefinition(Token* brace, FunctionDefinition* def) {
   auto* body = model_->make<BlockNode>(kNodeBlock, brace);
   body->owner = def;
@@ -575,7 +635,8 @@ void Parser::makeDefinition(Token* brace, FunctionDefinition* def) {
     if (def->owner) def->owner->definitions.Append(def);
     model_->definitions.Append(def);
     int32_t kind = state_.scopeKind();
-    if ((kind == kScopeFile || kind == kScopeNamespace) && !decl->separateDeclaration) {
+    if ((kind == kScopeFile || kind == kScopeNamespace) && !decl->separateDeclaration &&
+        !definedForEveryUnit(decl)) {
       String text("definition of ");
       text += decl->nameText();
       text += " without declaration";

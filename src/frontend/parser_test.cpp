@@ -240,6 +240,39 @@ TEST(ParserTest, EmptyUnitHasNoModel) {
   EXPECT_EQ(r.model, nullptr);
 }
 
+// A block a macro opens at file level ("NS {", "NS(a) {") is read like a
+// namespace's body: its class is found, and the block knows its macro. A
+// name with a group and a body after a type is still a function.
+TEST(ParserTest, BlocksThatAMacroOpensHoldClasses) {
+  ParsedText r = parseText("a.h",
+                           "NS_BEGIN {\nclass X {\n};\n}\n"
+                           "OPEN(a, b) {\nclass Y {\n};\n}\n"
+                           "int f(int) { return 0; }\n");
+  ASSERT_NE(r.model, nullptr);
+  for (const char* name : {"X", "Y"}) {
+    ClassNode* c = r.model->findClass(name);
+    ASSERT_NE(c, nullptr) << name;
+    ASSERT_NE(c->parent, nullptr);
+    ASSERT_EQ(c->parent->kind, kNodeBlock);
+    auto* block = static_cast<BlockNode*>(c->parent);
+    ASSERT_NE(block->macro, nullptr);
+    EXPECT_STREQ(block->macro->text.Text(), name[0] == 'X' ? "NS_BEGIN" : "OPEN");
+  }
+  EXPECT_EQ(r.model->definitions.Count(), 1);
+}
+
+// Definitions that every unit including the file may hold need no
+// declaration: no warning for them.
+TEST(ParserTest, InlineAndTemplateDefinitionsNeedNoDeclaration) {
+  ParsedText r = parseText("a.h",
+                           "inline void i() { }\n"
+                           "template <typename T>\nvoid j(T) { }\n"
+                           "constexpr int k() { return 1; }\n"
+                           "namespace n { inline int operator|(int a, X) { return a; } }\n");
+  ASSERT_NE(r.model, nullptr);
+  EXPECT_STREQ(r.out.Text(), "");
+}
+
 TEST(ParserTest, DefinitionsFindTheirDeclarations) {
   ParsedText r = parseText("a.h",
                            "class X {\n"

@@ -159,6 +159,24 @@ const Case kCases[] = {
     {"L'x'", {{15, kCpp, "L'x'"}}},
     {"Lx", {{50, kIde, "Lx"}}},
     {"''", {{-2, nullptr, ""}, {-2, nullptr, ""}}},
+    // Raw string literals are one token each, whatever they hold: quotes,
+    // braces, comment openers, backslashes, line breaks.
+    {"R\"({\"k\": \"}\"})\";", {{98, kCpp, "R\"({\"k\": \"}\"})\""}, {92, kCpp, ";"}}},
+    {"u8R\"x(// } )\" {)x\"", {{98, kCpp, "u8R\"x(// } )\" {)x\""}}},
+    {"uR\"(\\)\" UR\"(/*)\" LR\"--()-)--\"",
+     {{98, kCpp, "uR\"(\\)\""}, {200, kWs, " "}, {98, kCpp, "UR\"(/*)\""}, {200, kWs, " "},
+      {98, kCpp, "LR\"--()-)--\""}}},
+    {"R\"(a\\\nb\n#if)\"", {{98, kCpp, "R\"(a\\\nb\n#if)\""}}},
+    {"R\"abcdefghijklmnop(x)abcdefghijklmnop\"", {{98, kCpp, "R\"abcdefghijklmnop(x)abcdefghijklmnop\""}}},
+    // A line break inside one starts no line for a directive.
+    {"R\"(\n)\"#if", {{98, kCpp, "R\"(\n)\""}, {-2, nullptr, ""}, {51, kKey, "if"}}},
+    // Not raw: a delimiter of 17 characters or one with a blank, another
+    // prefix, a space before the quote.
+    {"R\"abcdefghijklmnopq(x)abcdefghijklmnopq\"",
+     {{50, kIde, "R"}, {98, kCpp, "\"abcdefghijklmnopq(x)abcdefghijklmnopq\""}}},
+    {"R\"a b(x)a b\"", {{50, kIde, "R"}, {98, kCpp, "\"a b(x)a b\""}}},
+    {"xR\"(a)\" R \"b\"", {{50, kIde, "xR"}, {98, kCpp, "\"(a)\""}, {200, kWs, " "}, {50, kIde, "R"},
+                            {200, kWs, " "}, {98, kCpp, "\"b\""}}},
     // Whitespace: a vertical tab is not whitespace.
     {" \t\f\r\n", {{200, kWs, " \t\f\r\n"}}},
     {"\v", {{-2, nullptr, ""}}},
@@ -316,7 +334,7 @@ TEST_F(ScannerTest, AContinuationSplitsAnIdentifierWithoutBreakingIt) {
   ASSERT_EQ(first->continuations()->Count(), 1u);
   EXPECT_EQ((*first->continuations())[0], 2);
   EXPECT_EQ(first->line(), 2);
-  EXPECT_EQ(unit_.text(), "ab\ncd e");
+  EXPECT_EQ(unit_.text(), "ab\\\ncd e");
 }
 
 TEST_F(ScannerTest, ContinuationsInsideKeywordsAndOperators) {
@@ -328,12 +346,12 @@ TEST_F(ScannerTest, ContinuationsInsideKeywordsAndOperators) {
   ASSERT_EQ(arrow->continuations()->Count(), 2u);
   EXPECT_EQ((*arrow->continuations())[0], 1);
   EXPECT_EQ((*arrow->continuations())[1], 0);
-  EXPECT_EQ(unit_.text(), "-\n\n>");
+  EXPECT_EQ(unit_.text(), "-\\\n\\\n>");
   // A continuation right after a token belongs to it.
   EXPECT_EQ(tokensOf("#define A \\\n  1"),
             (std::vector<Tok>{{3, kPre, "#define"}, {200, kWs, " "}, {50, kIde, "A"},
                               {200, kWs, "   "}, {55, kCpp, "1"}}));
-  EXPECT_EQ(unit_.text(), "#define A \n  1");
+  EXPECT_EQ(unit_.text(), "#define A \\\n  1");
   // A line comment goes on over a continuation.
   EXPECT_EQ(tokensOf("// a\\\nb\nc"),
             (std::vector<Tok>{{256, kCom, "//"}, {259, kCom, " ab"}, {200, kWs, "\n"}, {50, kIde, "c"}}));
@@ -669,16 +687,12 @@ TEST_F(ScannerTest, UnterminatedLiteralsEachGiveOneUnknownToken) {
                               {98, kCpp, "\"b\""}, {200, kWs, " "}, {-2, nullptr, ""}, {50, kIde, "c"}}));
 }
 
-// The text the scanner must give back: carriage returns dropped and each
-// line continuation turned into a plain line break.
+// The text the scanner must give back: the input with its carriage
+// returns dropped; line continuations stay where they stood.
 std::string expectedRoundTrip(const std::string& in) {
   std::string out;
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '\r') continue;
-    if (in[i] == '\\' && i + 1 < in.size() && in[i + 1] == '\n') continue;
-    if (in[i] == '\\' && i + 2 < in.size() && in[i + 1] == '\r' && in[i + 2] == '\n') continue;
-    out += in[i];
-  }
+  for (char c : in)
+    if (c != '\r') out += c;
   return out;
 }
 

@@ -84,6 +84,9 @@ public:
 
   Token* close = nullptr;
   SyntaxNode* owner = nullptr;
+  // The first token of the macro that opens the block (NS_BEGIN {), or
+  // null: the block is read like a namespace's body.
+  Token* macro = nullptr;
 };
 
 // A "(" ")" or "[" "]" group. `linked` is the name (or throw leaf) the group

@@ -257,7 +257,7 @@ void Token::print(TextOutput& out) const {
       for (uint32_t i = 0; i < len; ++i)
         if (p[at + i] != '\r') out.write(p + at + i, 1);
       at += len;
-      out.write("\n", 1);
+      out.write("\\\n", 2);
     }
   }
   // The rest, without carriage returns, gathered in runs.

@@ -59,11 +59,18 @@ public:
   Token* clone() const;
   bool usesCanonicalText(int32_t id) const;
 
-  // Writes the text without carriage returns, putting back a line break
-  // where each continuation was taken out.
+  // Writes the text without carriage returns, putting back a backslash
+  // and a line break where each continuation was taken out: a macro
+  // continued over several lines stays one macro.
   void print(TextOutput& out) const;
 
   int32_t newlineCount() const;
+  // The line breaks the printed token holds: its line feeds and its
+  // continuations.
+  int32_t lineBreakCount() const {
+    const Array<int32_t>* pieces = continuations();
+    return newlineCount() + (pieces ? pieces->Count() : 0);
+  }
   bool isWord() const;
   bool isComment() const { return (flags & kTokenIsComment) != 0; }
   bool isCpp() const { return (flags & kTokenIsCpp) != 0; }

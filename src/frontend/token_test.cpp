@@ -179,7 +179,7 @@ TEST(TokenTest, ContinuationsAndConditionKeepEachOther) {
   again.Append(0);
   EXPECT_EQ(b.condition(), first);
   EXPECT_EQ(b.continuations()->Count(), 2);
-  EXPECT_EQ(printed(b), "a\n\nbc");
+  EXPECT_EQ(printed(b), "a\\\n\\\nbc");
 
   // A clone copies the continuations but takes no condition.
   Token* copy = b.clone();
@@ -206,20 +206,20 @@ TEST(TokenTest, ACloneHasItsOwnContinuations) {
   EXPECT_EQ(tokenStorageStats().withExtras, entriesBefore + 2);
   EXPECT_EQ(copy->condition(), nullptr);
   ASSERT_NE(copy->continuations(), nullptr);
-  EXPECT_EQ(printed(*copy), "a\nbc\nd");
+  EXPECT_EQ(printed(*copy), "a\\\nbc\\\nd");
 
   copy->newContinuations().Append(3);
   copy->setCondition(second);
   EXPECT_EQ(t->condition(), first);
   ASSERT_EQ(t->continuations()->Count(), 2);
-  EXPECT_EQ(printed(*t), "a\nbc\nd");
-  EXPECT_EQ(printed(*copy), "abc\nd");
+  EXPECT_EQ(printed(*t), "a\\\nbc\\\nd");
+  EXPECT_EQ(printed(*copy), "abc\\\nd");
   EXPECT_EQ(copy->condition(), second);
 
   // The original goes first; the clone keeps everything it has.
   t->destroy();
   EXPECT_EQ(copy->condition(), second);
-  EXPECT_EQ(printed(*copy), "abc\nd");
+  EXPECT_EQ(printed(*copy), "abc\\\nd");
   copy->destroy();
   EXPECT_EQ(tokenStorageStats().withExtras, entriesBefore);
 }
@@ -308,7 +308,7 @@ TEST(TokenTest, PrintingDropsCarriageReturnsAndRestoresContinuations) {
   pieces.Append(2);
   pieces.Append(0);
   pieces.Append(3);
-  EXPECT_EQ(printed(split), "ab\n\ncde\nf");
+  EXPECT_EQ(printed(split), "ab\\\n\\\ncde\\\nf");
   std::string longText(5000, 'x');
   longText[1500] = '\r';
   Token big(259, TokenKind::comment, longText.c_str());

@@ -10,9 +10,7 @@ namespace {
 // The line a token starts on: its position is the line it ends on, and
 // each of its line feeds and continuations is printed as a line break.
 int32_t startLine(const Token* t) {
-  int32_t breaks = t->newlineCount();
-  if (const Array<int32_t>* pieces = t->continuations()) breaks += pieces->Count();
-  return t->line() - breaks;
+  return t->line() - t->lineBreakCount();
 }
 
 }  // namespace

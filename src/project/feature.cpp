@@ -189,6 +189,23 @@ Feature::Feature(Project* p, const String& f, EquationEntry* e, const FeatureSet
 
 String Feature::bindingUnitName() const { return entry->bindingUnitName(); }
 
+namespace {
+
+// Whether a subfolder of a feature's folder is the folder of a feature of
+// the project (a dotted name's deeper level) or the output folder.
+bool isFeatureOrOutputFolder(const Project& project, const String& path) {
+  auto same = [&path](String other) {
+    while (other.EndsWith("/") && other.Length() > 1) other = other.Left(other.Length() - 1);
+    return other == path;
+  };
+  if (same(project.outputDir)) return true;
+  for (const Feature* f : project)
+    if (same(f->folder)) return true;
+  return false;
+}
+
+}  // namespace
+
 void Feature::scanFolder() {
   if (!folderExists(folder.Text())) return;
   Array<FolderEntry> entries;
@@ -236,8 +253,18 @@ void Feature::scanFolder() {
       LogWriter::reportWarning("cannot resolve link", path.Text());
       if (entry.kind != EntryKind::regular) continue;  // said already
     }
-    // Subfolders are not looked into.
-    if (entry.kind == EntryKind::folder) continue;
+    // Subfolders are not looked into; one that is no feature's own folder
+    // (nor hidden, nor the output folder) is said once, so that the user
+    // learns why a header there is missing.
+    if (entry.kind == EntryKind::folder) {
+      if (!fileName.StartsWith(".") && !isFeatureOrOutputFolder(*project, path)) {
+        String text;
+        text.Format("folder %s in feature %s is not read: files of a feature lie directly in its folder",
+                    fileName.Text(), plainName.Text());
+        LogWriter::reportWarning(text.Text(), path.Text());
+      }
+      continue;
+    }
 
     Array<String>* list = nullptr;
     bool isLinkFile = fileName.EndsWith(".link");

@@ -24,6 +24,24 @@ namespace vexa {
 
 namespace {
 
+// A head of the module's class (class or struct, the name, perhaps macro
+// words, then "{" or ":") among the file's tokens, when the parser found
+// no class: its name token, or null.
+const Token* unplacedClass(const FileModel& model, const String& className) {
+  for (const Token* t = model.anchor; t; t = t->nextToken()) {
+    if (t->id != kTokClass && t->id != kTokStruct) continue;
+    const Token* name = nextSignificant(const_cast<Token*>(t));
+    if (!name || name->kind != TokenKind::identifier || className != name->text.Text()) continue;
+    // Macro words between the name and the body (class X LIB_FINAL {)
+    // hide the head from the parser too.
+    const Token* after = nextSignificant(const_cast<Token*>(name));
+    while (after && after->kind == TokenKind::identifier) after = nextSignificant(const_cast<Token*>(after));
+    if (after && (after->id == kTokLeftBrace || after->id == kTokColon)) return name;
+  }
+  return nullptr;
+}
+
+
 SourceFileRecord* headerOf(const Module& m) { return m.sources ? m.sources->header() : nullptr; }
 
 FileModel* headerModel(const Module& m) {
@@ -213,15 +231,38 @@ bool parseModule(Module& m) {
 
   // The main class: the one declared on the smallest line; of equal lines
   // the first in the model's table. Classes, structs and unions nested in
-  // a class are its members, not classes of the module.
+  // a class are its members, not classes of the module. In a header with
+  // a class named after it, that class is the one composed (the first of
+  // that name: a template's own specialisations follow it), and the other
+  // types are helpers carried as code: the module has one class.
   m.mainClass = nullptr;
   m.classCount = 0;
+  ClassNode* named = nullptr;
   for (ClassNode* c : model->classesInMapOrder()) {
     if (c->outer) continue;
     ++m.classCount;
     if (!m.mainClass || c->line() < m.mainClass->line()) m.mainClass = c;
+    if (m.className == c->nameText() && (!named || c->line() < named->line())) named = c;
+  }
+  if (named) {
+    m.mainClass = named;
+    m.classCount = 1;
   }
   m.mainClassName = m.mainClass ? String(m.mainClass->nameText()) : String("NULL");
+  if (!m.mainClass && !m.mixinApplied) {
+    // The class is written in the file but not where a class can be
+    // composed (inside a block vexa cannot place): an error at its line,
+    // never the file copied as it stands.
+    if (const Token* lost = unplacedClass(*model, m.className)) {
+      fputs("\n", out);
+      String text("class '");
+      text += m.className;
+      text += "' is written where vexa cannot compose it: inside a block that is no namespace and no block "
+              "a macro opens at file level, or with macro words in its head";
+      LogWriter::reportError(text.Text(), headerPath(m), lost->line());
+      return false;
+    }
+  }
   // Not flushed: into a file or pipe the progress lines go out in blocks
   // (a terminal shows each line, see Console::bufferOutput).
   fputs("\n", out);
@@ -258,6 +299,36 @@ bool checkConditionalBlocks(SourceFileRecord* file) {
   LogWriter::reportError(text.Text(), file->path().Text(), first->line());
   return false;
 }
+
+namespace {
+
+// A helper type (a top-level class other than the module's own, with a
+// body) that the file of an earlier module of the class defines too: the
+// composed header would define it twice. Reported naming both files.
+bool checkHelperTypes(const Module& m, const FileModel& model) {
+  bool ok = true;
+  for (const ClassNode* c : model.classesInMapOrder()) {
+    if (c->outer || c == m.mainClass || !c->body || m.mainClassName == c->nameText()) continue;
+    for (const Module* earlier = m.previous; earlier; earlier = earlier->previous) {
+      const FileModel* other = headerModel(*earlier);
+      const ClassNode* twin = other ? other->findClass(c->nameText()) : nullptr;
+      if (!twin || twin->outer || !twin->body || twin == earlier->mainClass) continue;
+      String text("type '");
+      text += c->nameText();
+      text += "' is defined in ";
+      text += headerPath(*earlier);
+      text += " and in ";
+      text += headerPath(m);
+      text += ": the composed header can hold it once only";
+      LogWriter::reportError(text.Text(), headerPath(m), c->line());
+      ok = false;
+      break;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
 
 bool checkNames(Module& m) {
   if (m.sources && (!checkConditionalBlocks(m.sources->header()) || !checkConditionalBlocks(m.sources->source()))) {
@@ -311,7 +382,7 @@ bool checkNames(Module& m) {
     LogWriter::reportError(text.Text(), path, 0);
     return false;
   }
-  return true;
+  return checkHelperTypes(m, *model);
 }
 
 }  // namespace vexa

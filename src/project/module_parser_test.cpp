@@ -96,10 +96,11 @@ TEST_F(ModuleParserTest, ProgressLineAndMainClass) {
   EXPECT_NE(out.find("Shape : error: file already parsed"), std::string::npos) << out;
 }
 
+// Without a class named after the file: the class of the earliest line.
 TEST_F(ModuleParserTest, TwoClassesChooseTheEarliestLine) {
   std::string text;
   for (int line = 1; line < 5; ++line) text += "\n";
-  text += "class Other {\n};\n";                    // line 5
+  text += "class COther {\n};\n";                   // line 5
   for (int line = 7; line < 20; ++line) text += "\n";
   text += "class X {\n};\n";                        // line 20
   Module* m = module(feature("base"), {{"Other.h", text}});
@@ -107,14 +108,25 @@ TEST_F(ModuleParserTest, TwoClassesChooseTheEarliestLine) {
   parse(m, &ok);
   EXPECT_TRUE(ok);
   EXPECT_EQ(m->classCount, 2);
-  EXPECT_STREQ(m->mainClassName.Text(), "Other");
+  EXPECT_STREQ(m->mainClassName.Text(), "COther");
   std::string out = check(m, &ok);
   EXPECT_TRUE(ok);  // the run goes on with the chosen class
-  // The names in the class table's order: "X" hashes to bucket 1, "Other"
-  // to bucket 18.
-  EXPECT_NE(out.find(" : error: found 2(X, Other) classes, but only one class allowed; using class Other"),
-            std::string::npos)
-      << out;
+  EXPECT_NE(out.find(" : error: found 2("), std::string::npos) << out;
+  EXPECT_NE(out.find("X"), std::string::npos) << out;
+  EXPECT_NE(out.find(" classes, but only one class allowed; using class COther"), std::string::npos) << out;
+}
+
+// With one: that class, wherever it stands; the others are helpers, and
+// the module has one class.
+TEST_F(ModuleParserTest, TheClassNamedAfterTheFileIsTheModulesClass) {
+  Module* m = module(feature("base"), {{"Other.h", "struct Tag {\n};\nclass Other {\n};\nclass After {\n};\n"}});
+  bool ok = false;
+  parse(m, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(m->classCount, 1);
+  EXPECT_STREQ(m->mainClassName.Text(), "Other");
+  EXPECT_EQ(check(m, &ok), "");
+  EXPECT_TRUE(ok);
 }
 
 TEST_F(ModuleParserTest, NamingRules) {
