@@ -177,6 +177,14 @@ void DynamicLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken
   separatorToken->text = DString("->");
   if (FunctionRecord* crossing = crossingDefinition(function))
     if (crossing->name) nameToken->text = DString(crossing->name->text);
+  // The layer below answers with the overload of the same qualifiers:
+  // static_cast<const C&>(*super).m() in a const method.
+  String cast = function ? objectCast(module.className, function->signature.qualifierText()) : String();
+  if (!cast.IsEmpty()) {
+    cast += "(*";
+    insertBefore(superToken, rawToken(cast));
+    separatorToken->text = DString(").");
+  }
 }
 
 String DynamicLayerGenerator::superCallName() {

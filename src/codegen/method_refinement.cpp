@@ -74,7 +74,8 @@ bool hasParameters(const FunctionDeclaration* d) {
 }
 
 // The signature text the module's table is keyed by: "name(params)" with
-// the parameter declarations or "NULL", after "pointcut " or "advice ".
+// the parameter declarations or "NULL", after "pointcut " or "advice ",
+// and the qualifiers of the object after it.
 String signatureText(const FunctionRecord* f, const FunctionDeclaration* d) {
   String text;
   if (f->kind == kFunctionPointcut) text += "pointcut ";
@@ -92,6 +93,8 @@ String signatureText(const FunctionRecord* f, const FunctionDeclaration* d) {
   }
   if (!any) text += "NULL";
   text += ")";
+  // Overloads on the object's qualifiers are different functions.
+  if (d && d->signature) text += d->signature->qualifiers;
   return text;
 }
 
@@ -486,6 +489,9 @@ void StaticLayerGenerator::addProductLineInitializers(FunctionDefinition* d) {
 }
 
 void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken, Token* nameToken) {
+  // In a "&&"-qualified method *this is an lvalue; the refined method,
+  // qualified alike, is called on it as an rvalue.
+  bool rvalueObject = function && function->signature.refQualifier == kRefRvalue;
   String name = superCallName();
   if (!name.IsEmpty()) {
     detach(superToken);
@@ -493,6 +499,16 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
     if (nameToken->id == kTokOperator && !isOperatorName(name.Text())) {
       // super::operator()(x) calls the helper: the symbol goes.
       blankOperatorSymbol(nameToken, readOperatorName(nameToken));
+    }
+    if (rvalueObject && name.StartsWith("final->")) {
+      // The earlier definition is reached through the final object.
+      String cast("static_cast<");
+      cast += module.className;
+      cast += "&&>(*final).";
+      insertBefore(nameToken, rawToken(cast));
+      name = name.Mid(7);
+    } else if (rvalueObject) {
+      insertBefore(nameToken, rawToken(rvalueThis()));
     }
     nameToken->text = DString(name.Text(), name.Length());
     return;
@@ -502,9 +518,17 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
     if (!m->mainClass || !m->mainClass->hasBases()) continue;
     String base(m->mainClass->bases[0]->nameText());
     superToken->text = DString(base.Text(), base.Length());
+    if (rvalueObject) insertBefore(superToken, rawToken(rvalueThis()));
     return;
   }
   reportMissingSuper(superToken);
+}
+
+String StaticLayerGenerator::rvalueThis() const {
+  String text("static_cast<");
+  text += layerName_;
+  text += "&&>(*this).";
+  return text;
 }
 
 void StaticLayerGenerator::reportMissingSuper(Token* superToken) {

@@ -56,6 +56,9 @@ protected:
   // front unless written; an `override` written on it goes when the
   // method was introduced in this class rather than overriding a base's.
   void keepVirtual(FunctionDeclaration* declaration);
+  // "static_cast<L&&>(*this).": the object of an "&&"-qualified method as
+  // an rvalue, for calling its refined definition.
+  String rvalueThis() const;
   // The feature name as a name prefix: "/" and "." become "_".
   String featurePrefix() const;
 

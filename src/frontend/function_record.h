@@ -52,10 +52,27 @@ struct ParameterType {
   bool operator==(const ParameterType& o) const { return type == o.type && modifiers == o.modifiers; }
 };
 
-// The parameter types of a function and whether it is a const member.
+// The ref-qualifier written after a member function's parameter list.
+enum RefQualifier : uint8_t {
+  kRefNone = 0,
+  kRefLvalue = 1,  // "&"
+  kRefRvalue = 2,  // "&&"
+};
+
+// The parameter types of a function and the qualifiers of a member
+// function's object (cv and ref): overloads that differ only there are
+// different functions.
 struct Signature {
   Array<ParameterType> parameters;
   bool constMember = false;
+  bool volatileMember = false;
+  uint8_t refQualifier = kRefNone;
+  bool sameQualifiers(const Signature& o) const {
+    return constMember == o.constMember && volatileMember == o.volatileMember && refQualifier == o.refQualifier;
+  }
+  // The qualifiers as written after the list: " const", " volatile",
+  // " &", " &&", in that order; empty when there are none.
+  const char* qualifierText() const;
   bool operator==(const Signature& o) const;
 };
 

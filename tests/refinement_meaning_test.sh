@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Refinement keeps the meaning of every member. A table of small product
+# lines, each a few features of one class with a main program: composed
+# with -gpp (no warning or error allowed), built with -Wall -Wextra
+# -Werror, run, and the output compared with what the C++ rules say.
+# Where a rule concerns the layers of a class split over binding units,
+# the same features are also composed with a dynamicload feature behind
+# the shipped run-time classes and built and run the same way.
+#   overloads: const and non-const at(), take() const & and take() &&,
+#     each refined alone and all together; the && helper is called on an
+#     rvalue object, a const one from a const method.
+set -u
+. "$(dirname "$0")/test_lib.sh" "$1"
+export VEXA_HOME="$(dirname "$vexa")/library"
+
+# compose NAME EQUATION: composes $root/NAME/src/EQUATION.equation into
+# $root/NAME/out-EQUATION; the run must succeed without a warning or error.
+compose() {
+  local d="$root/$1" out="$root/$1/out-$2"
+  rm -rf "$out"
+  (cd "$d/src" && timeout 20 "$vexa" -gpp "-o=$out" "$2" > "$d/log-$2.txt" 2>&1)
+  check "$1/$2: exit code" 0 "$?"
+  grep -E "warning|error" "$d/log-$2.txt" && { echo "FAIL: $1/$2: vexa reported the above"; fail=1; }
+}
+# run_static NAME EQUATION EXPECTED: composes, builds $root/NAME/main.cpp
+# against the output and compares what it prints.
+run_static() {
+  compose "$1" "$2"
+  local d="$root/$1"
+  if g++ -std=c++17 -Wall -Wextra -Werror -I"$d/out-$2" -o "$d/prog-$2" "$d/main.cpp" 2> "$d/gcc-$2.txt"; then
+    check "$1/$2: program" "$3" "$("$d/prog-$2")"
+  else
+    echo "FAIL: $1/$2: the product does not compile"; head -20 "$d/gcc-$2.txt"; fail=1
+  fi
+}
+# run_dynamic NAME EQUATION EXPECTED: composes, builds every source of the
+# output (the feature A holds main.cpp) and compares what it prints.
+run_dynamic() {
+  compose "$1" "$2"
+  local d="$root/$1"
+  if g++ -std=c++17 -Wall -Wextra -Werror -I"$d/out-$2" -o "$d/prog-$2" "$d/out-$2"/*.cpp 2> "$d/gcc-$2.txt"; then
+    check "$1/$2: program" "$3" "$("$d/prog-$2")"
+  else
+    echo "FAIL: $1/$2: the product does not compile"; head -20 "$d/gcc-$2.txt"; fail=1
+  fi
+}
+# dynamic_main NAME CLASS BODY: the main program of a dynamic product in
+# feature A: it makes the product line, gets an object of CLASS as `o`
+# from it, runs BODY and deletes both. A class naming PlCreate gets the
+# layer creation code.
+dynamic_main() {
+  local a="$root/$1/src/A"
+  printf 'class Use {\npublic:\n  Feature* line() { delete PlCreate("base"); return PlCreateAll(); }\n};\n' > "$a/Use.h"
+  cat > "$a/main.cpp" <<X
+#include <cstdio>
+#include <utility>
+#include "PlCreate.h"
+#include "$2.h"
+#include "Use.h"
+int main() {
+  Use use;
+  Feature* line = use.line();
+  p& spl = static_cast<p*>(line)->GetFinal();
+  $2* o = spl.New_$2();
+  $3
+  delete o;
+  delete line;
+}
+X
+}
+
+# ---- overloads on the object's qualifiers --------------------------------
+d="$root/overloads/src"
+mkdir -p "$d/A" "$d/B" "$d/C"
+cat > "$d/A/V.h" <<'X'
+#include <cstdio>
+#include <string>
+class V {
+public:
+  int& at(int i) { return d[i]; }
+  const int& at(int i) const { return d[i]; }
+  std::string take() const & { return "copy:" + s; }
+  std::string take() && { return "move:" + s; }
+  int d[4] = {1, 2, 3, 4};
+  std::string s = "x";
+};
+X
+cat > "$d/B/V.h" <<'X'
+#include <cstdio>
+#include <string>
+refines class V {
+public:
+  const int& at(int i) const { std::printf("B const at\n"); return super::at(i); }
+  std::string take() && { return "B" + super::take(); }
+};
+X
+cat > "$d/C/V.h" <<'X'
+#include <cstdio>
+#include <string>
+refines class V {
+public:
+  int& at(int i) { std::printf("C at\n"); return super::at(i); }
+  std::string take() const & { return "C" + super::take(); }
+};
+X
+cat > "$root/overloads/main.cpp" <<'X'
+#include <cstdio>
+#include <utility>
+#include "V.h"
+int main() {
+  V v;
+  v.at(1) = 7;
+  const V& c = v;
+  int seen = c.at(1);
+  std::string copied = c.take();
+  std::string moved = std::move(v).take();
+  std::printf("%d %s %s\n", seen, copied.c_str(), moved.c_str());
+}
+X
+printf 'A\nB\n' > "$d/b.equation"
+printf 'A\nC\n' > "$d/c.equation"
+printf 'A\nB\nC\n' > "$d/p.equation"
+# B alone: its const at and its && take; the other overloads are A's.
+run_static overloads b "B const at
+7 copy:x Bmove:x"
+run_static overloads c "C at
+7 Ccopy:x move:x"
+run_static overloads p "C at
+B const at
+7 Ccopy:x Bmove:x"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\nC\n' > "$d/p.equation"
+dynamic_main overloads V 'o->at(1) = 7;
+  const V& c = *o;
+  int seen = c.at(1);
+  std::string copied = c.take();
+  std::string moved = std::move(*o).take();
+  std::printf("%d %s %s\n", seen, copied.c_str(), moved.c_str());'
+run_dynamic overloads p "C at
+B const at
+7 Ccopy:x Bmove:x"
+
+exit $fail
