@@ -9,6 +9,9 @@
 #   overloads: const and non-const at(), take() const & and take() &&,
 #     each refined alone and all together; the && helper is called on an
 #     rvalue object, a const one from a const method.
+#   conversions: conversion functions to a value, a reference, a qualified
+#     and a template type, one explicit and one defined after the class,
+#     keep their type in the helper and lose `explicit` there.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -23,11 +26,12 @@ compose() {
   grep -E "warning|error" "$d/log-$2.txt" && { echo "FAIL: $1/$2: vexa reported the above"; fail=1; }
 }
 # run_static NAME EQUATION EXPECTED: composes, builds $root/NAME/main.cpp
-# against the output and compares what it prints.
+# with the sources of the output and compares what it prints.
 run_static() {
   compose "$1" "$2"
   local d="$root/$1"
-  if g++ -std=c++17 -Wall -Wextra -Werror -I"$d/out-$2" -o "$d/prog-$2" "$d/main.cpp" 2> "$d/gcc-$2.txt"; then
+  if g++ -std=c++17 -Wall -Wextra -Werror -I"$d/out-$2" -o "$d/prog-$2" "$d/main.cpp" \
+      $(ls "$d/out-$2"/*.cpp 2> /dev/null) 2> "$d/gcc-$2.txt"; then
     check "$1/$2: program" "$3" "$("$d/prog-$2")"
   else
     echo "FAIL: $1/$2: the product does not compile"; head -20 "$d/gcc-$2.txt"; fail=1
@@ -138,5 +142,57 @@ dynamic_main overloads V 'o->at(1) = 7;
 run_dynamic overloads p "C at
 B const at
 7 Ccopy:x Bmove:x"
+
+# ---- conversion functions ------------------------------------------------
+d="$root/conversions/src"
+mkdir -p "$d/A" "$d/B"
+cat > "$d/A/N.h" <<'X'
+#include <cstddef>
+#include <vector>
+class N {
+public:
+  explicit operator bool() const { return v != 0; }
+  operator double&() { return d; }
+  operator std::size_t() const { return 3; }
+  operator std::vector<int>() const { return {1, 2}; }
+  explicit operator const char*() const;
+  double d = 1.5;
+  int v = 1;
+};
+N::operator const char*() const { return "n"; }
+X
+cat > "$d/B/N.h" <<'X'
+#include <cstddef>
+#include <vector>
+refines class N {
+public:
+  explicit operator bool() const { return !super::operator bool(); }
+  operator double&() { double& r = super::operator double&(); r += 1; return r; }
+  operator std::size_t() const { return super::operator std::size_t() + 1; }
+  operator std::vector<int>() const {
+    std::vector<int> r = super::operator std::vector<int>();
+    r.push_back(3);
+    return r;
+  }
+  explicit operator const char*() const { return *super::operator const char*() == 'n' ? "yes" : "no"; }
+};
+X
+cat > "$root/conversions/main.cpp" <<'X'
+#include <cstdio>
+#include "N.h"
+int main() {
+  N n;
+  const N& c = n;
+  double& r = n;
+  bool b = static_cast<bool>(c);
+  std::size_t z = c;
+  std::vector<int> v = c;
+  std::printf("%d %g %zu %zu %s\n", b, r, z, v.size(), static_cast<const char*>(c));
+}
+X
+printf 'A\nB\n' > "$d/p.equation"
+# bool: not A's true; the reference: A's 1.5 and 1; size_t: 3 and 1; the
+# vector: A's two and one more; const char*: A's "n" seen.
+run_static conversions p "0 2.5 4 3 yes"
 
 exit $fail

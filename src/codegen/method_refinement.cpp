@@ -98,6 +98,36 @@ String signatureText(const FunctionRecord* f, const FunctionDeclaration* d) {
   return text;
 }
 
+// Whether the `operator` token begins a conversion function's name: a
+// type follows it, not an operator's symbol (nor new or delete).
+bool isConversion(const Token* operatorToken) {
+  const Token* t = nextSignificant(const_cast<Token*>(operatorToken));
+  return t && t->isWord() && t->id != kTokNew && t->id != kTokDelete;
+}
+
+// Whether the declarator names a conversion function.
+bool namesConversion(const FunctionDeclaration* d) {
+  if (!d->name) return false;
+  for (Token* u = d->name->token; u; u = u->nextToken()) {
+    if (u->id == kTokOperator) return isConversion(u);
+    if (u == d->name->last) break;
+  }
+  return false;
+}
+
+// Takes `explicit` off a declaration's specifiers.
+void dropExplicit(FunctionDeclaration* d) {
+  if (Token* e = findInHead(d, kTokExplicit)) {
+    Token* after = e->nextToken();
+    if (e == d->first()) d->token = after;
+    detach(e);
+    if (after && after->kind == TokenKind::whitespace && !hasLineFeed(after)) {
+      if (d->token == after) d->token = after->nextToken();
+      detach(after);
+    }
+  }
+}
+
 // Gives the declarator the components of a qualified name, from the right.
 // A "~" in the name is not written; the "~" token stays.
 void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
@@ -120,6 +150,15 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
     if (u->id == kTokOperator) {
       OperatorName op = readOperatorName(u);
       if (op.last && op.last == d->name->last && next < parts.Count()) {
+        if (isConversion(u)) {
+          // A conversion function's type is the helper's return type.
+          String type = op.text.StartsWith("operator") ? op.text.Mid(8) : op.text;
+          type = String(type.SkipChars(" "));
+          type += " ";
+          // Before the whole declarator: X::operator T() becomes T X::A_operator_T().
+          Token* typeToken = insertBefore(d->name->token, rawToken(type));
+          if (d->token == d->name->token) d->token = typeToken;
+        }
         const String& part = parts[next++];
         u->text = DString(part.Text(), part.Length());
         u->id = kTokIdentifier;
@@ -265,6 +304,12 @@ bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
 
   String n = definitionName(f);
   if (!n.IsEmpty()) {
+    // An earlier conversion function becomes a helper with its type as
+    // return type; `explicit` would not compile on it.
+    if (isRefinedInClassFile(f) && namesConversion(D)) {
+      dropExplicit(D);
+      if (E) dropExplicit(E);
+    }
     renameDeclarator(D, n);
     if (E) renameDeclarator(E, n);
     int32_t at = n.FindLast("::");
