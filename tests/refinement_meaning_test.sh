@@ -12,6 +12,9 @@
 #   conversions: conversion functions to a value, a reference, a qualified
 #     and a template type, one explicit and one defined after the class,
 #     keep their type in the helper and lose `explicit` there.
+#   attributes: refined methods with one or two attribute-specifier
+#     sequences, before static, constexpr and virtual: "inline" and a kept
+#     "virtual" go after the attributes; statically and in layers.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -194,5 +197,50 @@ printf 'A\nB\n' > "$d/p.equation"
 # bool: not A's true; the reference: A's 1.5 and 1; size_t: 3 and 1; the
 # vector: A's two and one more; const char*: A's "n" seen.
 run_static conversions p "0 2.5 4 3 yes"
+
+# ---- attributes ----------------------------------------------------------
+d="$root/attributes/src"
+mkdir -p "$d/A" "$d/B" "$d/C"
+cat > "$d/A/W.h" <<'X'
+class W {
+public:
+  [[nodiscard]] int value() const { return 1; }
+  [[nodiscard]] [[gnu::cold]] int two() const { return 2; }
+  [[nodiscard, maybe_unused]] static int three() { return 3; }
+  [[nodiscard]] constexpr int four() const { return 4; }
+  [[nodiscard]] virtual int five() const { return 5; }
+};
+X
+cat > "$d/B/W.h" <<'X'
+refines class W {
+public:
+  [[nodiscard]] int value() const { return super::value() + 10; }
+  [[nodiscard]] [[gnu::cold]] int two() const { return super::two() + 10; }
+  [[nodiscard]] int five() const override { return super::five() + 10; }
+};
+X
+cat > "$d/C/W.h" <<'X'
+refines class W {
+public:
+  [[nodiscard]] int value() const { return super::value() + 100; }
+  [[nodiscard, maybe_unused]] static int three() { return super::three() + 100; }
+  [[nodiscard]] constexpr int four() const { return super::four() + 100; }
+};
+X
+cat > "$root/attributes/main.cpp" <<'X'
+#include <cstdio>
+#include "W.h"
+int main() {
+  W w;
+  const W& base = w;
+  std::printf("%d %d %d %d %d\n", w.value(), w.two(), W::three(), w.four(), base.five());
+}
+X
+printf 'A\nB\nC\n' > "$d/p.equation"
+# Each refinement adds its 10 or 100 to A's value.
+run_static attributes p "111 12 103 104 15"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\nC\n' > "$d/p.equation"
+dynamic_main attributes W 'std::printf("%d %d %d %d\n", o->value(), o->two(), o->four(), o->five());'
+run_dynamic attributes p "111 12 104 15"
 
 exit $fail

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "codegen/class_composition.h"
+#include "codegen/decorator_support.h"
 #include "codegen/initializer_list.h"
 #include "codegen/operator_names.h"
 #include "codegen/parameter_names.h"
@@ -55,6 +56,39 @@ Token* findInHead(const FunctionDeclaration* d, int32_t id) {
   for (Token* t = d->first(); t && t != end; t = t->nextToken())
     if (t->id == id) return t;
   return nullptr;
+}
+
+// Where a specifier written in front of a declaration goes: after its
+// attribute-specifier sequence ("[[nodiscard]] [[deprecated]]"), which
+// must come first. Returns the token to insert before.
+Token* specifierPlace(const FunctionDeclaration* d) {
+  Token* t = d->first();
+  while (t && t->id == kTokLeftBracket) {
+    Token* second = nextSignificant(t);
+    if (!second || second->id != kTokLeftBracket) break;
+    int32_t depth = 0;
+    Token* close = nullptr;
+    for (Token* u = t; u; u = u->nextToken()) {
+      if (u->id == kTokLeftBracket) ++depth;
+      else if (u->id == kTokRightBracket && --depth == 0) {
+        close = u;
+        break;
+      }
+    }
+    if (!close) break;
+    Token* after = nextSignificant(close);
+    if (!after) break;
+    t = after;
+  }
+  return t;
+}
+
+// Inserts a specifier text in front of a declaration, after its
+// attributes.
+void insertSpecifier(FunctionDeclaration* d, const char* text) {
+  Token* place = specifierPlace(d);
+  Token* inserted = insertBefore(place, rawToken(text));
+  if (place == d->first()) d->token = inserted;
 }
 
 // Whether functions of the file the token comes from may be made inline:
@@ -351,7 +385,7 @@ void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
   } else {
     String text(word);
     text += " ";
-    d->token = insertBefore(d->first(), rawToken(text));
+    insertSpecifier(d, text.Text());
   }
   if (v) {
     // The blank after it goes too.
@@ -393,7 +427,7 @@ void StaticLayerGenerator::keepVirtual(FunctionDeclaration* d) {
     detach(o);
     if (before && before->kind == TokenKind::whitespace && !hasLineFeed(before)) detach(before);
   }
-  d->token = insertBefore(d->first(), rawToken("virtual "));
+  insertSpecifier(d, "virtual ");
   f->flags |= kFunctionVirtual;
 }
 
@@ -545,11 +579,13 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
       // super::operator()(x) calls the helper: the symbol goes.
       blankOperatorSymbol(nameToken, readOperatorName(nameToken));
     }
-    if (rvalueObject && name.StartsWith("final->")) {
-      // The earlier definition is reached through the final object.
-      String cast("static_cast<");
-      cast += module.className;
-      cast += "&&>(*final).";
+    String cast = function && name.StartsWith("final->")
+                      ? objectCast(module.className, function->signature.qualifierText())
+                      : String();
+    if (!cast.IsEmpty()) {
+      // The earlier definition is reached through the final object, with
+      // the qualifiers of the method: the same overload answers.
+      cast += "(*final).";
       insertBefore(nameToken, rawToken(cast));
       name = name.Mid(7);
     } else if (rvalueObject) {
