@@ -15,6 +15,9 @@
 #   attributes: refined methods with one or two attribute-specifier
 #     sequences, before static, constexpr and virtual: "inline" and a kept
 #     "virtual" go after the attributes; statically and in layers.
+#   special: a defaulted constructor and destructor refined later become
+#     helpers with empty bodies (the members keep their initialisers);
+#     refining a deleted copy constructor is an error naming both files.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -242,5 +245,45 @@ run_static attributes p "111 12 103 104 15"
 printf 'A\nvexadk.DynamicLayers\nB dynamicload\nC\n' > "$d/p.equation"
 dynamic_main attributes W 'std::printf("%d %d %d %d\n", o->value(), o->two(), o->four(), o->five());'
 run_dynamic attributes p "111 12 104 15"
+
+# ---- defaulted and deleted special members -------------------------------
+d="$root/special/src"
+mkdir -p "$d/A" "$d/B" "$d/Copy"
+cat > "$d/A/K.h" <<'X'
+#include <cstdio>
+class K {
+public:
+  K() = default;
+  ~K() = default;
+  K(const K&) = delete;
+  int n = 5;
+};
+X
+cat > "$d/B/K.h" <<'X'
+#include <cstdio>
+refines class K {
+public:
+  K() { std::printf("B K %d\n", n); }
+  ~K() { std::printf("B ~K %d\n", n); }
+};
+X
+printf 'refines class K {\npublic:\n  K(const K& o) : n(o.n) {}\n};\n' > "$d/Copy/K.h"
+cat > "$root/special/main.cpp" <<'X'
+#include <cstdio>
+#include "K.h"
+int main() {
+  K k;
+  k.n = 6;
+}
+X
+printf 'A\nB\n' > "$d/p.equation"
+run_static special p "B K 5
+B ~K 6"
+printf 'A\nCopy\n' > "$d/copy.equation"
+(cd "$d" && timeout 20 "$vexa" -gpp "-o=$root/special/out-copy" copy > "$root/special/log-copy.txt" 2>&1)
+check "special/copy: exit code" 1 "$?"
+check "special/copy: message" \
+  "$d/Copy/K.h(3) : error: refinement of deleted function K. see declaration of refined function: $d/A/K.h:6" \
+  "$(grep error: "$root/special/log-copy.txt")"
 
 exit $fail

@@ -214,6 +214,31 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
   }
 }
 
+// The `default` or `delete` token of a declaration written "= default"
+// or "= delete" (after its parameter list), or null.
+Token* defaultedOrDeleted(const FunctionDeclaration* d) {
+  if (!d || !d->signature || !d->signature->group->close || !d->terminator) return nullptr;
+  for (Token* t = d->signature->group->close->nextToken(); t && t != d->terminator; t = t->nextToken()) {
+    if (t->id != kTokAssign) continue;
+    Token* word = nextSignificant(t);
+    if (word && (word->id == kTokDefault || word->id == kTokDelete)) return word;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+// The file and line of a declaration's name, "file:line".
+String placeOf(const FunctionDeclaration* d) {
+  String text;
+  const Token* at = d->nameToken ? d->nameToken : d->first();
+  if (at && at->location) {
+    text += at->location->file.Text();
+    text += ":";
+    text.AppendNumber(at->location->line);
+  }
+  return text;
+}
+
 // Whether t stands after `close` in close's token list. Lines decide; on
 // the line of `close` the walk goes to the end of that line (inserted
 // tokens, which have no line, are passed over).
@@ -365,6 +390,33 @@ bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
   return true;
 }
 
+void StaticLayerGenerator::processDefaultedMembers() {
+  if (!module.mainClass) return;
+  for (FunctionRecord* f : module.mainClass->functions) {
+    FunctionDeclaration* d = f->declaration;
+    if (f->definition || !d || !(f->isConstructor || f->isDestructor) || !isRefinedInClassFile(f)) continue;
+    Token* word = defaultedOrDeleted(d);
+    if (!word || word->id != kTokDefault) continue;
+    // A defaulted constructor or destructor refined later becomes a
+    // helper with an empty body: the final constructor still initialises
+    // the members, the final destructor still destroys them.
+    beginFunction(f);
+    String n = definitionName(f);
+    renameDeclarator(d, n);
+    int32_t at = n.FindLast("::");
+    String simple = at < 0 ? n : n.Mid(static_cast<uint32_t>(at) + 2);
+    simple.ReplaceAll("~", "");
+    module.mainClass->functions.rename(f, internName(simple.Text()));
+    Token* assign = previousSignificant(word);
+    for (Token* t = assign; t && t != word; t = t->nextToken()) blank(t);
+    word->text = DString("{}");
+    word->id = kTokStringValue;
+    if (d->terminator && d->terminator->id == kTokSemicolon) blank(d->terminator);
+    processed.Slot(f) = true;
+    adjustSignature(kSignatureOfDeclaration, d);
+  }
+}
+
 void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
   FunctionRecord* f = d->record;
   if (f && f->kind == kFunctionPointcut) return;
@@ -492,6 +544,19 @@ void StaticLayerGenerator::addProductLineParameters(FunctionDeclaration* d) {
 bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
   if (!d->body || !bodyOpen(d)) return false;
   FunctionRecord* f = d->declaration ? d->declaration->record : nullptr;
+  if (f && f->previous) {
+    Token* word = defaultedOrDeleted(f->previous->declaration);
+    if (word && word->id == kTokDelete) {
+      // A deleted function has no definition to refine.
+      String text("refinement of deleted function ");
+      text += d->declaration->nameText();
+      text += ". see declaration of refined function: ";
+      text += placeOf(f->previous->declaration);
+      const Token* at = d->declaration->nameToken ? d->declaration->nameToken : d->declaration->first();
+      LogWriter::reportErrorAt(text.Text(), at ? at->location.Get() : nullptr);
+      return false;
+    }
+  }
   if (f && f->previous) {
     if (f->isConstructor && !chainConstructor(d)) return false;
     if (f->isDestructor && !chainDestructor(d)) return false;

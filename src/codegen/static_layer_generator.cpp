@@ -47,6 +47,7 @@ bool StaticLayerGenerator::generate() {
   }
   // Their answers end the loops early; the error is reported already.
   processFunctions();
+  processDefaultedMembers();
   processDefinitions();
   // The final-constructor check belongs to classes split over several
   // class files, which the dynamic generator composes.

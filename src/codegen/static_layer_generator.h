@@ -33,6 +33,9 @@ public:
 
   // The base-specifier pass over the module's class head.
   void moveBaseSpecifiers();
+  // Constructors and destructors declared "= default" that a later module
+  // of the class file refines become helpers with an empty body.
+  void processDefaultedMembers();
 
 protected:
   // The methods whose unqualified calls the body pass reports: the
