@@ -15,6 +15,11 @@
 #   attributes: refined methods with one or two attribute-specifier
 #     sequences, before static, constexpr and virtual: "inline" and a kept
 #     "virtual" go after the attributes; statically and in layers.
+#   moveonly: a move-only class with refined move constructor, move
+#     assignment, a constructor and a method taking a unique_ptr by value:
+#     the chained calls hand rvalue references and consumed by-value
+#     parameters on as rvalues; in layers, the decorator methods do the
+#     same and the factory hands an rvalue-reference argument to the layer.
 #   special: a defaulted constructor and destructor refined later become
 #     helpers with empty bodies (the members keep their initialisers);
 #     refining a deleted copy constructor is an error naming both files.
@@ -245,6 +250,101 @@ run_static attributes p "111 12 103 104 15"
 printf 'A\nvexadk.DynamicLayers\nB dynamicload\nC\n' > "$d/p.equation"
 dynamic_main attributes W 'std::printf("%d %d %d %d\n", o->value(), o->two(), o->four(), o->five());'
 run_dynamic attributes p "111 12 104 15"
+
+# ---- move-only classes ---------------------------------------------------
+d="$root/moveonly/src"
+mkdir -p "$d/A" "$d/B"
+cat > "$d/A/H.h" <<'X'
+#include <cstdio>
+#include <memory>
+class H {
+public:
+  H() {}
+  explicit H(std::unique_ptr<int> p) : v(std::move(p)) {}
+  H(H&& o) noexcept : v(std::move(o.v)) { std::printf("A move\n"); }
+  H& operator=(H&& o) noexcept {
+    v = std::move(o.v);
+    std::printf("A assign\n");
+    return *this;
+  }
+  H(const H&) = delete;
+  H& operator=(const H&) = delete;
+  void give(std::unique_ptr<int> p, int k) { v = std::move(p); *v += k; }
+  int value() const { return v ? *v : -1; }
+  std::unique_ptr<int> v;
+};
+X
+cat > "$d/B/H.h" <<'X'
+#include <cstdio>
+#include <memory>
+refines class H {
+public:
+  explicit H(std::unique_ptr<int> p) { std::printf("B made %d\n", value()); }
+  H(H&& o) noexcept { std::printf("B move %d %d\n", value(), o.value()); }
+  H& operator=(H&& o) noexcept {
+    std::printf("B assign\n");
+    return super::operator=(std::move(o));
+  }
+  void give(std::unique_ptr<int> p, int k) { super::give(std::move(p), k + 1); }
+};
+X
+cat > "$root/moveonly/main.cpp" <<'X'
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include "H.h"
+int main() {
+  H a(std::make_unique<int>(4));
+  H b(std::move(a));
+  H c;
+  c = std::move(b);
+  c.give(std::make_unique<int>(10), 1);
+  std::printf("%d %d %d\n", a.value(), b.value(), c.value());
+}
+X
+printf 'A\nB\n' > "$d/p.equation"
+# The initializers run first (A's), then A's body, then B's: the moved
+# value is there when B prints, and gone from the object moved from.
+run_static moveonly p "B made 4
+A move
+B move 4 -1
+B assign
+A assign
+-1 -1 12"
+
+d="$root/moveonly-layers/src"
+mkdir -p "$d/A" "$d/B" "$d/C"
+cat > "$d/A/H.h" <<'X'
+#include <memory>
+#include <string>
+class H {
+public:
+  H(std::string&& s) : t(std::move(s)) {}
+  void give(std::unique_ptr<int> p, int k) { v = std::move(p); *v += k; }
+  void put(std::string&& s) { t += std::move(s); }
+  int value() const { return v ? *v : -1; }
+  std::string text() const { return t; }
+  std::unique_ptr<int> v;
+  std::string t;
+};
+X
+for f in B C; do cat > "$d/$f/H.h" <<X
+#include <memory>
+#include <string>
+refines class H {
+public:
+  void give(std::unique_ptr<int> p, int k) { super::give(std::move(p), k + $([ $f = B ] && echo 1 || echo 100)); }
+  void put(std::string&& s) { super::put(std::move(s += "$f")); }
+};
+X
+done
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\nC\n' > "$d/p.equation"
+dynamic_main moveonly-layers H 'o->give(std::make_unique<int>(10), 1);
+  o->put(std::string("s"));
+  std::printf("%d %s\n", o->value(), o->text().c_str());'
+sed -i 's/spl.New_H()/spl.New_H(std::string("n"))/' "$d/A/main.cpp"
+# C is the final layer: its 100, then B's 1, then A's; put appends C, B.
+run_dynamic moveonly-layers p "112 nsCB"
 
 # ---- defaulted and deleted special members -------------------------------
 d="$root/special/src"

@@ -45,7 +45,8 @@ public:
     ++position_;
     if (name.IsEmpty()) return;
     if (!arguments.IsEmpty()) arguments += ",";
-    arguments += name;
+    // The call to the layer below is the parameter's only use.
+    arguments += forwardedArgument(*p, name.Text(), true);
   }
 
   void printDeclaration(const FunctionDeclaration& d, String& out) override {

@@ -228,7 +228,7 @@ bool DynamicLayerGenerator::chainConstructor(FunctionDefinition* d) {
   if (!p || !p->name) return true;
   // The earlier constructor of the unit is a method of this layer now,
   // taking the final object and the product-line object first.
-  String names = namedParameters(*d->declaration, ", ");
+  String names = chainedArguments(*d, ", ");
   String text("\n\t");
   text += p->name->text;
   text += "(pFinal, spl";

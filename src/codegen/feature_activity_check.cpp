@@ -33,10 +33,11 @@ Array<const Feature*> parentsInOrder(const Feature& feature) {
   return parents;
 }
 
-// The names of the parameters of the function being handled, joined by
-// ","; an unnamed one is given a name to hand on.
+// The arguments that hand the parameters of the function being handled
+// on, joined by ","; an unnamed one is given a name to hand on. The call
+// is the switched-off function's last: it returns what it answers.
 String argumentList(const FunctionDefinition* d) {
-  return d->declaration ? namedParameters(*d->declaration, ",") : String();
+  return d->declaration ? forwardedParameters(*d->declaration, ",") : String();
 }
 
 }  // namespace

@@ -574,7 +574,7 @@ bool StaticLayerGenerator::chainConstructor(FunctionDefinition* d) {
   if (!open || open->id != kTokLeftBrace) return false;
   removeSuperInitializer(*d);
   String text;
-  String names = namedParameters(*d->declaration, ", ");
+  String names = chainedArguments(*d, ", ");
   text.Format("\n\t%s(%s);", superName.Text(), names.Text());
   insertAfter(open, rawToken(text));
   return true;
