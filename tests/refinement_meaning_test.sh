@@ -20,6 +20,10 @@
 #     the chained calls hand rvalue references and consumed by-value
 #     parameters on as rvalues; in layers, the decorator methods do the
 #     same and the factory hands an rvalue-reference argument to the layer.
+#   access: refinements of a class and a struct whose bodies begin
+#     without a label: `refines struct` members are public, `refines
+#     class` members private, whatever the previous layer ended with
+#     (private access is seen by a detection that fails on it).
 #   special: a defaulted constructor and destructor refined later become
 #     helpers with empty bodies (the members keep their initialisers);
 #     refining a deleted copy constructor is an error naming both files.
@@ -345,6 +349,27 @@ dynamic_main moveonly-layers H 'o->give(std::make_unique<int>(10), 1);
 sed -i 's/spl.New_H()/spl.New_H(std::string("n"))/' "$d/A/main.cpp"
 # C is the final layer: its 100, then B's 1, then A's; put appends C, B.
 run_dynamic moveonly-layers p "112 nsCB"
+
+# ---- access of a refinement without a label -----------------------------
+d="$root/access/src"
+mkdir -p "$d/A" "$d/B" "$d/C"
+printf 'class M {\npublic:\n  int a() const { return 1; }\nprivate:\n  int hidden = 0;\n};\n' > "$d/A/M.h"
+printf 'refines struct M {\n  bool is_null() const { return hidden == 0; }\n};\n' > "$d/B/M.h"
+printf 'refines class M {\n  int secret() const { return 3; }\npublic:\n  int open() const { return secret(); }\n};\n' > "$d/C/M.h"
+cat > "$root/access/main.cpp" <<'X'
+#include <cstdio>
+#include <type_traits>
+#include <utility>
+#include "M.h"
+template <class T, class = void> struct HasSecret : std::false_type {};
+template <class T> struct HasSecret<T, decltype(void(std::declval<const T&>().secret()))> : std::true_type {};
+int main() {
+  M m;
+  std::printf("%d %d %d %d\n", m.a(), m.is_null(), m.open(), HasSecret<M>::value);
+}
+X
+printf 'A\nB\nC\n' > "$d/p.equation"
+run_static access p "1 1 3 0"
 
 # ---- defaulted and deleted special members -------------------------------
 d="$root/special/src"

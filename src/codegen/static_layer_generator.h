@@ -33,6 +33,10 @@ public:
 
   // The base-specifier pass over the module's class head.
   void moveBaseSpecifiers();
+  // A refinement whose body begins without an access label, merged after
+  // another layer, gets the label of its own head's default ("public:"
+  // for struct, "private:" for class) in front of its members.
+  void openWithOwnAccess();
   // Constructors and destructors declared "= default" that a later module
   // of the class file refines become helpers with an empty body.
   void processDefaultedMembers();
