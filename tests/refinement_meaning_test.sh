@@ -20,6 +20,9 @@
 #     the chained calls hand rvalue references and consumed by-value
 #     parameters on as rvalues; in layers, the decorator methods do the
 #     same and the factory hands an rvalue-reference argument to the layer.
+#   templates: members of a class template and member templates defined
+#     after their class, refined: the earlier one keeps its template
+#     heads and arguments (Bag<T>::A_count), and both stay in the header.
 #   access: refinements of a class and a struct whose bodies begin
 #     without a label: `refines struct` members are public, `refines
 #     class` members private, whatever the previous layer ended with
@@ -349,6 +352,68 @@ dynamic_main moveonly-layers H 'o->give(std::make_unique<int>(10), 1);
 sed -i 's/spl.New_H()/spl.New_H(std::string("n"))/' "$d/A/main.cpp"
 # C is the final layer: its 100, then B's 1, then A's; put appends C, B.
 run_dynamic moveonly-layers p "112 nsCB"
+
+# ---- members of templates defined out of class ---------------------------
+d="$root/templates/src"
+mkdir -p "$d/A" "$d/B"
+cat > "$d/A/Bag.h" <<'X'
+#include <vector>
+template <class T>
+class Bag {
+public:
+  int count() const;
+  template <class U> int countAs() const;
+  std::vector<T> items;
+};
+template <class T> int Bag<T>::count() const { return static_cast<int>(items.size()); }
+template <class T>
+template <class U>
+int Bag<T>::countAs() const { return static_cast<int>(sizeof(U)) * count(); }
+X
+cat > "$d/B/Bag.h" <<'X'
+refines class Bag {
+public:
+  int count() const;
+  template <class U> int countAs() const;
+};
+template <class T> int Bag<T>::count() const { return super::count() + 1; }
+template <class T>
+template <class U>
+int Bag<T>::countAs() const { return super::countAs<U>() + 1; }
+X
+cat > "$d/A/S.h" <<'X'
+class S {
+public:
+  template <class U> int as() const;
+  int base = 2;
+};
+template <class U>
+int S::as() const { return static_cast<int>(sizeof(U)) + base; }
+X
+cat > "$d/B/S.h" <<'X'
+refines class S {
+public:
+  template <class U> int as() const;
+};
+template <class U>
+int S::as() const { return super::as<U>() * 10; }
+X
+cat > "$root/templates/main.cpp" <<'X'
+#include <cstdio>
+#include "Bag.h"
+#include "S.h"
+int main() {
+  Bag<int> b;
+  b.items = {1, 2};
+  S s;
+  std::printf("%d %d %d\n", b.count(), b.countAs<char>(), s.as<int>());
+}
+X
+printf 'A\nB\n' > "$d/p.equation"
+# count: 2 and B's 1; countAs<char>: 1 times the final count, and 1; as<int>:
+# (4 + 2) times 10.
+run_static templates p "3 4 60"
+[ -e "$root/templates/out-p/S.cpp" ] && { echo "FAIL: templates: member templates written into S.cpp"; fail=1; }
 
 # ---- access of a refinement without a label -----------------------------
 d="$root/access/src"

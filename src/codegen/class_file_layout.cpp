@@ -121,7 +121,7 @@ bool LayoutModule::hasCodeAfterClass() const {
 bool ClassFileLayout::needsSource() const {
   if (!isCpp() || isTemplate()) return false;
   for (const LayoutModule& module : modules)
-    if (module.hasClass() && module.hasCodeAfterClass()) return true;
+    if (module.hasSourceCode()) return true;
   return false;
 }
 
@@ -214,7 +214,7 @@ void writeLayer(ClassFileLayout& layout, int32_t index) {
     }
   }
   if (GeneratedFile* source = layout.source) {
-    if (module.hasClass() && module.hasCodeAfterClass()) printCodeAfterClass(*source, module);
+    if (module.hasSourceCode()) printCodeAfterClass(*source, module);
   }
 }
 
@@ -234,9 +234,9 @@ void writeTails(ClassFileLayout& layout) {
       if (layout.modules[i].framed()) closeConditionals(*header, layout.modules[i].frame.outerConditionals);
     // A template's members defined after the class must be seen where it
     // is used: they follow the class in the header.
-    if (layout.isTemplate())
-      for (const LayoutModule& module : layout.modules)
-        if (module.hasClass() && module.hasCodeAfterClass()) printCodeAfterClass(*header, module);
+    for (const LayoutModule& module : layout.modules)
+      if (module.hasClass() && module.hasCodeAfterClass() && (layout.isTemplate() || module.templatesAfterClass))
+        printCodeAfterClass(*header, module);
     if (layout.isCpp()) CodeWriter(*header).guardEnd(layout.baseName.Text());
     finishFile(layout, *header);
   }

@@ -45,6 +45,10 @@ struct LayoutModule {
   // class declaration: code for the source file. Conditional directive
   // lines that close what was open at the class are no code.
   bool hasCodeAfterClass() const;
+  // The code after the class is template definitions only (member
+  // templates, members of a class template): printed into the header.
+  bool templatesAfterClass = false;
+  bool hasSourceCode() const { return hasClass() && hasCodeAfterClass() && !templatesAfterClass; }
 };
 
 struct ClassFileLayout {

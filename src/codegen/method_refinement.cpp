@@ -206,6 +206,19 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
     if (u == d->name->last) break;
   }
   for (; t && next < parts.Count(); t = t->prevToken()) {
+    if ((t->id == kTokGreater || t->id == kTokShiftRight) && t != d->name->token) {
+      // A qualifier's template arguments ("Bag<T>::") are no component:
+      // they are passed over whole.
+      int32_t depth = 0;
+      for (; t; t = t->prevToken()) {
+        if (t->id == kTokGreater) ++depth;
+        else if (t->id == kTokShiftRight) depth += 2;
+        else if (t->id == kTokLess && --depth <= 0) break;
+        if (t == d->name->token) break;
+      }
+      if (!t || t == d->name->token) break;
+      continue;
+    }
     if (t->id == kTokIdentifier) {
       const String& part = parts[next++];
       t->text = DString(part.Text(), part.Length());

@@ -11,6 +11,7 @@
 #include "codegen/static_layer_generator.h"
 #include "codegen/statistics.h"
 #include "codegen/template_store.h"
+#include "codegen/token_edits.h"
 #include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"
@@ -31,6 +32,44 @@
 namespace vexa {
 
 namespace {
+
+// Whether the code after a class body (from its closing brace) is made of
+// template definitions only: every declaration at the top level begins
+// with `template` (namespace lines and preprocessor lines aside). Such
+// code must be seen where it is used, so it stays in the header.
+bool onlyTemplatesAfter(const Token* bodyClose) {
+  const Token* t = bodyClose ? bodyClose->nextToken() : nullptr;
+  // The ";" (or the variable names) that ends the class declaration.
+  for (; t; t = t->nextToken())
+    if (t->id == kTokSemicolon && t->kind == TokenKind::cpp) break;
+  if (!t) return false;
+  bool any = false;
+  for (t = t->nextToken(); t; t = t->nextToken()) {
+    if (t->kind == TokenKind::whitespace || t->isComment()) continue;
+    if (t->kind == TokenKind::preprocessor || t->kind == TokenKind::directive) {
+      while (t->nextToken() && !(t->nextToken()->kind == TokenKind::whitespace && hasLineFeed(t->nextToken())))
+        t = t->nextToken();
+      continue;
+    }
+    if (t->id == kTokRightBrace) continue;  // a namespace closes
+    if (t->id == kTokNamespace) {
+      while (t && t->id != kTokLeftBrace) t = t->nextToken();
+      if (!t) return any;
+      continue;
+    }
+    if (t->id != kTokTemplate) return false;
+    // Through the end of this declaration: its ";" or its body's "}".
+    int32_t depth = 0;
+    for (t = t->nextToken(); t; t = t->nextToken()) {
+      if (t->id == kTokLeftBrace) ++depth;
+      else if (t->id == kTokRightBrace && --depth == 0) break;
+      else if (t->id == kTokSemicolon && depth == 0) break;
+    }
+    if (!t) return false;
+    any = true;
+  }
+  return any;
+}
 
 Project* projectOf(const ComposedClass& c) {
   for (const Module* m : c.modules)
@@ -363,6 +402,7 @@ ClassFileLayout StaticClassGeneration::layoutOf(ClassComposition& composition, C
       lm.bodyOpen = c->body ? c->body->open() : nullptr;
       lm.bodyClose = c->body ? c->body->close : nullptr;
       lm.refinement = c->refines;
+      lm.templatesAfterClass = lm.languageKind == 1 && onlyTemplatesAfter(lm.bodyClose);
     }
     layout.modules.Append(lm);
   }
