@@ -9,6 +9,9 @@
 #   overloads: const and non-const at(), take() const & and take() &&,
 #     each refined alone and all together; the && helper is called on an
 #     rvalue object, a const one from a const method.
+#   branches: the definitions of one method in the branches of an #if
+#     chain are one definition: every branch is renamed alike, and the
+#     super call reaches the branch compiled, with each macro.
 #   conversions: conversion functions to a value, a reference, a qualified
 #     and a template type, one explicit and one defined after the class,
 #     keep their type in the helper and lose `explicit` there.
@@ -47,12 +50,18 @@ compose() {
 # with the sources of the output and compares what it prints.
 run_static() {
   compose "$1" "$2"
-  local d="$root/$1"
-  if g++ -std=c++17 -Wall -Wextra -Werror -I"$d/out-$2" -o "$d/prog-$2" "$d/main.cpp" \
-      $(ls "$d/out-$2"/*.cpp 2> /dev/null) 2> "$d/gcc-$2.txt"; then
-    check "$1/$2: program" "$3" "$("$d/prog-$2")"
+  build_static "$1" "$2" "$3"
+}
+# build_static NAME EQUATION EXPECTED [G++ OPTION...]: the build and run
+# of run_static, with the options given (macros to define).
+build_static() {
+  local d="$root/$1" name="$1" equation="$2" expected="$3"
+  shift 3
+  if g++ -std=c++17 -Wall -Wextra -Werror "$@" -I"$d/out-$equation" -o "$d/prog-$equation" "$d/main.cpp" \
+      $(ls "$d/out-$equation"/*.cpp 2> /dev/null) 2> "$d/gcc-$equation.txt"; then
+    check "$name/$equation $*: program" "$expected" "$("$d/prog-$equation")"
   else
-    echo "FAIL: $1/$2: the product does not compile"; head -20 "$d/gcc-$2.txt"; fail=1
+    echo "FAIL: $name/$equation $*: the product does not compile"; head -20 "$d/gcc-$equation.txt"; fail=1
   fi
 }
 # run_dynamic NAME EQUATION EXPECTED: composes, builds every source of the
@@ -160,6 +169,39 @@ dynamic_main overloads V 'o->at(1) = 7;
 run_dynamic overloads p "C at
 B const at
 7 Ccopy:x Bmove:x"
+
+# ---- alternative definitions in the branches of a conditional ----------
+d="$root/branches/src"
+mkdir -p "$d/A" "$d/B"
+cat > "$d/A/P.h" <<'X'
+class P {
+public:
+#if defined(FAST)
+  int speed() const { return 2; }
+#elif defined(SLOW)
+  int speed() const { return 0; }
+#else
+  int speed() const { return 1; }
+#endif
+};
+X
+cat > "$d/B/P.h" <<'X'
+refines class P {
+public:
+#ifdef TWICE
+  int speed() const { return super::speed() * 2; }
+#else
+  int speed() const { return super::speed() * 10; }
+#endif
+};
+X
+printf '#include <cstdio>\n#include "P.h"\nint main() { std::printf("%%d\\n", P().speed()); }\n' > "$root/branches/main.cpp"
+printf 'A\nB\n' > "$d/p.equation"
+run_static branches p "10"
+build_static branches p "20" -DFAST
+build_static branches p "0" -DSLOW
+build_static branches p "4" -DFAST -DTWICE
+build_static branches p "2" -DTWICE
 
 # ---- conversion functions ------------------------------------------------
 d="$root/conversions/src"

@@ -56,6 +56,7 @@ void linkFunctions(ComposedClass& composedClass) {
       r->module = module;
       r->previous = nullptr;
       r->next = nullptr;
+      r->alternative = nullptr;
       ++functions;
     }
   }
@@ -66,9 +67,15 @@ void linkFunctions(ComposedClass& composedClass) {
     if (!module->mainClass) continue;
     for (FunctionRecord* r : module->mainClass->functions) {
       FunctionRecord*& last = latest.try_emplace(r, nullptr).first->second;
-      if (last && last->module != module) {
+      if (last && last->module == module) {
+        // One module defines the function twice: in the branches of a
+        // conditional, of which one is compiled. They are one definition
+        // for refinement, linked alike.
+        r->alternative = last;
+        r->previous = last->previous;
+      } else if (last) {
         r->previous = last;
-        last->next = r;
+        for (FunctionRecord* a = last; a; a = a->alternative) a->next = r;
       }
       last = r;
     }

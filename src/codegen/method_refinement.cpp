@@ -371,7 +371,9 @@ bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
   FunctionRecord* f = D ? D->record : nullptr;
   if (!f) return true;
   String signature = signatureText(f, D);
-  if (signatures_.Contains(signature.Text())) return true;
+  // An alternative definition (another branch of a conditional) is
+  // handled like the first, though its signature is the same.
+  if (signatures_.Contains(signature.Text()) && !f->alternative) return true;
   FunctionDeclaration* E = f->declaration && f->declaration != D ? f->declaration : nullptr;
 
   String n = definitionName(f);

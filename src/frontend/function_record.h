@@ -96,6 +96,10 @@ public:
   // Along the refinement chain of the composed class (set by composition).
   FunctionRecord* previous = nullptr;
   FunctionRecord* next = nullptr;
+  // Another definition of the same function in the same module, written
+  // before this one: the branches of a conditional ("#if" ... "#else"),
+  // of which one is compiled. Alternatives share previous and next.
+  FunctionRecord* alternative = nullptr;
   Module* module = nullptr;
 
   bool isVirtual() const { return (flags & kFunctionVirtual) != 0; }
