@@ -26,6 +26,10 @@
 #   templates: members of a class template and member templates defined
 #     after their class, refined: the earlier one keeps its template
 #     heads and arguments (Bag<T>::A_count), and both stay in the header.
+#   macros: `override` and `final` written through macros the feature's
+#     file defines leave the renamed earlier definitions; a macro vexa
+#     cannot see through stays, with one warning naming file, line and
+#     macro.
 #   access: refinements of a class and a struct whose bodies begin
 #     without a label: `refines struct` members are public, `refines
 #     class` members private, whatever the previous layer ended with
@@ -456,6 +460,57 @@ printf 'A\nB\n' > "$d/p.equation"
 # (4 + 2) times 10.
 run_static templates p "3 4 60"
 [ -e "$root/templates/out-p/S.cpp" ] && { echo "FAIL: templates: member templates written into S.cpp"; fail=1; }
+
+# ---- override and final through macros ----------------------------------
+d="$root/macros/src"
+mkdir -p "$d/A" "$d/B"
+cat > "$d/A/Base.h" <<'X'
+class Base {
+public:
+  virtual ~Base() {}
+  virtual int area() const { return 0; }
+  virtual int side() const { return 0; }
+  virtual int name() const { return 0; }
+};
+X
+cat > "$d/A/Shape.h" <<'X'
+#include "Base.h"
+#define SHAPE_OVERRIDE override
+#define SHAPE_FINAL final
+#include "lib_config.h"
+class Shape : public Base {
+public:
+  int area() const SHAPE_OVERRIDE { return 4; }
+  int side() const SHAPE_FINAL { return 2; }
+  int name() const LIB_OVERRIDE { return 7; }
+};
+X
+cat > "$d/B/Shape.h" <<'X'
+refines class Shape {
+public:
+  int area() const override { return super::area() + 1; }
+  int side() const override { return super::side() + 1; }
+  int name() const override { return super::name() + 1; }
+};
+X
+cat > "$root/macros/main.cpp" <<'X'
+#include <cstdio>
+#include "Shape.h"
+int main() {
+  Shape s;
+  const Base& b = s;
+  std::printf("%d %d %d\n", b.area(), b.side(), b.name());
+}
+X
+printf 'A\nB\n' > "$d/p.equation"
+(cd "$d" && timeout 20 "$vexa" -gpp "-o=$root/macros/out-p" p > "$root/macros/log-p.txt" 2>&1)
+check "macros: exit code" 0 "$?"
+check "macros: warning" \
+  "$d/A/Shape.h(9) : warning: 'LIB_OVERRIDE' stays on 'A_name', the renamed earlier definition of a refined method, where it may not apply" \
+  "$(grep -E "warning|error" "$root/macros/log-p.txt")"
+# The library's macro, empty here as for an old compiler.
+mkdir -p "$root/macros/lib" && printf '#define LIB_OVERRIDE\n' > "$root/macros/lib/lib_config.h"
+build_static macros p "5 3 8" -I"$root/macros/lib"
 
 # ---- access of a refinement without a label -----------------------------
 d="$root/access/src"

@@ -18,6 +18,7 @@
 #include "frontend/parameter_list.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
+#include "frontend/unit.h"
 #include "project/composed_class.h"
 #include "project/file_sorting.h"
 #include "project/module.h"
@@ -252,6 +253,35 @@ String placeOf(const FunctionDeclaration* d) {
   return text;
 }
 
+// The object-like macros a unit defines as `override` or `final`
+// ("#define X_OVERRIDE override") enter `macros`.
+void readSpecifierMacros(const Unit* unit, HashMap<bool>& macros) {
+  if (!unit) return;
+  for (const Token* t = unit->tokens.first(); t; t = t->nextToken()) {
+    if (t->kind != TokenKind::preprocessor || t->id != kPreDefine) continue;
+    // The words of the line: the name, then its replacement.
+    const Token* name = nullptr;
+    const Token* word = nullptr;
+    int32_t words = 0;
+    bool functionLike = false;
+    for (const Token* u = t->nextToken(); u; u = u->nextToken()) {
+      if (u->kind == TokenKind::whitespace && hasLineFeed(u)) break;
+      if (isBlankOrComment(u)) continue;
+      if (!name) {
+        name = u;
+        const Token* after = u->nextToken();
+        functionLike = after && after->id == kTokLeftParen;
+        continue;
+      }
+      word = u;
+      ++words;
+    }
+    if (!name || functionLike || words != 1 || name->id != kTokIdentifier) continue;
+    if (word->id == kTokOverride || (word->id == kTokIdentifier && word->text == "final"))
+      macros.Slot(name->text.Text()) = true;
+  }
+}
+
 // Whether t stands after `close` in close's token list. Lines decide; on
 // the line of `close` the walk goes to the end of that line (inserted
 // tokens, which have no line, are passed over).
@@ -432,6 +462,48 @@ void StaticLayerGenerator::processDefaultedMembers() {
   }
 }
 
+void StaticLayerGenerator::dropSpecifierMacros(FunctionDeclaration* d) {
+  if (!d->signature || !d->signature->group->close) return;
+  if (!macrosRead_) {
+    macrosRead_ = true;
+    for (FileModel* model : {headerModel(), sourceModel()})
+      if (model) readSpecifierMacros(model->unit, specifierMacros_);
+  }
+  // The words after the parameter list, up to a trailing return type, an
+  // "=", the body or the ";": groups (noexcept(...), attributes) aside.
+  Token* end = headEnd(d);
+  int32_t depth = 0;
+  for (Token* t = d->signature->group->close->nextToken(); t && t != end;) {
+    Token* next = t->nextToken();
+    if (t->id == kTokLeftParen || t->id == kTokLeftBracket) ++depth;
+    else if ((t->id == kTokRightParen || t->id == kTokRightBracket) && depth > 0) --depth;
+    else if (depth == 0 && (t->id == kTokArrow || t->id == kTokAssign)) break;
+    else if (depth == 0 && t->id == kTokIdentifier && t->location) {
+      Token* after = nextSignificant(t);
+      bool takesGroup = after && after->id == kTokLeftParen;  // __attribute__((...)), a macro with arguments
+      static const char* const kLanguageWords[] = {"noexcept", "throw", "final", "override", "requires", "try",
+                                                   nullptr};
+      bool languageWord = false;
+      for (const char* const* w = kLanguageWords; *w && !languageWord; ++w) languageWord = t->text == *w;
+      if (languageWord) {
+        // The language's own words after a parameter list.
+      } else if (specifierMacros_.Contains(t->text.Text())) {
+        // Stands for `override` or `final`: neither applies to the helper.
+        Token* before = t->prevToken();
+        detach(t);
+        if (before && before->kind == TokenKind::whitespace && !hasLineFeed(before)) detach(before);
+      } else if (!takesGroup && d->record && !macroWarned_.Contains(d->record)) {
+        macroWarned_.Slot(d->record) = true;
+        String text;
+        text.Format("'%s' stays on '%s', the renamed earlier definition of a refined method, where it may not apply",
+                    t->text.Text(), d->record->name ? d->record->name->text : "");
+        LogWriter::reportWarningAt(text.Text(), t->location.Get());
+      }
+    }
+    t = next;
+  }
+}
+
 void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
   FunctionRecord* f = d->record;
   if (f && f->kind == kFunctionPointcut) return;
@@ -510,6 +582,7 @@ void StaticLayerGenerator::adjustSignature(int32_t kind, FunctionDeclaration* d)
     if (Token* o = findInHead(d, kTokOverride)) detach(o);
     // `final` would not compile on the helper, which is no longer virtual.
     if (Token* fin = finalWord(d)) detach(fin);
+    dropSpecifierMacros(d);
     if (f->isConstructor || f->isDestructor) {
       // Now a plain method: it returns nothing, and `explicit` would not
       // compile on it.

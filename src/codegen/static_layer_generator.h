@@ -69,10 +69,20 @@ protected:
   // The feature name as a name prefix: "/" and "." become "_".
   String featurePrefix() const;
 
+  // On a renamed earlier definition: a macro that the module's files
+  // define as `override` or `final` goes; another word standing after the
+  // parameter list stays, with a warning (once per function) that it may
+  // not apply to the helper.
+  void dropSpecifierMacros(FunctionDeclaration* declaration);
+
   // The signatures of the definitions handled in this module.
   HashMap<bool> signatures_;
   // The definition being adjusted is printed into the source file.
   bool inSource_ = false;
+  // Macros standing for `override` or `final` (read once per module).
+  HashMap<bool> specifierMacros_;
+  bool macrosRead_ = false;
+  AddressMap<bool> macroWarned_;
 };
 
 }  // namespace vexa
