@@ -259,6 +259,32 @@ printf 'A\nB\n' > "$d/p.equation"
 # vector: A's two and one more; const char*: A's "n" seen.
 run_static conversions p "0 2.5 4 3 yes"
 
+# In layers: the conversion and an operator keep their names; the layer
+# below is called with the const overload.
+d="$root/conversions-layers/src"
+mkdir -p "$d/A" "$d/B"
+cat > "$d/A/N.h" <<'X'
+class N {
+public:
+  explicit operator bool() const { return v != 0; }
+  int& operator[](int i) { return d[i]; }
+  const int& operator[](int i) const { return d[i]; }
+  int v = 1;
+  int d[2] = {3, 4};
+};
+X
+cat > "$d/B/N.h" <<'X'
+refines class N {
+public:
+  explicit operator bool() const { return !super::operator bool(); }
+  const int& operator[](int i) const { return super::operator[](i + 1); }
+};
+X
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$d/p.equation"
+dynamic_main conversions-layers N 'const N& c = *o;
+  std::printf("%d %d %d\n", static_cast<bool>(c), c[0], (*o)[0]);'
+run_dynamic conversions-layers p "0 4 3"
+
 # ---- attributes ----------------------------------------------------------
 d="$root/attributes/src"
 mkdir -p "$d/A" "$d/B" "$d/C"

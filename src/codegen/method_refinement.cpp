@@ -185,7 +185,7 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
     if (u->id == kTokOperator) {
       OperatorName op = readOperatorName(u);
       if (op.last && op.last == d->name->last && next < parts.Count()) {
-        if (isConversion(u)) {
+        if (isConversion(u) && !isOperatorName(parts[next].Text())) {
           // A conversion function's type is the helper's return type.
           String type = op.text.StartsWith("operator") ? op.text.Mid(8) : op.text;
           type = String(type.SkipChars(" "));
