@@ -8,7 +8,8 @@
 # the shipped run-time classes and built and run the same way.
 #   overloads: const and non-const at(), take() const & and take() &&,
 #     each refined alone and all together; the && helper is called on an
-#     rvalue object, a const one from a const method.
+#     rvalue object, a const one from a const method; the four reference
+#     overloads of an accessor.
 #   branches: the definitions of one method in the branches of an #if
 #     chain are one definition: every branch is renamed alike, and the
 #     super call reaches the branch compiled, with each macro.
@@ -173,6 +174,59 @@ dynamic_main overloads V 'o->at(1) = 7;
 run_dynamic overloads p "C at
 B const at
 7 Ccopy:x Bmove:x"
+
+# All four reference overloads of one accessor, refined together.
+d="$root/refs/src"
+mkdir -p "$d/A" "$d/B"
+cat > "$d/A/Opt.h" <<'X'
+#include <string>
+#include <utility>
+class Opt {
+public:
+  std::string& value() & { return v; }
+  const std::string& value() const & { return v; }
+  std::string&& value() && { return std::move(v); }
+  const std::string&& value() const && { return std::move(v); }
+  std::string v = "v";
+};
+X
+cat > "$d/B/Opt.h" <<'X'
+#include <string>
+#include <utility>
+refines class Opt {
+public:
+  std::string& value() & { n += 1; return super::value(); }
+  const std::string& value() const & { n += 10; return super::value(); }
+  std::string&& value() && { n += 100; return super::value(); }
+  const std::string&& value() const && { n += 1000; return super::value(); }
+  mutable int n = 0;
+};
+X
+cat > "$root/refs/main.cpp" <<'X'
+#include <cstdio>
+#include <utility>
+#include "Opt.h"
+int main() {
+  Opt o;
+  const Opt& c = o;
+  std::string a = o.value();
+  std::string b = c.value();
+  const std::string&& k = std::move(c).value();
+  std::string m = std::move(o).value();
+  std::printf("%s %s %zu %s %d %zu\n", a.c_str(), b.c_str(), k.size(), m.c_str(), o.n, o.v.size());
+}
+X
+printf 'A\nB\n' > "$d/p.equation"
+# const && binds without moving (k still names v); && then moves v out.
+run_static refs p "v v 0 v 1111 0"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$d/p.equation"
+dynamic_main refs Opt 'const Opt& c = *o;
+  std::string a = o->value();
+  std::string b = c.value();
+  const std::string&& k = std::move(c).value();
+  std::string m = std::move(*o).value();
+  std::printf("%s %s %zu %s %zu\n", a.c_str(), b.c_str(), k.size(), m.c_str(), o->value().size());'
+run_dynamic refs p "v v 0 v 0"
 
 # ---- alternative definitions in the branches of a conditional ----------
 d="$root/branches/src"

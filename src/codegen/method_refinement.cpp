@@ -759,9 +759,8 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
 }
 
 String StaticLayerGenerator::rvalueThis() const {
-  String text("static_cast<");
-  text += layerName_;
-  text += "&&>(*this).";
+  String text = objectCast(layerName_, function ? function->signature.qualifierText() : " &&");
+  text += "(*this).";
   return text;
 }
 

@@ -64,7 +64,8 @@ protected:
   // method was introduced in this class rather than overriding a base's.
   void keepVirtual(FunctionDeclaration* declaration);
   // "static_cast<L&&>(*this).": the object of an "&&"-qualified method as
-  // an rvalue, for calling its refined definition.
+  // an rvalue (with its cv-qualifiers), for calling its refined
+  // definition.
   String rvalueThis() const;
   // The feature name as a name prefix: "/" and "." become "_".
   String featurePrefix() const;
