@@ -23,7 +23,8 @@
 #     assignment, a constructor and a method taking a unique_ptr by value:
 #     the chained calls hand rvalue references and consumed by-value
 #     parameters on as rvalues; in layers, the decorator methods do the
-#     same and the factory hands an rvalue-reference argument to the layer.
+#     same and the factory hands an rvalue-reference argument to the layer;
+#     a switched-off method's fallback too.
 #   templates: members of a class template and member templates defined
 #     after their class, refined: the earlier one keeps its template
 #     heads and arguments (Bag<T>::A_count), and both stay in the header.
@@ -612,6 +613,47 @@ int main() {
 X
 printf 'A\nB\nC\n' > "$d/p.equation"
 run_static access p "1 1 3 0"
+
+# A switched-off method falls back to its earlier definition the same way:
+# an && method on an rvalue, a unique_ptr moved on.
+d="$root/moveonly-switch/src"
+mkdir -p "$d/A" "$d/B"
+cat > "$d/A/G.h" <<'X'
+#include <memory>
+#include <string>
+class G {
+public:
+  std::string take() && { return "A" + s; }
+  int give(std::unique_ptr<int> p) { return *p; }
+  std::string s = "s";
+};
+X
+cat > "$d/B/G.h" <<'X'
+#include <memory>
+#include <string>
+refines class G {
+public:
+  std::string take() && { return "B" + super::take(); }
+  int give(std::unique_ptr<int> p) { return super::give(std::move(p)) + 1; }
+};
+X
+cat > "$d/A/main.cpp" <<'X'
+#include <cstdio>
+#include <utility>
+#include "Config.h"
+#include "G.h"
+int main() {
+  G g;
+  std::string on = std::move(g).take();
+  int a = g.give(std::make_unique<int>(5));
+  Config::GetInstance().SetFeatureActive("Bee", false);
+  std::string off = std::move(g).take();
+  int b = g.give(std::make_unique<int>(5));
+  std::printf("%s %d %s %d\n", on.c_str(), a, off.c_str(), b);
+}
+X
+printf 'A\nB Bee\nvexadk.DynConditionalConfig\n' > "$d/p.equation"
+run_dynamic moveonly-switch p "BAs 6 As 5"
 
 # ---- defaulted and deleted special members -------------------------------
 d="$root/special/src"

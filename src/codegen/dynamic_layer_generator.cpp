@@ -328,8 +328,14 @@ String DynamicLayerGenerator::featureFallbackText(int32_t kind, const String& ar
     return featureFallback(kGuardedDestructor, String(p->name->text), arguments, functionName);
   }
   if (p) return featureFallback(kGuardedFunction, superCallName(), arguments, functionName);
-  // The earlier definition lies in a layer below.
-  String below("super->");
+  // The earlier definition lies in a layer below, called with the
+  // method's qualifiers.
+  String cast = function ? objectCast(module.className, function->signature.qualifierText()) : String();
+  String below(cast.IsEmpty() ? "super->" : "");
+  if (!cast.IsEmpty()) {
+    below += cast;
+    below += "(*super).";
+  }
   FunctionRecord* crossing = crossingDefinition(function);
   below += crossing && crossing->name ? String(crossing->name->text) : functionName;
   return featureFallback(kGuardedFunction, below, arguments, functionName);

@@ -2,6 +2,7 @@
 #include "codegen/feature_activity_check.h"
 
 #include "codegen/class_file.h"
+#include "codegen/decorator_support.h"
 #include "codegen/layer_generator.h"
 #include "codegen/parameter_names.h"
 #include "codegen/token_edits.h"
@@ -99,6 +100,13 @@ String featureActivityGuard(const Array<String>& configNames, const String& fall
 }
 
 String LayerGenerator::featureFallbackText(int32_t kind, const String& arguments, const String& functionName) {
+  if (kind == kGuardedFunction && function && function->signature.refQualifier == kRefRvalue && !superName.IsEmpty()) {
+    // An "&&" method's earlier definition is called on *this as an rvalue.
+    String call = objectCast(layerName_, function->signature.qualifierText());
+    call += "(*this).";
+    call += superName;
+    return featureFallback(kGuardedFunction, call, arguments, functionName);
+  }
   return featureFallback(static_cast<GuardedKind>(kind), superName, arguments, functionName);
 }
 
