@@ -36,9 +36,10 @@
 #     without a label: `refines struct` members are public, `refines
 #     class` members private, whatever the previous layer ended with
 #     (private access is seen by a detection that fails on it).
-#   special: a defaulted constructor and destructor refined later become
-#     helpers with empty bodies (the members keep their initialisers);
-#     refining a deleted copy constructor is an error naming both files.
+#   special: a defaulted constructor, move constructor and destructor
+#     refined later become helpers with empty bodies (the members keep
+#     their initialisers); refining a deleted copy constructor is an error
+#     naming both files.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -663,6 +664,7 @@ cat > "$d/A/K.h" <<'X'
 class K {
 public:
   K() = default;
+  K(K&&) = default;
   ~K() = default;
   K(const K&) = delete;
   int n = 5;
@@ -673,6 +675,7 @@ cat > "$d/B/K.h" <<'X'
 refines class K {
 public:
   K() { std::printf("B K %d\n", n); }
+  K(K&& o) { std::printf("B move %d\n", o.n); }
   ~K() { std::printf("B ~K %d\n", n); }
 };
 X
@@ -680,19 +683,25 @@ printf 'refines class K {\npublic:\n  K(const K& o) : n(o.n) {}\n};\n' > "$d/Cop
 cat > "$root/special/main.cpp" <<'X'
 #include <cstdio>
 #include "K.h"
+#include <utility>
 int main() {
   K k;
   k.n = 6;
+  K m(std::move(k));
 }
 X
 printf 'A\nB\n' > "$d/p.equation"
+# The move constructor B wrote initialises nothing: m.n keeps its
+# default; m is destroyed before k.
 run_static special p "B K 5
+B move 6
+B ~K 5
 B ~K 6"
 printf 'A\nCopy\n' > "$d/copy.equation"
 (cd "$d" && timeout 20 "$vexa" -gpp "-o=$root/special/out-copy" copy > "$root/special/log-copy.txt" 2>&1)
 check "special/copy: exit code" 1 "$?"
 check "special/copy: message" \
-  "$d/Copy/K.h(3) : error: refinement of deleted function K. see declaration of refined function: $d/A/K.h:6" \
+  "$d/Copy/K.h(3) : error: refinement of deleted function K. see declaration of refined function: $d/A/K.h:7" \
   "$(grep error: "$root/special/log-copy.txt")"
 
 exit $fail
