@@ -188,5 +188,47 @@ TEST(FunctionMatchingTest, ConstAndParameterModifiersTellFunctionsApart) {
   EXPECT_EQ(record(0, "q"), record(1, "q")->previous);
 }
 
+// The ref-qualifier tells overloads apart like const does: each of the
+// four refines only its own.
+TEST(FunctionMatchingTest, RefQualifiersTellFunctionsApart) {
+  LinkedShape linked;
+  ASSERT_NO_FATAL_FAILURE(linked.link({
+      "class Shape {\n  int v() &;\n  int v() const &;\n  int v() &&;\n  int v() const &&;\n};\n",
+      "class Shape {\n  int v() const &&;\n  int v() &;\n};\n",
+  }));
+  FunctionRecord* early[4];
+  for (int i = 0; i < 4; ++i) early[i] = linked.record(0, "v", i);
+  EXPECT_EQ(linked.record(1, "v", 1), early[0]->next);
+  EXPECT_EQ(nullptr, early[1]->next);
+  EXPECT_EQ(nullptr, early[2]->next);
+  EXPECT_EQ(linked.record(1, "v", 0), early[3]->next);
+  EXPECT_EQ(early[3], linked.record(1, "v", 0)->previous);
+}
+
+// Two definitions of one function in one module (the branches of a
+// conditional) are alternatives: both lead to the later refinement, and
+// a refinement defined twice leads back to the same one.
+TEST(FunctionMatchingTest, DefinitionsInBranchesAreAlternatives) {
+  LinkedShape linked;
+  ASSERT_NO_FATAL_FAILURE(linked.link({
+      "class Shape {\n#if A\n  int f() { return 1; }\n#else\n  int f() { return 2; }\n#endif\n};\n",
+      "class Shape {\n  int f() { return 3; }\n};\n",
+      "class Shape {\n#ifdef B\n  int f() { return 4; }\n#else\n  int f() { return 5; }\n#endif\n};\n",
+  }));
+  FunctionRecord* a0 = linked.record(0, "f", 0);
+  FunctionRecord* a1 = linked.record(0, "f", 1);
+  FunctionRecord* b = linked.record(1, "f");
+  FunctionRecord* c0 = linked.record(2, "f", 0);
+  FunctionRecord* c1 = linked.record(2, "f", 1);
+  EXPECT_EQ(a0, a1->alternative);
+  EXPECT_EQ(b, a0->next);
+  EXPECT_EQ(b, a1->next);
+  EXPECT_EQ(a1, b->previous);
+  EXPECT_EQ(c0, b->next);
+  EXPECT_EQ(b, c0->previous);
+  EXPECT_EQ(b, c1->previous);
+  EXPECT_EQ(nullptr, c1->next);
+}
+
 }  // namespace
 }  // namespace vexa

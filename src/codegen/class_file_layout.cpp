@@ -152,7 +152,7 @@ bool LayoutModule::hasCodeAfterClass() const {
 bool ClassFileLayout::needsSource() const {
   if (!isCpp()) return false;
   for (const LayoutModule& module : modules)
-    if (module.hasClass() && module.hasCodeAfterClass()) return true;
+    if (module.hasSourceCode()) return true;
   return false;
 }
 
@@ -245,7 +245,7 @@ void writeLayer(ClassFileLayout& layout, int32_t index) {
     }
   }
   if (GeneratedFile* source = layout.source) {
-    if (module.hasClass() && module.hasCodeAfterClass()) printCodeAfterClass(*source, module);
+    if (module.hasSourceCode()) printCodeAfterClass(*source, module);
   }
 }
 

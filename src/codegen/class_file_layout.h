@@ -47,6 +47,7 @@ struct LayoutModule {
   // defined once; for other languages any token other than whitespace and
   // comments after the ";" that ends the class declaration.
   bool hasCodeAfterClass() const;
+  bool hasSourceCode() const { return hasClass() && hasCodeAfterClass(); }
 };
 
 struct ClassFileLayout {

@@ -45,7 +45,8 @@ public:
     ++position_;
     if (name.IsEmpty()) return;
     if (!arguments.IsEmpty()) arguments += ",";
-    arguments += name;
+    // The call to the layer below is the parameter's only use.
+    arguments += forwardedArgument(*p, name.Text(), true);
   }
 
   void printDeclaration(const FunctionDeclaration& d, String& out) override {
@@ -70,6 +71,35 @@ bool isPrivateMember(const FunctionRecord& f) {
 }
 
 }  // namespace
+
+String objectCast(const String& className, const char* qualifiers) {
+  bool isConst = false, isVolatile = false, rvalue = false;
+  const char* q = qualifiers;
+  while (*q) {
+    if (*q == ' ') {
+      ++q;
+    } else if (strncmp(q, "const", 5) == 0) {
+      isConst = true;
+      q += 5;
+    } else if (strncmp(q, "volatile", 8) == 0) {
+      isVolatile = true;
+      q += 8;
+    } else if (strncmp(q, "&&", 2) == 0) {
+      rvalue = true;
+      q += 2;
+    } else {
+      ++q;
+    }
+  }
+  String cast;
+  if (!isConst && !isVolatile && !rvalue) return cast;
+  cast = "static_cast<";
+  if (isConst) cast += "const ";
+  if (isVolatile) cast += "volatile ";
+  cast += className;
+  cast += rvalue ? "&&>" : "&>";
+  return cast;
+}
 
 String cleanedDeclaration(const String& declaration, bool isStatic) {
   String s = removeWords(declaration, kCleanedWords);
@@ -113,7 +143,15 @@ DecoratorTexts decoratorTexts(const String& className, const String& name, const
   String cleaned = cleanedDeclaration(declaration, isStatic);
   if (!isStatic) {
     String call;
-    call.Format("GetSuper_%s()->%s(%s);", className.Text(), name.Text(), arguments.Text());
+    const char* close = strrchr(cleaned.Text(), ')');
+    String cast = objectCast(className, close ? close + 1 : "");
+    if (!cast.IsEmpty()) {
+      // The layer below is called with the method's own qualifiers, so
+      // that the same overload answers.
+      call.Format("%s(*GetSuper_%s()).%s(%s);", cast.Text(), className.Text(), name.Text(), arguments.Text());
+    } else {
+      call.Format("GetSuper_%s()->%s(%s);", className.Text(), name.Text(), arguments.Text());
+    }
     texts.decorator = cleaned;
     texts.decorator += " { return ";
     texts.decorator += call;
@@ -167,7 +205,8 @@ String decoratorKey(const String& name, const FunctionRecord& f, const String& d
     key += ":";
     key.AppendNumber(static_cast<int64_t>(p.modifiers));
   }
-  key += f.signature.constMember ? ") const" : ")";
+  key += ")";
+  key += f.signature.qualifierText();
   return key;
 }
 

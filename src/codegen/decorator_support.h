@@ -18,6 +18,13 @@ class FunctionDeclaration;
 class FunctionRecord;
 class DelegationInterfaceWriter;
 
+// How a layer calls the layer below (a pointer to className) so that the
+// overload with the same object qualifiers answers: "static_cast<const
+// C&>", "static_cast<C&&>" and the like, to be followed by "(*pointer)";
+// empty when the qualifiers (as Signature::qualifierText writes them)
+// hold neither cv nor "&&".
+String objectCast(const String& className, const char* qualifiers);
+
 // A declaration cleaned for a decorator method: without "__inline",
 // "__forceinline", "inline", "virtual" and "override" (whole words),
 // "virtual " in front unless the method is static, runs of blanks made

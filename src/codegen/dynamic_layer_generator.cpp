@@ -177,6 +177,14 @@ void DynamicLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken
   separatorToken->text = DString("->");
   if (FunctionRecord* crossing = crossingDefinition(function))
     if (crossing->name) nameToken->text = DString(crossing->name->text);
+  // The layer below answers with the overload of the same qualifiers:
+  // static_cast<const C&>(*super).m() in a const method.
+  String cast = function ? objectCast(module.className, function->signature.qualifierText()) : String();
+  if (!cast.IsEmpty()) {
+    cast += "(*";
+    insertBefore(superToken, rawToken(cast));
+    separatorToken->text = DString(").");
+  }
 }
 
 String DynamicLayerGenerator::superCallName() {
@@ -220,7 +228,7 @@ bool DynamicLayerGenerator::chainConstructor(FunctionDefinition* d) {
   if (!p || !p->name) return true;
   // The earlier constructor of the unit is a method of this layer now,
   // taking the final object and the product-line object first.
-  String names = namedParameters(*d->declaration, ", ");
+  String names = chainedArguments(*d, ", ");
   String text("\n\t");
   text += p->name->text;
   text += "(pFinal, spl";
@@ -320,8 +328,14 @@ String DynamicLayerGenerator::featureFallbackText(int32_t kind, const String& ar
     return featureFallback(kGuardedDestructor, String(p->name->text), arguments, functionName);
   }
   if (p) return featureFallback(kGuardedFunction, superCallName(), arguments, functionName);
-  // The earlier definition lies in a layer below.
-  String below("super->");
+  // The earlier definition lies in a layer below, called with the
+  // method's qualifiers.
+  String cast = function ? objectCast(module.className, function->signature.qualifierText()) : String();
+  String below(cast.IsEmpty() ? "super->" : "");
+  if (!cast.IsEmpty()) {
+    below += cast;
+    below += "(*super).";
+  }
   FunctionRecord* crossing = crossingDefinition(function);
   below += crossing && crossing->name ? String(crossing->name->text) : functionName;
   return featureFallback(kGuardedFunction, below, arguments, functionName);

@@ -108,7 +108,9 @@ FactoryConstructor factoryConstructor(const ClassComposition& composition) {
       result.declarationWithDefaults += " = ";
       result.declarationWithDefaults += defaultText(*p);
     }
-    result.arguments += name;
+    // Every layer's constructor is handed the arguments: an rvalue
+    // reference as an rvalue, anything else as written.
+    result.arguments += forwardedArgument(*p, name.Text(), false);
     result.unusedDeclaration += "[[maybe_unused]] ";
     result.unusedDeclaration += declaration;
   }

@@ -2,6 +2,7 @@
 #include "codegen/feature_activity_check.h"
 
 #include "codegen/class_file.h"
+#include "codegen/decorator_support.h"
 #include "codegen/layer_generator.h"
 #include "codegen/parameter_names.h"
 #include "codegen/token_edits.h"
@@ -33,10 +34,11 @@ Array<const Feature*> parentsInOrder(const Feature& feature) {
   return parents;
 }
 
-// The names of the parameters of the function being handled, joined by
-// ","; an unnamed one is given a name to hand on.
+// The arguments that hand the parameters of the function being handled
+// on, joined by ","; an unnamed one is given a name to hand on. The call
+// is the switched-off function's last: it returns what it answers.
 String argumentList(const FunctionDefinition* d) {
-  return d->declaration ? namedParameters(*d->declaration, ",") : String();
+  return d->declaration ? forwardedParameters(*d->declaration, ",") : String();
 }
 
 }  // namespace
@@ -98,6 +100,13 @@ String featureActivityGuard(const Array<String>& configNames, const String& fall
 }
 
 String LayerGenerator::featureFallbackText(int32_t kind, const String& arguments, const String& functionName) {
+  if (kind == kGuardedFunction && function && function->signature.refQualifier == kRefRvalue && !superName.IsEmpty()) {
+    // An "&&" method's earlier definition is called on *this as an rvalue.
+    String call = objectCast(layerName_, function->signature.qualifierText());
+    call += "(*this).";
+    call += superName;
+    return featureFallback(kGuardedFunction, call, arguments, functionName);
+  }
   return featureFallback(static_cast<GuardedKind>(kind), superName, arguments, functionName);
 }
 

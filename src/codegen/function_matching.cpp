@@ -14,9 +14,9 @@ namespace vexa {
 
 namespace {
 
-// Two records match when they have the same name, kind, const-ness and
-// parameter types. The name and parameter type records are pooled, so
-// their addresses stand for them: a record is hashed and compared by
+// Two records match when they have the same name, kind, qualifiers of
+// the object (cv and ref) and parameter types. The name and parameter
+// type records are pooled, so their addresses stand for them: a record is hashed and compared by
 // those addresses, with nothing formatted or allocated per function.
 struct MatchHash {
   size_t operator()(const FunctionRecord* r) const {
@@ -24,7 +24,8 @@ struct MatchHash {
     size_t h = 0xcbf29ce484222325ull;
     h = mix(h, std::hash<const void*>()(r->name));
     h = mix(h, static_cast<size_t>(static_cast<uint32_t>(r->kind)));
-    h = mix(h, r->signature.constMember ? 1 : 0);
+    h = mix(h, (r->signature.constMember ? 1u : 0u) | (r->signature.volatileMember ? 2u : 0u) |
+                   (static_cast<uint32_t>(r->signature.refQualifier) << 2));
     for (const ParameterType& p : r->signature.parameters) {
       h = mix(h, std::hash<const void*>()(p.type));
       h = mix(h, p.modifiers);
@@ -35,7 +36,7 @@ struct MatchHash {
 
 struct MatchEqual {
   bool operator()(const FunctionRecord* a, const FunctionRecord* b) const {
-    if (a->name != b->name || a->kind != b->kind || a->signature.constMember != b->signature.constMember) return false;
+    if (a->name != b->name || a->kind != b->kind || !a->signature.sameQualifiers(b->signature)) return false;
     const Array<ParameterType>& pa = a->signature.parameters;
     const Array<ParameterType>& pb = b->signature.parameters;
     if (pa.Count() != pb.Count()) return false;
@@ -55,6 +56,7 @@ void linkFunctions(ComposedClass& composedClass) {
       r->module = module;
       r->previous = nullptr;
       r->next = nullptr;
+      r->alternative = nullptr;
       ++functions;
     }
   }
@@ -65,9 +67,15 @@ void linkFunctions(ComposedClass& composedClass) {
     if (!module->mainClass) continue;
     for (FunctionRecord* r : module->mainClass->functions) {
       FunctionRecord*& last = latest.try_emplace(r, nullptr).first->second;
-      if (last && last->module != module) {
+      if (last && last->module == module) {
+        // One module defines the function twice: in the branches of a
+        // conditional, of which one is compiled. They are one definition
+        // for refinement, linked alike.
+        r->alternative = last;
+        r->previous = last->previous;
+      } else if (last) {
         r->previous = last;
-        last->next = r;
+        for (FunctionRecord* a = last; a; a = a->alternative) a->next = r;
       }
       last = r;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "codegen/class_composition.h"
+#include "codegen/decorator_support.h"
 #include "codegen/initializer_list.h"
 #include "codegen/operator_names.h"
 #include "codegen/parameter_names.h"
@@ -17,6 +18,7 @@
 #include "frontend/parameter_list.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
+#include "frontend/unit.h"
 #include "project/composed_class.h"
 #include "project/file_sorting.h"
 #include "project/module.h"
@@ -57,6 +59,39 @@ Token* findInHead(const FunctionDeclaration* d, int32_t id) {
   return nullptr;
 }
 
+// Where a specifier written in front of a declaration goes: after its
+// attribute-specifier sequence ("[[nodiscard]] [[deprecated]]"), which
+// must come first. Returns the token to insert before.
+Token* specifierPlace(const FunctionDeclaration* d) {
+  Token* t = d->first();
+  while (t && t->id == kTokLeftBracket) {
+    Token* second = nextSignificant(t);
+    if (!second || second->id != kTokLeftBracket) break;
+    int32_t depth = 0;
+    Token* close = nullptr;
+    for (Token* u = t; u; u = u->nextToken()) {
+      if (u->id == kTokLeftBracket) ++depth;
+      else if (u->id == kTokRightBracket && --depth == 0) {
+        close = u;
+        break;
+      }
+    }
+    if (!close) break;
+    Token* after = nextSignificant(close);
+    if (!after) break;
+    t = after;
+  }
+  return t;
+}
+
+// Inserts a specifier text in front of a declaration, after its
+// attributes.
+void insertSpecifier(FunctionDeclaration* d, const char* text) {
+  Token* place = specifierPlace(d);
+  Token* inserted = insertBefore(place, rawToken(text));
+  if (place == d->first()) d->token = inserted;
+}
+
 // Whether functions of the file the token comes from may be made inline:
 // C and C++ files, or no file at all.
 bool inlinableLanguage(const Token* t) {
@@ -74,7 +109,8 @@ bool hasParameters(const FunctionDeclaration* d) {
 }
 
 // The signature text the module's table is keyed by: "name(params)" with
-// the parameter declarations or "NULL", after "pointcut " or "advice ".
+// the parameter declarations or "NULL", after "pointcut " or "advice ",
+// and the qualifiers of the object after it.
 String signatureText(const FunctionRecord* f, const FunctionDeclaration* d) {
   String text;
   if (f->kind == kFunctionPointcut) text += "pointcut ";
@@ -92,7 +128,39 @@ String signatureText(const FunctionRecord* f, const FunctionDeclaration* d) {
   }
   if (!any) text += "NULL";
   text += ")";
+  // Overloads on the object's qualifiers are different functions.
+  if (d && d->signature) text += d->signature->qualifiers;
   return text;
+}
+
+// Whether the `operator` token begins a conversion function's name: a
+// type follows it, not an operator's symbol (nor new or delete).
+bool isConversion(const Token* operatorToken) {
+  const Token* t = nextSignificant(const_cast<Token*>(operatorToken));
+  return t && t->isWord() && t->id != kTokNew && t->id != kTokDelete;
+}
+
+// Whether the declarator names a conversion function.
+bool namesConversion(const FunctionDeclaration* d) {
+  if (!d->name) return false;
+  for (Token* u = d->name->token; u; u = u->nextToken()) {
+    if (u->id == kTokOperator) return isConversion(u);
+    if (u == d->name->last) break;
+  }
+  return false;
+}
+
+// Takes `explicit` off a declaration's specifiers.
+void dropExplicit(FunctionDeclaration* d) {
+  if (Token* e = findInHead(d, kTokExplicit)) {
+    Token* after = e->nextToken();
+    if (e == d->first()) d->token = after;
+    detach(e);
+    if (after && after->kind == TokenKind::whitespace && !hasLineFeed(after)) {
+      if (d->token == after) d->token = after->nextToken();
+      detach(after);
+    }
+  }
 }
 
 // Gives the declarator the components of a qualified name, from the right.
@@ -117,6 +185,15 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
     if (u->id == kTokOperator) {
       OperatorName op = readOperatorName(u);
       if (op.last && op.last == d->name->last && next < parts.Count()) {
+        if (isConversion(u) && !isOperatorName(parts[next].Text())) {
+          // A conversion function's type is the helper's return type.
+          String type = op.text.StartsWith("operator") ? op.text.Mid(8) : op.text;
+          type = String(type.SkipChars(" "));
+          type += " ";
+          // Before the whole declarator: X::operator T() becomes T X::A_operator_T().
+          Token* typeToken = insertBefore(d->name->token, rawToken(type));
+          if (d->token == d->name->token) d->token = typeToken;
+        }
         const String& part = parts[next++];
         u->text = DString(part.Text(), part.Length());
         u->id = kTokIdentifier;
@@ -130,11 +207,78 @@ void renameDeclarator(FunctionDeclaration* d, const String& qualified) {
     if (u == d->name->last) break;
   }
   for (; t && next < parts.Count(); t = t->prevToken()) {
+    if ((t->id == kTokGreater || t->id == kTokShiftRight) && t != d->name->token) {
+      // A qualifier's template arguments ("Bag<T>::") are no component:
+      // they are passed over whole.
+      int32_t depth = 0;
+      for (; t; t = t->prevToken()) {
+        if (t->id == kTokGreater) ++depth;
+        else if (t->id == kTokShiftRight) depth += 2;
+        else if (t->id == kTokLess && --depth <= 0) break;
+        if (t == d->name->token) break;
+      }
+      if (!t || t == d->name->token) break;
+      continue;
+    }
     if (t->id == kTokIdentifier) {
       const String& part = parts[next++];
       t->text = DString(part.Text(), part.Length());
     }
     if (t == d->name->token) break;
+  }
+}
+
+// The `default` or `delete` token of a declaration written "= default"
+// or "= delete" (after its parameter list), or null.
+Token* defaultedOrDeleted(const FunctionDeclaration* d) {
+  if (!d || !d->signature || !d->signature->group->close || !d->terminator) return nullptr;
+  for (Token* t = d->signature->group->close->nextToken(); t && t != d->terminator; t = t->nextToken()) {
+    if (t->id != kTokAssign) continue;
+    Token* word = nextSignificant(t);
+    if (word && (word->id == kTokDefault || word->id == kTokDelete)) return word;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+// The file and line of a declaration's name, "file:line".
+String placeOf(const FunctionDeclaration* d) {
+  String text;
+  const Token* at = d->nameToken ? d->nameToken : d->first();
+  if (at && at->location) {
+    text += at->location->file.Text();
+    text += ":";
+    text.AppendNumber(at->location->line);
+  }
+  return text;
+}
+
+// The object-like macros a unit defines as `override` or `final`
+// ("#define X_OVERRIDE override") enter `macros`.
+void readSpecifierMacros(const Unit* unit, HashMap<bool>& macros) {
+  if (!unit) return;
+  for (const Token* t = unit->tokens.first(); t; t = t->nextToken()) {
+    if (t->kind != TokenKind::preprocessor || t->id != kPreDefine) continue;
+    // The words of the line: the name, then its replacement.
+    const Token* name = nullptr;
+    const Token* word = nullptr;
+    int32_t words = 0;
+    bool functionLike = false;
+    for (const Token* u = t->nextToken(); u; u = u->nextToken()) {
+      if (u->kind == TokenKind::whitespace && hasLineFeed(u)) break;
+      if (isBlankOrComment(u)) continue;
+      if (!name) {
+        name = u;
+        const Token* after = u->nextToken();
+        functionLike = after && after->id == kTokLeftParen;
+        continue;
+      }
+      word = u;
+      ++words;
+    }
+    if (!name || functionLike || words != 1 || name->id != kTokIdentifier) continue;
+    if (word->id == kTokOverride || (word->id == kTokIdentifier && word->text == "final"))
+      macros.Slot(name->text.Text()) = true;
   }
 }
 
@@ -257,11 +401,19 @@ bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
   FunctionRecord* f = D ? D->record : nullptr;
   if (!f) return true;
   String signature = signatureText(f, D);
-  if (signatures_.Contains(signature.Text())) return true;
+  // An alternative definition (another branch of a conditional) is
+  // handled like the first, though its signature is the same.
+  if (signatures_.Contains(signature.Text()) && !f->alternative) return true;
   FunctionDeclaration* E = f->declaration && f->declaration != D ? f->declaration : nullptr;
 
   String n = definitionName(f);
   if (!n.IsEmpty()) {
+    // An earlier conversion function becomes a helper with its type as
+    // return type; `explicit` would not compile on it.
+    if (isRefinedInClassFile(f) && namesConversion(D)) {
+      dropExplicit(D);
+      if (E) dropExplicit(E);
+    }
     renameDeclarator(D, n);
     if (E) renameDeclarator(E, n);
     int32_t at = n.FindLast("::");
@@ -281,6 +433,75 @@ bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
   if (E) adjustSignature(kSignatureOfDeclaration, E);
   inSource_ = false;
   return true;
+}
+
+void StaticLayerGenerator::processDefaultedMembers() {
+  if (!module.mainClass) return;
+  for (FunctionRecord* f : module.mainClass->functions) {
+    FunctionDeclaration* d = f->declaration;
+    if (f->definition || !d || !(f->isConstructor || f->isDestructor) || !isRefinedInClassFile(f)) continue;
+    Token* word = defaultedOrDeleted(d);
+    if (!word || word->id != kTokDefault) continue;
+    // A defaulted constructor or destructor refined later becomes a
+    // helper with an empty body: the final constructor still initialises
+    // the members, the final destructor still destroys them.
+    beginFunction(f);
+    String n = definitionName(f);
+    renameDeclarator(d, n);
+    int32_t at = n.FindLast("::");
+    String simple = at < 0 ? n : n.Mid(static_cast<uint32_t>(at) + 2);
+    simple.ReplaceAll("~", "");
+    module.mainClass->functions.rename(f, internName(simple.Text()));
+    Token* assign = previousSignificant(word);
+    for (Token* t = assign; t && t != word; t = t->nextToken()) blank(t);
+    word->text = DString("{}");
+    word->id = kTokStringValue;
+    if (d->terminator && d->terminator->id == kTokSemicolon) blank(d->terminator);
+    processed.Slot(f) = true;
+    adjustSignature(kSignatureOfDeclaration, d);
+  }
+}
+
+void StaticLayerGenerator::dropSpecifierMacros(FunctionDeclaration* d) {
+  if (!d->signature || !d->signature->group->close) return;
+  if (!macrosRead_) {
+    macrosRead_ = true;
+    for (FileModel* model : {headerModel(), sourceModel()})
+      if (model) readSpecifierMacros(model->unit, specifierMacros_);
+  }
+  // The words after the parameter list, up to a trailing return type, an
+  // "=", the body or the ";": groups (noexcept(...), attributes) aside.
+  Token* end = headEnd(d);
+  int32_t depth = 0;
+  for (Token* t = d->signature->group->close->nextToken(); t && t != end;) {
+    Token* next = t->nextToken();
+    if (t->id == kTokLeftParen || t->id == kTokLeftBracket) ++depth;
+    else if ((t->id == kTokRightParen || t->id == kTokRightBracket) && depth > 0) --depth;
+    else if (depth == 0 && (t->id == kTokArrow || t->id == kTokAssign)) break;
+    else if (depth == 0 && t->id == kTokIdentifier && t->location) {
+      Token* after = nextSignificant(t);
+      bool takesGroup = after && after->id == kTokLeftParen;  // __attribute__((...)), a macro with arguments
+      static const char* const kLanguageWords[] = {"noexcept", "throw", "final", "override", "requires", "try",
+                                                   nullptr};
+      bool languageWord = false;
+      for (const char* const* w = kLanguageWords; *w && !languageWord; ++w) languageWord = t->text == *w;
+      if (languageWord) {
+        // The language's own words after a parameter list.
+      } else if (specifierMacros_.Contains(t->text.Text())) {
+        // Stands for `override` or `final`: neither applies to the helper.
+        Token* before = t->prevToken();
+        detach(t);
+        if (before && before->kind == TokenKind::whitespace && !hasLineFeed(before)) detach(before);
+      } else if (!takesGroup && d->record && !macroWarned_.Contains(d->record)) {
+        macroWarned_.Slot(d->record) = true;
+        String text;
+        text.Format("'%s' stays on '%s', the renamed earlier definition of a refined method, where it may not apply",
+                    t->text.Text(), d->record->name ? d->record->name->text : "");
+        LogWriter::reportWarningAt(text.Text(), t->location.Get());
+      }
+    }
+    t = next;
+  }
 }
 
 void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
@@ -303,7 +524,7 @@ void StaticLayerGenerator::makeInline(FunctionDeclaration* d) {
   } else {
     String text(word);
     text += " ";
-    d->token = insertBefore(d->first(), rawToken(text));
+    insertSpecifier(d, text.Text());
   }
   if (v) {
     // The blank after it goes too.
@@ -345,7 +566,7 @@ void StaticLayerGenerator::keepVirtual(FunctionDeclaration* d) {
     detach(o);
     if (before && before->kind == TokenKind::whitespace && !hasLineFeed(before)) detach(before);
   }
-  d->token = insertBefore(d->first(), rawToken("virtual "));
+  insertSpecifier(d, "virtual ");
   f->flags |= kFunctionVirtual;
 }
 
@@ -361,6 +582,7 @@ void StaticLayerGenerator::adjustSignature(int32_t kind, FunctionDeclaration* d)
     if (Token* o = findInHead(d, kTokOverride)) detach(o);
     // `final` would not compile on the helper, which is no longer virtual.
     if (Token* fin = finalWord(d)) detach(fin);
+    dropSpecifierMacros(d);
     if (f->isConstructor || f->isDestructor) {
       // Now a plain method: it returns nothing, and `explicit` would not
       // compile on it.
@@ -411,6 +633,19 @@ bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
   if (!d->body || !bodyOpen(d)) return false;
   FunctionRecord* f = d->declaration ? d->declaration->record : nullptr;
   if (f && f->previous) {
+    Token* word = defaultedOrDeleted(f->previous->declaration);
+    if (word && word->id == kTokDelete) {
+      // A deleted function has no definition to refine.
+      String text("refinement of deleted function ");
+      text += d->declaration->nameText();
+      text += ". see declaration of refined function: ";
+      text += placeOf(f->previous->declaration);
+      const Token* at = d->declaration->nameToken ? d->declaration->nameToken : d->declaration->first();
+      LogWriter::reportErrorAt(text.Text(), at ? at->location.Get() : nullptr);
+      return false;
+    }
+  }
+  if (f && f->previous) {
     if (f->isConstructor && !chainConstructor(d)) return false;
     if (f->isDestructor && !chainDestructor(d)) return false;
   }
@@ -427,7 +662,7 @@ bool StaticLayerGenerator::chainConstructor(FunctionDefinition* d) {
   if (!open || open->id != kTokLeftBrace) return false;
   removeSuperInitializer(*d);
   String text;
-  String names = namedParameters(*d->declaration, ", ");
+  String names = chainedArguments(*d, ", ");
   text.Format("\n\t%s(%s);", superName.Text(), names.Text());
   insertAfter(open, rawToken(text));
   return true;
@@ -486,6 +721,9 @@ void StaticLayerGenerator::addProductLineInitializers(FunctionDefinition* d) {
 }
 
 void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken, Token* nameToken) {
+  // In a "&&"-qualified method *this is an lvalue; the refined method,
+  // qualified alike, is called on it as an rvalue.
+  bool rvalueObject = function && function->signature.refQualifier == kRefRvalue;
   String name = superCallName();
   if (!name.IsEmpty()) {
     detach(superToken);
@@ -493,6 +731,18 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
     if (nameToken->id == kTokOperator && !isOperatorName(name.Text())) {
       // super::operator()(x) calls the helper: the symbol goes.
       blankOperatorSymbol(nameToken, readOperatorName(nameToken));
+    }
+    String cast = function && name.StartsWith("final->")
+                      ? objectCast(module.className, function->signature.qualifierText())
+                      : String();
+    if (!cast.IsEmpty()) {
+      // The earlier definition is reached through the final object, with
+      // the qualifiers of the method: the same overload answers.
+      cast += "(*final).";
+      insertBefore(nameToken, rawToken(cast));
+      name = name.Mid(7);
+    } else if (rvalueObject) {
+      insertBefore(nameToken, rawToken(rvalueThis()));
     }
     nameToken->text = DString(name.Text(), name.Length());
     return;
@@ -502,9 +752,16 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
     if (!m->mainClass || !m->mainClass->hasBases()) continue;
     String base(m->mainClass->bases[0]->nameText());
     superToken->text = DString(base.Text(), base.Length());
+    if (rvalueObject) insertBefore(superToken, rawToken(rvalueThis()));
     return;
   }
   reportMissingSuper(superToken);
+}
+
+String StaticLayerGenerator::rvalueThis() const {
+  String text = objectCast(layerName_, function ? function->signature.qualifierText() : " &&");
+  text += "(*this).";
+  return text;
 }
 
 void StaticLayerGenerator::reportMissingSuper(Token* superToken) {

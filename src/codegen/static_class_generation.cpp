@@ -11,6 +11,7 @@
 #include "codegen/static_layer_generator.h"
 #include "codegen/statistics.h"
 #include "codegen/template_store.h"
+#include "codegen/token_edits.h"
 #include "core/thread_pool.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/file_model.h"

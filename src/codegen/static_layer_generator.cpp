@@ -45,8 +45,10 @@ bool StaticLayerGenerator::generate() {
     // The class name in the head, every component from the right.
     c->nameToken()->text = DString(layerName_.Text(), layerName_.Length());
   }
+  openWithOwnAccess();
   // Their answers end the loops early; the error is reported already.
   processFunctions();
+  processDefaultedMembers();
   processDefinitions();
   // The final-constructor check belongs to classes split over several
   // class files, which the dynamic generator composes.
@@ -59,6 +61,29 @@ bool StaticLayerGenerator::generate() {
     if (model && model->unit) expandFeatureConfig(model->unit->tokens.first(), names);
   }
   return true;
+}
+
+void StaticLayerGenerator::openWithOwnAccess() {
+  ClassNode* c = module.mainClass;
+  if (!c || !c->refines || !c->body || !c->body->open() || !classFile || classFile->firstModule() == &module) return;
+  int32_t kind = module.sources ? module.sources->languageKind() : 1;
+  if (kind != 1 && kind != 2) return;
+  const char* label = nullptr;
+  if (c->key()->id == kTokStruct) label = "public:";
+  else if (c->key()->id == kTokClass) label = "private:";
+  if (!label) return;
+  Token* first = nextSignificant(c->body->open());
+  if (!first || first == c->body->close) return;
+  if (first->id == kTokPublic || first->id == kTokProtected || first->id == kTokPrivate) {
+    Token* colon = nextSignificant(first);
+    if (colon && colon->id == kTokColon) return;
+  }
+  // The layer's members come after the previous layer's in one class
+  // body: without a label of their own they would take the access where
+  // that text ended, not the one their head gives them.
+  String text("\n");
+  text += label;
+  insertAfter(c->body->open(), rawToken(text));
 }
 
 void StaticLayerGenerator::moveBaseSpecifiers() {

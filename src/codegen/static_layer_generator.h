@@ -33,6 +33,13 @@ public:
 
   // The base-specifier pass over the module's class head.
   void moveBaseSpecifiers();
+  // A refinement whose body begins without an access label, merged after
+  // another layer, gets the label of its own head's default ("public:"
+  // for struct, "private:" for class) in front of its members.
+  void openWithOwnAccess();
+  // Constructors and destructors declared "= default" that a later module
+  // of the class file refines become helpers with an empty body.
+  void processDefaultedMembers();
 
 protected:
   // The methods whose unqualified calls the body pass reports: the
@@ -56,13 +63,27 @@ protected:
   // front unless written; an `override` written on it goes when the
   // method was introduced in this class rather than overriding a base's.
   void keepVirtual(FunctionDeclaration* declaration);
+  // "static_cast<L&&>(*this).": the object of an "&&"-qualified method as
+  // an rvalue (with its cv-qualifiers), for calling its refined
+  // definition.
+  String rvalueThis() const;
   // The feature name as a name prefix: "/" and "." become "_".
   String featurePrefix() const;
+
+  // On a renamed earlier definition: a macro that the module's files
+  // define as `override` or `final` goes; another word standing after the
+  // parameter list stays, with a warning (once per function) that it may
+  // not apply to the helper.
+  void dropSpecifierMacros(FunctionDeclaration* declaration);
 
   // The signatures of the definitions handled in this module.
   HashMap<bool> signatures_;
   // The definition being adjusted is printed into the source file.
   bool inSource_ = false;
+  // Macros standing for `override` or `final` (read once per module).
+  HashMap<bool> specifierMacros_;
+  bool macrosRead_ = false;
+  AddressMap<bool> macroWarned_;
 };
 
 }  // namespace vexa

@@ -155,7 +155,7 @@ void DeclarationPrinter::printNode(const SyntaxNode* node, String& out) {
     case kNodeSignature: {
       const auto* s = static_cast<const SignatureNode*>(node);
       printParameters(*s->group, out);
-      if (s->constMember) out += " const";
+      out += s->qualifiers;
       return;
     }
     case kNodeDeclaration:

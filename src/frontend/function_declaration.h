@@ -14,8 +14,8 @@ namespace vexa {
 class ClassNode;
 class FunctionDefinition;
 
-// The parameter group of a function with its record; a const member
-// prints its trailing "const" after the list.
+// The parameter group of a function with its record; a member function
+// prints its object's qualifiers (" const", " &&", ...) after the list.
 class SignatureNode : public SyntaxNode {
 public:
   SignatureNode(GroupNode* group, FunctionRecord* record)
@@ -25,6 +25,7 @@ public:
   GroupNode* group;
   FunctionRecord* record;
   bool constMember = false;
+  const char* qualifiers = "";  // Signature::qualifierText of the declarator
 };
 
 class FunctionDeclaration : public SyntaxNode {

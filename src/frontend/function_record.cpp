@@ -4,10 +4,18 @@
 namespace vexa {
 
 bool Signature::operator==(const Signature& o) const {
-  if (constMember != o.constMember || parameters.Count() != o.parameters.Count()) return false;
+  if (!sameQualifiers(o) || parameters.Count() != o.parameters.Count()) return false;
   for (int32_t i = 0; i < parameters.Count(); ++i)
     if (!(parameters[i] == o.parameters[i])) return false;
   return true;
+}
+
+const char* Signature::qualifierText() const {
+  static const char* const kTexts[2][2][3] = {
+      {{"", " &", " &&"}, {" volatile", " volatile &", " volatile &&"}},
+      {{" const", " const &", " const &&"}, {" const volatile", " const volatile &", " const volatile &&"}},
+  };
+  return kTexts[constMember ? 1 : 0][volatileMember ? 1 : 0][refQualifier <= kRefRvalue ? refQualifier : 0];
 }
 
 bool FunctionRecord::matches(const NameRecord* n, int32_t k, bool forDefinition,

@@ -52,10 +52,27 @@ struct ParameterType {
   bool operator==(const ParameterType& o) const { return type == o.type && modifiers == o.modifiers; }
 };
 
-// The parameter types of a function and whether it is a const member.
+// The ref-qualifier written after a member function's parameter list.
+enum RefQualifier : uint8_t {
+  kRefNone = 0,
+  kRefLvalue = 1,  // "&"
+  kRefRvalue = 2,  // "&&"
+};
+
+// The parameter types of a function and the qualifiers of a member
+// function's object (cv and ref): overloads that differ only there are
+// different functions.
 struct Signature {
   Array<ParameterType> parameters;
   bool constMember = false;
+  bool volatileMember = false;
+  uint8_t refQualifier = kRefNone;
+  bool sameQualifiers(const Signature& o) const {
+    return constMember == o.constMember && volatileMember == o.volatileMember && refQualifier == o.refQualifier;
+  }
+  // The qualifiers as written after the list: " const", " volatile",
+  // " &", " &&", in that order; empty when there are none.
+  const char* qualifierText() const;
   bool operator==(const Signature& o) const;
 };
 
@@ -79,6 +96,10 @@ public:
   // Along the refinement chain of the composed class (set by composition).
   FunctionRecord* previous = nullptr;
   FunctionRecord* next = nullptr;
+  // Another definition of the same function in the same module, written
+  // before this one: the branches of a conditional ("#if" ... "#else"),
+  // of which one is compiled. Alternatives share previous and next.
+  FunctionRecord* alternative = nullptr;
   Module* module = nullptr;
 
   bool isVirtual() const { return (flags & kFunctionVirtual) != 0; }

@@ -518,12 +518,18 @@ FunctionDeclaration* Parser::makeDeclaration(Token* terminator, bool forDefiniti
   decl->modifiers = d.modifiers;
   bool isConstMember = false;
   if (g->close) {
+    // The object's qualifiers: cv and "&" or "&&" between the list and a
+    // trailing return type, "=", "{" or ";".
     int32_t depth = 0;
     for (Token* t = g->close->nextToken(); t && t != terminator; t = t->nextToken()) {
-      if (t->id == kTokLeftParen) ++depth;
-      else if (t->id == kTokRightParen && depth > 0) --depth;
-      else if (depth == 0 && t->id == kTokArrow) break;  // "-> const T&" is the return type
-      else if (depth == 0 && t->id == kTokConst) isConstMember = true;
+      if (t->id == kTokLeftParen || t->id == kTokLeftBracket) ++depth;
+      else if ((t->id == kTokRightParen || t->id == kTokRightBracket) && depth > 0) --depth;
+      else if (depth > 0) continue;
+      else if (t->id == kTokArrow || t->id == kTokAssign) break;  // "-> const T&" is the return type
+      else if (t->id == kTokConst) isConstMember = true;
+      else if (t->id == kTokVolatile) signature.volatileMember = true;
+      else if (t->id == kTokAmp) signature.refQualifier = kRefLvalue;
+      else if (t->id == kTokAndAnd) signature.refQualifier = kRefRvalue;
     }
   }
   signature.constMember = isConstMember;
@@ -577,6 +583,7 @@ FunctionDeclaration* Parser::makeDeclaration(Token* terminator, bool forDefiniti
   decl->ownerNamespace = state_.currentNamespace;
   decl->signature = model_->make<SignatureNode>(g, r);
   decl->signature->constMember = isConstMember;
+  decl->signature->qualifiers = signature.qualifierText();
   decl->addChild(decl->signature);
 
   // Declarations of the class (or namespace) itself enter its lists; a

@@ -129,6 +129,33 @@ TEST(ParserTest, BodiesAreSkippedAsTokenRanges) {
   EXPECT_STREQ(x->declarations[1]->nameText(), "g");
 }
 
+// The object's qualifiers belong to a member function's signature: each
+// overload below is a record of its own, with the qualifiers written
+// after its list (a trailing return type and "= 0" are not qualifiers).
+TEST(ParserTest, ObjectQualifiersMakeOverloads) {
+  ParsedText r = parseText("a.h",
+                           "class X {\n"
+                           "  int& at(int i);\n"
+                           "  const int& at(int i) const;\n"
+                           "  int take() &;\n"
+                           "  int take() &&;\n"
+                           "  int take() const &;\n"
+                           "  int take() const volatile && noexcept(sizeof(int) && true);\n"
+                           "  auto get() -> int&&;\n"
+                           "  virtual int pure() const = 0;\n"
+                           "};\n");
+  ASSERT_NE(r.model, nullptr);
+  ClassNode* x = r.model->findClass("X");
+  ASSERT_NE(x, nullptr);
+  const char* expected[] = {"", " const", " &", " &&", " const &", " const volatile &&", "", " const"};
+  ASSERT_EQ(x->functions.Count(), 8);
+  for (int32_t i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_STREQ(x->functions[i]->signature.qualifierText(), expected[i]);
+    EXPECT_STREQ(x->functions[i]->declaration->signature->qualifiers, expected[i]);
+  }
+}
+
 TEST(ParserTest, ConstructorInitialiserListIsSkippedToTheBody) {
   ParsedText r = parseText("a.h",
                            "class X {\n"
