@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/check.h"
+#include "core/out_of_memory.h"
 #include "frontend/canonical_text.h"
 #include "frontend/pooled_location.h"
 #include "frontend/token_id.h"
@@ -172,7 +173,7 @@ Token* Scanner::withContinuations(int32_t id, TokenKindField kind, uint16_t flag
   } else {
     char stackText[kStackText];
     char* joined = length < kStackText ? stackText : static_cast<char*>(malloc(length + 1));
-    VEXA_CHECK(joined);  // out of memory
+    if (!joined) outOfMemory();
     uint32_t n = 0;
     uint32_t at = 0;
     for (int32_t i = 0; i < pieces; ++i) {
