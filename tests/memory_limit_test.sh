@@ -5,7 +5,8 @@
 # program compiles and runs); a product that cannot fit ends with
 # "vexa: error: out of memory while reading <file>" on standard error and
 # exit code 1, never an assertion, a signal or an uncaught exception, and
-# writes no class file.
+# writes no class file. A file too large to be held at all fails the same
+# way without a limit.
 #
 # A sanitizer build reserves terabytes of shadow memory at its start and
 # cannot run under such a limit; for it the runs are made without one,
@@ -104,6 +105,19 @@ for mb in 256 1024; do
     echo "FAIL: small product under $mb MB: composed code does not compile"; cat "$small/gcc$mb.txt"; fail=1
   fi
 done
+
+# --- A file of 5 GB (sparse, it takes no disk) is more than a file may
+# hold (offsets in a file are 32-bit), with a limit or without one: the
+# parse fails with the out-of-memory error, through the front end's
+# messages, and exit code 1.
+big="$root/big"
+mkdir -p "$big/Huge" && echo Huge > "$big/p.equation"
+truncate -s 5G "$big/Huge/Huge.h"
+"$vexa" -gpp -o="$big/out" "$big/p.equation" > "$big/run.out" 2> "$big/run.err"
+check "5 GB file: exit code" 1 "$?"
+check "5 GB file: message" "error: out of memory while reading $big/Huge/Huge.h" "$(head -1 "$big/run.err")"
+check "5 GB file: failed parse" "$big/Huge/Huge.h : error: failed to parse file" "$(tail -1 "$big/run.out")"
+[ ! -e "$big/out/Huge.h" ] || { echo "FAIL: 5 GB file: a class file was written"; fail=1; }
 
 [ "$limited" = 1 ] || exit $fail
 

@@ -7,7 +7,7 @@
 #include "core/out_of_memory.h"
 #include "driver/application.h"
 #include "platform/console.h"
-#include "platform/heap_growth.h"
+#include "platform/memory_limit.h"
 
 int main(int argc, char** argv) {
   // A reader that went away makes the writes fail with EPIPE, which is
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   // Memory running out ends the run with its message and exit code 1; the
   // lines printed before it go out first.
   vexa::handleOutOfMemory([] { vexa::Console::finishOutput(); });
-  vexa::fitHeapsToAddressLimit();
+  vexa::fitMemoryToMachine();
   vexa::Application application;
   int code = application.run(argc, argv);
   if (int failure = vexa::Console::finishOutput()) {

@@ -252,7 +252,12 @@ void Scanner::scan(InputFile& file, Unit& unit) {
   if (size > 0) {
     BufferSource::LoadResult loaded = fileBuffer_.load(file, size);
     if (loaded == BufferSource::kShortRead) report("can't load input file", nullptr);
-    if (loaded == BufferSource::kOutOfMemory) report("Out of memory", nullptr);
+    if (loaded == BufferSource::kOutOfMemory) {
+      // Offsets in a file are 32-bit: a file of 4 GB or more cannot be held.
+      String text("out of memory while reading ");
+      text += unit.hasName() ? unit.name().Text() : "<anonymous unit>";
+      report(text.Text(), nullptr);
+    }
     start(&fileBuffer_, unit);
     run(unit);
   } else {

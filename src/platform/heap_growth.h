@@ -12,9 +12,5 @@ namespace vexa {
 // nothing.
 void reserveHeapRoom();
 
-// Under a limit on the address space, where each heap of its own costs a
-// thread 64 MB of it whatever it holds, threads share fewer heaps: one for
-// every 512 MB of the limit. Called once at start-up, before any thread.
-void fitHeapsToAddressLimit();
 
 }  // namespace vexa
