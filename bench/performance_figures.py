@@ -34,8 +34,8 @@ chain of pointers through the line). For each line and shape:
   with one refinement in SHARE features of F is F / SHARE + 1).
 
 Then one product made of one huge file (--huge-mb, one class of that
-many megabytes of members and method bodies): its full composition and
-its peak memory per byte of source.
+many megabytes of members and method bodies): its full composition (one
+run) and its peak memory per byte of source.
 
 Times are the best of --rounds (full runs) or --rerun-rounds (reruns);
 each vexa run's count line is checked, so a rerun that composes more than
@@ -300,7 +300,8 @@ def measure_huge(args, scratch):
         peak[0] = max(peak[0], memory or 0)
         return seconds
 
-    seconds = best(args.rounds, full)
+    # One run: its memory is the figure, and a long run's time varies less.
+    seconds = best(1, full)
     shutil.rmtree(scratch, ignore_errors=True)
     if seconds is None:
         return None
