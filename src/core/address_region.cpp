@@ -118,8 +118,10 @@ bool AddressRegion::growTo(size_t end) {
   if (end <= size) return true;  // another thread grew it meanwhile
   if (end > span_ || size == 0) return false;
   // As large as all before it, where the host grants that; else what the
-  // block needs.
-  size_t step = roundUp(end - size > size ? end - size : size, kLargePage);
+  // block needs. Under a limit on the address space a quarter of it, so
+  // that what is reserved ahead of use leaves the heap its room.
+  size_t ahead = limitedAddressSpace() ? size / 4 : size;
+  size_t step = roundUp(end - size > ahead ? end - size : ahead, kLargePage);
   if (step > span_ - size) step = span_ - size;
   size_t least = roundUp(end - size, pageBytes());
   for (size_t want : {step, least}) {

@@ -5,9 +5,10 @@
 //
 // The range may reach as far as its numbers do (its span), but only what
 // is used is reserved: a small part at first, then further parts right
-// behind it as blocks are taken, each as large as all before it, so the
-// address space reserved stays within twice what the input needs and fits
-// under a limit the process has on it. The range is placed where the whole
+// behind it as blocks are taken, each as large as all before it (a quarter
+// of it under a limit on the address space), so the address space
+// reserved stays within twice (one and a quarter times) what the input
+// needs and fits under a limit the process has on it. The range is placed where the whole
 // span is free, away from where the host puts its own mappings, so that
 // the parts behind it can be had; without a limit on the address space a
 // range that cannot be placed so reserves its whole span at once, which

@@ -132,7 +132,9 @@ TEST(AddressRegionTest, UnderAnAddressSpaceLimitARegionGrowsAsFarAsItMay) {
         if (!region.base() || region.size() > 32 * kMiB) _exit(3);
         size_t taken = 0;
         while (region.takeBlock(16 * kMiB)) taken += 16 * kMiB;
-        // Most of the gigabyte, never more.
+        // Most of the gigabyte, never more; ahead of what is used no more
+        // than a quarter of it (or a large page).
+        if (region.size() > region.used() + region.used() / 4 + 2 * kMiB) _exit(5);
         _exit(taken >= 256 * kMiB && taken < (size_t(1) << 30) ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
