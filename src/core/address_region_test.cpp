@@ -86,9 +86,21 @@ TEST(AddressRegionTest, ThreadsTakeDistinctBlocks) {
 
 // A region reserves a small first part and grows as blocks are taken; the
 // blocks stay where they were, one after the other, up to the span.
+// ThreadSanitizer keeps the place where ranges go for its own tables: there
+// a range is reserved elsewhere, its whole span at once.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kPlacedElsewhere = true;
+#else
+constexpr bool kPlacedElsewhere = false;
+#endif
+
 TEST(AddressRegionTest, TheReservationGrowsBehindItselfUpToTheSpan) {
   AddressRegion region(64 * kMiB, 2 * kMiB);
-  ASSERT_LE(region.size(), 2 * kMiB);
+  if (kPlacedElsewhere) {
+    ASSERT_EQ(region.size(), 64 * kMiB);
+  } else {
+    ASSERT_LE(region.size(), 2 * kMiB);
+  }
   EXPECT_EQ(region.span(), 64 * kMiB);
   std::vector<char*> blocks;
   for (int i = 0; i < 16; ++i) {
@@ -113,7 +125,9 @@ TEST(AddressRegionTest, TheReservationStaysWithinTwiceWhatIsUsed) {
   AddressRegion region(size_t(1) << 36, 2 * kMiB);
   for (int i = 0; i < 1000; ++i) ASSERT_NE(region.takeBlock(64 << 10), nullptr) << i;
   EXPECT_GE(region.size(), region.used());
-  EXPECT_LE(region.size(), 2 * region.used() + 2 * kMiB);
+  if (!kPlacedElsewhere) {
+    EXPECT_LE(region.size(), 2 * region.used() + 2 * kMiB);
+  }
 }
 
 // Under a limit on the address space, ranges far larger than the limit
