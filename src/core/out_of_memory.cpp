@@ -38,13 +38,18 @@ MemoryTask::MemoryTask(const char* doing, const char* what) : doing_(doing), wha
 MemoryTask::~MemoryTask() { innermost = outer_; }
 
 void outOfMemory() {
-  if (ending.exchange(true)) {
+  thread_local bool endingHere = false;
+  if (!endingHere && ending.exchange(true)) {
     // Another thread is ending the process already.
     for (;;) pause();
   }
   // What waits for standard output goes first, so that the message comes
-  // after the lines printed before it.
-  if (exitHook) exitHook();
+  // after the lines printed before it; if that runs out of memory itself,
+  // the message goes without it.
+  if (!endingHere) {
+    endingHere = true;
+    if (exitHook) exitHook();
+  }
   say("vexa: error: out of memory");
   if (const MemoryTask* task = innermost) {
     say(" while ");

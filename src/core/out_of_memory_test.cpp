@@ -31,6 +31,22 @@ TEST(OutOfMemoryTest, TheMessageNamesTheInnermostTaskOfTheThread) {
 
 void markExit() { fputs("written out\n", stderr); }
 
+void runOutInTheHook() {
+  fputs("hook\n", stderr);
+  outOfMemory();
+}
+
+// A hook that runs out of memory itself does not hold the exit up.
+TEST(OutOfMemoryTest, AHookThatRunsOutItselfStillEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        handleOutOfMemory(runOutInTheHook);
+        MemoryTask composing("composing", "Shape");
+        outOfMemory();
+      },
+      ::testing::ExitedWithCode(1), "^hook\nvexa: error: out of memory while composing Shape\n$");
+}
+
 // The sanitizers' allocators refuse so large a block themselves, before
 // any handler is asked.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
