@@ -2,11 +2,15 @@
 """The performance figures of vexa on benchmark product lines, side by side
 with the baselines they are judged against, in one run.
 
-For each product line (made by compose_bench_generate.py; by default the
+Each product line (made by compose_bench_generate.py; by default the
 medium line of 100 features x 200 classes and the large one of 300 x 1000,
 both with every class refined by one in ten features and 110 more
 statements in one method of every module, about 26 bytes of source per
-statement):
+statement) is made in both shapes, one after the other, and its figures
+are printed side by side: classes that use no other class ("alone"), and
+classes that use each other ("uses": by-value members, pointers, calls in
+inline bodies and includes, in short runs of by-value uses and one long
+chain of pointers through the line). For each line and shape:
 
 - full composition: vexa into an empty output folder, next to one process
   that concatenates each class's module files into one output file (the
@@ -29,13 +33,21 @@ statement):
   near 1 only when the classes of both lines have as many modules, which
   with one refinement in SHARE features of F is F / SHARE + 1).
 
+Then one product made of one huge file (--huge-mb, one class of that
+many megabytes of members and method bodies): its full composition (one
+run) and its peak memory per byte of source.
+
 Times are the best of --rounds (full runs) or --rerun-rounds (reruns);
 each vexa run's count line is checked, so a rerun that composes more than
-it should fails the benchmark. The machine is named in the output: cores,
-processor and the load before and after.
+it should fails the benchmark (in the shape "uses" the classes that
+include an edited one are touched as dependents, which the count line
+shows). The machine is named in the output: cores, processor, and the load
+(/proc/loadavg: 1, 5 and 15 minutes) before and after the whole run and
+before and after each line.
 
     performance_figures.py [--vexa PATH] [--rounds N] [--rerun-rounds N]
-                           [--line FEATURESxCLASSES[/SHARE[/BODY]] ...] [--keep FOLDER]
+                           [--line FEATURESxCLASSES[/SHARE[/BODY]] ...] [--shapes SHAPE ...]
+                           [--chain N] [--huge-mb N] [--keep FOLDER]
 
 Build vexa optimised first (the default preset is RelWithDebInfo):
     cmake --preset default && cmake --build --preset default --target vexa
@@ -130,19 +142,18 @@ def parse_line(text):
     return int(features), int(classes), int(share or 10), int(body or 110)
 
 
-def measure(args, scratch, line):
+def measure(args, scratch, line, shape):
     features, class_count, share, body = line
     sources = os.path.join(scratch, "sources")
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
-    files = compose_bench_generate.generate(sources, features, class_count, share, body)
+    files = compose_bench_generate.generate(sources, features, class_count, share, body, shape, args.chain)
     classes = module_files(sources)
     size = source_bytes(sources, classes)
     equation = os.path.join(sources, "product.equation")
     out = os.path.join(scratch, "out")
     vexa = [args.vexa, "-gpp", "-o=" + out, equation]
-    print(f"\n{features} features x {class_count} classes (one in {share} refines, {body} more "
-          f"statements): {files} module files, {size / 1e6:.1f} MB of source")
+    print(f"  {shape}: {files} module files, {size / 1e6:.1f} MB of source")
 
     figures = {"classes": class_count, "bytes": size, "modules": files}
     peak = [0]
@@ -214,17 +225,19 @@ def measure(args, scratch, line):
             if before:
                 before()
             seconds, _, code, text = timed(command, cwd=cwd)
-            if code != 0 or expect not in text:
+            if code != 0 or not re.search(expect, text):
                 print(f"  {' '.join(command)} did not say {expect!r}:\n{text[-2000:]}")
                 return None
             return seconds
         return once
 
     figures["ninja_noop"] = best(args.rerun_rounds, quiet(["ninja", "-n"], "no work to do", cwd=scratch))
-    figures["no_change"] = best(args.rerun_rounds, quiet(vexa, "0 files generated (0 + 0 dependent)"))
+    figures["no_change"] = best(args.rerun_rounds,
+                                quiet(vexa, re.escape("0 files generated (0 + 0 dependent)")))
 
     # A refinement halfway through the line, edited: a number in its text
     # goes up by one on every round, so each run composes and writes it.
+    # The classes that include it are touched as its dependents.
     name = sorted(classes)[len(classes) // 2]
     module = os.path.join(sources, classes[name][len(classes[name]) // 2])
     edits = [0]
@@ -237,42 +250,117 @@ def measure(args, scratch, line):
             f.write(re.sub(r"// (\S+) as refined by (\S+)\.( edit \d+)?", rf"// \1 as refined by \2. edit {edits[0]}",
                            text, count=1))
 
-    figures["one_edited"] = best(args.rerun_rounds,
-                                 quiet(vexa, "1 files generated (1 + 0 dependent)", before=edit))
+    one = r"1 files generated \(1 \+ 0 dependent\)" if shape == "alone" else r"\d+ files generated \(1 \+ \d+ dependent\)"
+    figures["one_edited"] = best(args.rerun_rounds, quiet(vexa, one, before=edit))
     os.utime(module)
-    figures["ninja_dirty"] = best(args.rerun_rounds, quiet(["ninja", "-n"], "[1/1]", cwd=scratch))
+    figures["ninja_dirty"] = best(args.rerun_rounds, quiet(["ninja", "-n"], re.escape("[1/1]"), cwd=scratch))
     return figures
 
 
+def huge_product(folder, megabytes):
+    """One feature with one class of about megabytes MB: many small methods
+    with bodies, so that the file holds declarations and statements alike.
+    Returns the source's size."""
+    feature = os.path.join(folder, "Huge")
+    os.makedirs(feature, exist_ok=True)
+    path = os.path.join(feature, "Huge.h")
+    target = megabytes * 10**6
+    with open(path, "w") as out:
+        out.write("// Huge: one class of many members.\nclass Huge {\npublic:\n  int value;\n")
+        written = 0
+        i = 0
+        while written < target:
+            chunk = "".join(f"  int m{k}(int x) {{\n    int y = x + value * {k % 97};\n"
+                            f"    if (y > {k}) y -= {k % 13};\n    return y;\n  }}\n"
+                            for k in range(i, i + 1000))
+            out.write(chunk)
+            written += len(chunk)
+            i += 1000
+        out.write("};\n")
+    with open(os.path.join(folder, "product.equation"), "w") as out:
+        out.write("Huge\n")
+    return os.path.getsize(path)
+
+
+def measure_huge(args, scratch):
+    shutil.rmtree(scratch, ignore_errors=True)
+    sources = os.path.join(scratch, "sources")
+    size = huge_product(sources, args.huge_mb)
+    out = os.path.join(scratch, "out")
+    vexa = [args.vexa, "-gpp", "-o=" + out, os.path.join(sources, "product.equation")]
+    peak = [0]
+
+    def full():
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        seconds, memory, code, text = timed(vexa, measure_memory=True)
+        if code != 0 or "1 files generated (1 + 0 dependent)" not in text:
+            print(f"  the composition of the huge file failed:\n{text[-2000:]}")
+            return None
+        peak[0] = max(peak[0], memory or 0)
+        return seconds
+
+    # One run: its memory is the figure, and a long run's time varies less.
+    seconds = best(1, full)
+    shutil.rmtree(scratch, ignore_errors=True)
+    if seconds is None:
+        return None
+    return {"bytes": size, "full": seconds, "peak": peak[0] * 1024}
+
+
 def ratio(a, b):
-    return f"{a / b:5.2f}x" if a is not None and b else "  n/a"
+    return f"{a / b:.2f}x" if a is not None and b else "n/a"
 
 
-def report(figures):
-    full = figures["full"]
-    print(f"  full composition:         {full:8.3f} s")
-    print(f"  concatenation (1 process):{figures['concat']:8.3f} s   vexa {ratio(full, figures['concat'])}"
-          "  (target: at most 2x)")
-    print(f"  cp -r of the sources:     {figures['cp']:8.3f} s   vexa {ratio(full, figures['cp'])}")
-    if figures["unifdef"] is not None:
-        print(f"  unifdef, same variant:    {figures['unifdef']:8.3f} s   vexa {ratio(full, figures['unifdef'])}"
-              "  (target: below 1x)")
-    else:
-        print("  unifdef:                  not installed")
-    peak = figures["peak"]
-    print(f"  peak memory:              {peak / 2**20:8.1f} MiB = {peak / figures['bytes']:.1f} bytes per byte "
-          "of source  (target: at most 10)")
-    print(f"  per class:                {full / figures['classes'] * 1000:8.3f} ms, "
-          f"per module file {full / figures['modules'] * 1e6:.1f} us, per MB {full / figures['bytes'] * 1e6 * 1000:.1f} ms")
-    if "no_change" not in figures:
-        return
-    noop = figures["ninja_noop"]
-    print(f"  ninja -n, nothing to do:  {noop * 1000:8.1f} ms")
-    print(f"  rerun, no change:         {figures['no_change'] * 1000:8.1f} ms   {ratio(figures['no_change'], noop)}"
-          " ninja's no-op  (target: at most 1x)")
-    print(f"  rerun, one module edited: {figures['one_edited'] * 1000:8.1f} ms   "
-          f"{ratio(figures['one_edited'], noop)} ninja's no-op  (target: at most 1.5x)")
-    print(f"  ninja -n, one edge dirty: {figures['ninja_dirty'] * 1000:8.1f} ms")
+def seconds_text(value):
+    return "n/a" if value is None else f"{value:.3f} s"
+
+
+def millis_text(value):
+    return "n/a" if value is None else f"{value * 1000:.1f} ms"
+
+
+def rows(f):
+    """The figures of one line and shape: (label, text, target) each."""
+    full = f["full"]
+    result = [
+        ("full composition", seconds_text(full), ""),
+        ("concatenation (1 process)", seconds_text(f["concat"]), ""),
+        ("full / concatenation", ratio(full, f["concat"]), "at most 1.5x"),
+        ("cp -r of the sources", seconds_text(f["cp"]), ""),
+        ("full / cp -r", ratio(full, f["cp"]), ""),
+        ("unifdef, same variant", seconds_text(f["unifdef"]) if f["unifdef"] is not None else "not installed", ""),
+        ("full / unifdef", ratio(full, f["unifdef"]), "below 1x"),
+        ("peak memory", f"{f['peak'] / 2**20:.1f} MiB", ""),
+        ("peak memory per source byte", f"{f['peak'] / f['bytes']:.1f}", "at most 10"),
+        ("full, per class", f"{full / f['classes'] * 1000:.3f} ms", ""),
+        ("full, per MB of source", f"{full / f['bytes'] * 1e9:.1f} ms", ""),
+    ]
+    if "no_change" in f:
+        noop = f["ninja_noop"]
+        result += [
+            ("ninja -n, nothing to do", millis_text(noop), ""),
+            ("rerun, no change", millis_text(f["no_change"]), ""),
+            ("no change / ninja no-op", ratio(f["no_change"], noop), "at most 1x"),
+            ("rerun, one module edited", millis_text(f["one_edited"]), ""),
+            ("one edited / ninja no-op", ratio(f["one_edited"], noop), "at most 1.2x"),
+            ("ninja -n, one edge dirty", millis_text(f["ninja_dirty"]), ""),
+        ]
+    return result
+
+
+def report(by_shape):
+    """The figures of every shape of one line, side by side."""
+    shapes = list(by_shape)
+    tables = {shape: rows(by_shape[shape]) for shape in shapes}
+    labels = [label for label, _, _ in tables[shapes[0]]]
+    width = max(len(label) for label in labels) + 2
+    column = max(14, max(len(text) for t in tables.values() for _, text, _ in t) + 2)
+    print("  " + "figure".ljust(width) + "".join(shape.rjust(column) for shape in shapes) + "   target")
+    for i, label in enumerate(labels):
+        target = tables[shapes[0]][i][2]
+        cells = "".join(tables[shape][i][1].rjust(column) for shape in shapes)
+        print("  " + label.ljust(width) + cells + (f"   {target}" if target else ""))
 
 
 def main():
@@ -282,6 +370,12 @@ def main():
     parser.add_argument("--rerun-rounds", type=int, default=10)
     parser.add_argument("--line", type=parse_line, nargs="+", default=[(100, 200, 10, 110), (300, 1000, 10, 110)],
                         help="FEATURESxCLASSES[/SHARE[/BODY]], default 100x200/10/110 300x1000/10/110")
+    parser.add_argument("--shapes", nargs="+", choices=compose_bench_generate.SHAPES,
+                        default=list(compose_bench_generate.SHAPES),
+                        help="the shapes of every line, default both")
+    parser.add_argument("--chain", type=int, default=8, help="classes in a run of by-value uses (shape uses)")
+    parser.add_argument("--huge-mb", type=int, default=100,
+                        help="size of the product made of one huge file, in MB (0: none)")
     parser.add_argument("--keep", help="work in this folder and leave it there")
     args = parser.parse_args()
     if not os.access(args.vexa, os.X_OK):
@@ -293,21 +387,44 @@ def main():
     results = []
     try:
         for i, line in enumerate(args.line):
-            figures = measure(args, os.path.join(base, f"line{i}"), line)
-            if figures is None:
+            features, class_count, share, body = line
+            print(f"\n{features} features x {class_count} classes (one in {share} refines, {body} more "
+                  f"statements); load before: {load()}")
+            by_shape = {}
+            for shape in args.shapes:
+                figures = measure(args, os.path.join(base, f"line{i}-{shape}"), line, shape)
+                if figures is None:
+                    return 1
+                by_shape[shape] = figures
+                if not args.keep:
+                    shutil.rmtree(os.path.join(base, f"line{i}-{shape}"), ignore_errors=True)
+            report(by_shape)
+            print(f"  load after: {load()}")
+            results.append(by_shape)
+        if args.huge_mb > 0:
+            print(f"\none file of {args.huge_mb} MB; load before: {load()}")
+            huge = measure_huge(args, os.path.join(base, "huge"))
+            if huge is None:
                 return 1
-            report(figures)
-            results.append(figures)
+            print(f"  full composition:            {huge['full']:.3f} s")
+            print(f"  peak memory:                 {huge['peak'] / 2**20:.1f} MiB = "
+                  f"{huge['peak'] / huge['bytes']:.1f} bytes per byte of source  (target: at most 10)")
+            print(f"  load after: {load()}")
     finally:
         if not args.keep:
             shutil.rmtree(base, ignore_errors=True)
     if len(results) > 1:
         first, last = results[0], results[-1]
         print("\ncost of the full composition, last line / first line:")
+        shapes = [shape for shape in args.shapes]
+        print("  " + "per".ljust(18) + "".join(shape.rjust(10) for shape in shapes) + "   target")
         for unit, key in (("class", "classes"), ("module file", "modules"), ("byte of source", "bytes")):
-            per_first = first["full"] / first[key]
-            per_last = last["full"] / last[key]
-            print(f"  per {unit}: {per_last / per_first:.2f}" + ("  (target: at most 1.2)" if key == "classes" else ""))
+            cells = ""
+            for shape in shapes:
+                per_first = first[shape]["full"] / first[shape][key]
+                per_last = last[shape]["full"] / last[shape][key]
+                cells += f"{per_last / per_first:.2f}".rjust(10)
+            print("  " + unit.ljust(18) + cells + ("   at most 1.2" if key == "classes" else ""))
     print(f"load after: {load()}")
     return 0
 

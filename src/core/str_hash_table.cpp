@@ -10,6 +10,7 @@
 
 #include "core/address_region.h"
 #include "core/check.h"
+#include "core/out_of_memory.h"
 
 namespace vexa {
 
@@ -41,9 +42,10 @@ void* zeroedBlock(size_t n) {
 }
 
 // The range all items and texts are carved from: room for every number a
-// DString can hold, less where the host grants less.
+// DString can hold, reserved as texts come (the first part holds the
+// texts of a product of a few megabytes).
 AddressRegion& itemRegion() {
-  static AddressRegion* region = new AddressRegion(size_t(8) << 32, size_t(1) << 30);
+  static AddressRegion* region = new AddressRegion(size_t(8) << 32, size_t(16) << 20);
   return *region;
 }
 
@@ -67,15 +69,16 @@ StrHashTable& StrHashTable::instance() {
 
 StrHashTable::StrHashTable() {
   AddressRegion& region = itemRegion();
-  itemBytes = region.size();
+  itemBytes = region.span();
   itemBase = region.base();
   // Offset 0 is no item: the first page holds none.
   char* first = region.takeBlock(8);
+  if (!first) outOfMemory();
   VEXA_CHECK(first == itemBase);
   for (uint32_t i = 0; i < kBucketCount; ++i) heads_[i].store(nullptr, std::memory_order_relaxed);
   for (Shard& shard : shards_) {
     shard.index = static_cast<IndexSlot*>(calloc(kFirstIndexCapacity, sizeof(IndexSlot)));
-    VEXA_CHECK(shard.index);  // out of memory
+    if (!shard.index) outOfMemory();
     shard.indexMask = kFirstIndexCapacity - 1;
   }
   emptyKey_ = Insert("", 0);
@@ -122,7 +125,7 @@ char* StrHashTable::Allocate(Shard& shard, uint32_t bytes) {
     uint32_t block = bytes > size ? bytes : size;
     shard.arena = static_cast<char*>(arenaBlock(block));
     ++shard.arenaBlocks;
-    VEXA_CHECK(shard.arena);  // out of memory
+    if (!shard.arena) outOfMemory();
     shard.arenaLeft = block;
   }
   char* p = shard.arena;
@@ -136,7 +139,7 @@ void StrHashTable::GrowIndex(Shard& shard) {
   uint32_t capacity = (shard.indexMask + 1) * 2;
   VEXA_CHECK(capacity != 0);  // more than 2^31 texts
   IndexSlot* grown = static_cast<IndexSlot*>(zeroedBlock(size_t(capacity) * sizeof(IndexSlot)));
-  VEXA_CHECK(grown);  // out of memory
+  if (!grown) outOfMemory();
   uint32_t mask = capacity - 1;
   for (uint32_t i = 0; i <= shard.indexMask; ++i) {
     const IndexSlot& slot = shard.index[i];

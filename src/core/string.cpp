@@ -2,6 +2,7 @@
 #include "core/string.h"
 
 #include "core/check.h"
+#include "core/out_of_memory.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -72,6 +73,7 @@ void String::Reserve(uint32_t needed) {
   VEXA_CHECK(grow <= UINT32_MAX - capacity_);  // a text of 4 GB or more
   uint32_t newCapacity = capacity_ + grow;
   char* block = static_cast<char*>(malloc(newCapacity));
+  if (!block) outOfMemory();
   memcpy(block, buffer_, length_ + 1);
   if (capacity_ != 0) free(buffer_);
   buffer_ = block;

@@ -2,7 +2,10 @@
 // count from the environment.
 #include "core/thread_pool.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
+#include <system_error>
 
 #include "core/check.h"
 
@@ -18,9 +21,18 @@ std::mutex configuration;
 int32_t configured = 0;  // 0: not set, the environment's count
 bool made = false;
 
+// Under a limit on the address space each thread's stack and heap take a
+// share of it: one thread for every 64 MB of the limit, at least one.
+constexpr uint64_t kAddressSpacePerThread = uint64_t(64) << 20;
+
 int32_t machineThreads() {
   unsigned cores = std::thread::hardware_concurrency();
   if (cores == 0) return 1;
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    uint64_t fit = limit.rlim_cur / kAddressSpacePerThread;
+    if (fit < cores) cores = fit > 0 ? static_cast<unsigned>(fit) : 1;
+  }
   return cores > static_cast<unsigned>(ThreadPool::kMaxThreads) ? ThreadPool::kMaxThreads : static_cast<int32_t>(cores);
 }
 
@@ -30,7 +42,18 @@ ThreadPool::ThreadPool(int32_t threads) : threadCount_(threads < 1 ? 1 : threads
 
 void ThreadPool::start() {
   threads_.reserve(static_cast<size_t>(threadCount_ - 1));
-  for (int32_t i = 1; i < threadCount_; ++i) threads_.emplace_back([this, i] { work(i); });
+  for (int32_t i = 1; i < threadCount_; ++i) {
+    // A thread the host cannot make (no room for its stack under a limit on
+    // the address space, too many threads) leaves the pool smaller: the
+    // work and its results are the same with fewer threads. std::thread
+    // says so only by throwing.
+    try {
+      threads_.emplace_back([this, i] { work(i); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  threadCount_ = static_cast<int32_t>(threads_.size()) + 1;
 }
 
 ThreadPool::~ThreadPool() {

@@ -1,10 +1,14 @@
 // Tests of the thread pool: every index runs once whatever the threads and
 // chunks, small work stays on the caller, loops inside a body run on its
-// thread, and the thread count from the environment.
+// thread, threads the host cannot make leave the pool smaller, and the
+// thread count from the environment.
 #include "core/thread_pool.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -72,6 +76,36 @@ TEST(ThreadPool, ALoopInsideABodyRunsOnItsThread) {
   for (int v : inner) EXPECT_EQ(v, 1);
   for (int v : wrong) EXPECT_EQ(v, 0);
 }
+
+// Under a limit on the address space that leaves room for no more than a
+// few thread stacks (8 MB each by default), a pool of 12 threads makes
+// what it can and runs every index on them. (Sanitizers reserve their
+// shadow memory beyond any such limit and are left out.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(ThreadPool, ThreadsTheHostCannotMakeLeaveThePoolSmaller) {
+  EXPECT_EXIT(
+      {
+        long pages = 0;
+        FILE* statm = fopen("/proc/self/statm", "r");
+        if (!statm || fscanf(statm, "%ld", &pages) != 1) _exit(2);
+        fclose(statm);
+        struct rlimit limit;
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(40) << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        ThreadPool pool(12);
+        std::vector<int> runs(1000, 0);
+        pool.parallelFor(1000, 1, [&](int32_t i, int32_t t) {
+          if (t < 0 || t >= pool.threadCount()) _exit(4);
+          ++runs[static_cast<size_t>(i)];
+        });
+        for (int r : runs)
+          if (r != 1) _exit(5);
+        _exit(pool.threadCount() >= 1 && pool.threadCount() < 12 ? 0 : 6);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(ThreadPool, ThreadCountFromTheEnvironment) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/hash_map.h"
+#include "core/out_of_memory.h"
 #include "core/string.h"
 #include "core/thread_pool.h"
 #include "diagnostics/report_tally.h"
@@ -187,6 +188,7 @@ void CompilerRun::runOne(ClassStep step, int32_t index) {
   // into the class's records only.
   ComposedClass& c = *classes_[index];
   ClassWork& work = work_[static_cast<size_t>(index)];
+  MemoryTask task("composing", c.name.Text());
   switch (step) {
     case ClassStep::kLinkOwn:
       if (work.parsedNow) generation_.linkOwnFunctions(c);
@@ -223,6 +225,7 @@ bool CompilerRun::runInTurn(ClassStep step, const std::vector<int32_t>& classes)
   for (int32_t index : classes) {
     ComposedClass& c = *classes_[index];
     ClassWork& work = work_[static_cast<size_t>(index)];
+    MemoryTask task("composing", c.name.Text());
     switch (step) {
       case ClassStep::kPending:
         pending_[static_cast<size_t>(index)] = true;

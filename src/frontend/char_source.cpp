@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/out_of_memory.h"
+
 namespace vexa {
 
 namespace {
@@ -75,7 +77,7 @@ BufferSource::LoadResult BufferSource::load(InputFile& file, int64_t size) {
     free(owned_);
     capacity_ = 0;
     owned_ = static_cast<char*>(malloc(static_cast<size_t>(size)));
-    if (!owned_) return kOutOfMemory;
+    if (!owned_) outOfMemory();  // names the file being read
     capacity_ = static_cast<uint32_t>(size);
   }
   // One read normally brings the whole file; the loop only covers reads the

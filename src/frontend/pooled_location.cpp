@@ -8,6 +8,7 @@
 
 #include "core/address_region.h"
 #include "core/check.h"
+#include "core/out_of_memory.h"
 #include "core/poison.h"
 
 
@@ -17,7 +18,7 @@ namespace {
 
 // Blocks of 16384 slots: a whole number of pages, and a whole number of
 // slots from the range's start. The range has room for a thousand million
-// lines, less where the host grants less.
+// lines, reserved as lines come.
 constexpr size_t kSlotBytes = LocationSlots::kSlotBytes;
 constexpr size_t kBlockBytes = kSlotBytes << 14;
 static_assert(sizeof(PooledLocation) <= kSlotBytes && kSlotBytes % alignof(PooledLocation) == 0);
@@ -27,8 +28,8 @@ static_assert(kSlotBytes >= sizeof(void*) && kSlotBytes % 8 == 0);
 
 AddressRegion& locationRegion() {
   static AddressRegion* region = [] {
-    auto* r = new AddressRegion(kSlotBytes << 30, size_t(1) << 28);
-    LocationSlots::bytes = r->size();
+    auto* r = new AddressRegion(kSlotBytes << 30, size_t(8) << 20);
+    LocationSlots::bytes = r->span();
     LocationSlots::base = r->base();
     // A location is let go without a virtual destructor: Location reaches
     // the pool through this.
@@ -58,7 +59,7 @@ struct Pool {
       AddressRegion& region = locationRegion();
       // Slot 0 names no location: the region never hands it out.
       carve = region.takeSlots(kBlockBytes, kSlotBytes, &carveLeft);
-      VEXA_CHECK(carve);  // out of location storage
+      if (!carve) outOfMemory();
     }
     void* p = carve;
     carve += kSlotBytes;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/check.h"
+#include "core/out_of_memory.h"
 #include "diagnostics/log_writer.h"
 #include "frontend/canonical_text.h"
 #include "frontend/pooled_location.h"
@@ -177,7 +178,7 @@ Token* Scanner::withContinuations(int32_t id, TokenKindField kind, uint16_t flag
   } else {
     char stackText[kStackText];
     char* joined = length < kStackText ? stackText : static_cast<char*>(malloc(length + 1));
-    VEXA_CHECK(joined);  // out of memory
+    if (!joined) outOfMemory();
     uint32_t n = 0;
     uint32_t at = 0;
     for (int32_t i = 0; i < pieces; ++i) {
@@ -256,7 +257,12 @@ void Scanner::scan(InputFile& file, Unit& unit) {
   if (size > 0) {
     BufferSource::LoadResult loaded = fileBuffer_.load(file, size);
     if (loaded == BufferSource::kShortRead) report("can't load input file", nullptr);
-    if (loaded == BufferSource::kOutOfMemory) report("Out of memory", nullptr);
+    if (loaded == BufferSource::kOutOfMemory) {
+      // Offsets in a file are 32-bit: a file of 4 GB or more cannot be held.
+      String text("out of memory while reading ");
+      text += unit.hasName() ? unit.name().Text() : "<anonymous unit>";
+      report(text.Text(), nullptr);
+    }
     start(&fileBuffer_, unit);
     run(unit);
   } else {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "core/out_of_memory.h"
 #include "diagnostics/sys_call.h"
 #include "frontend/file_unit.h"
 #include "frontend/input_file.h"
@@ -49,6 +50,8 @@ void SourceFileRecord::dropResults() {
 
 bool SourceFileRecord::parse(const FrontEnd& frontEnd) {
   dropResults();
+  // Memory running out while the file is read, scanned or parsed names it.
+  MemoryTask task("reading", path_.Text());
   int fd = SysCall::open(path_.Text(), O_RDONLY, 0, frontEnd.messages);
   if (fd < 0) return false;
 

@@ -10,6 +10,7 @@
 
 #include "core/address_region.h"
 #include "core/check.h"
+#include "core/out_of_memory.h"
 #include "core/poison.h"
 #include "frontend/canonical_text.h"
 #include "frontend/token_kind.h"
@@ -20,9 +21,10 @@ namespace vexa {
 
 namespace {
 
-// All token storage is one reserved range of address space, so that links
-// between tokens are slot numbers (see TokenSlots): room for every number
-// a link can hold, less where the host grants less. Blocks of 65536 slots
+// All token storage is one range of address space, so that links between
+// tokens are slot numbers (see TokenSlots): room for every number a link
+// can hold, reserved as tokens come (the first part holds the tokens of a
+// product of a few megabytes). Blocks of 65536 slots
 // are taken from it, few steps for millions of tokens; a block's offset is
 // a whole number of slots, so every slot's offset is too. The host is not
 // asked for large pages here: it would clear 2 MB at the first touch of
@@ -36,8 +38,8 @@ static_assert(sizeof(Token) >= sizeof(void*) && sizeof(Token) % 8 == 0);
 
 AddressRegion& tokenRegion() {
   static AddressRegion* region = [] {
-    auto* r = new AddressRegion(kSlotBytes << 32, size_t(1) << 30);
-    TokenSlots::bytes = r->size();
+    auto* r = new AddressRegion(kSlotBytes << 32, size_t(32) << 20);
+    TokenSlots::bytes = r->span();
     TokenSlots::base = r->base();
     return r;
   }();
@@ -152,7 +154,7 @@ void TokenStorage::refill() {
   AddressRegion& region = tokenRegion();
   // Slot 0 names no token: the region never hands it out.
   carve_ = region.takeSlots(kBlockBytes, kSlotBytes, &carveLeft_);
-  VEXA_CHECK(carve_);  // out of token storage
+  if (!carve_) outOfMemory();
   allocated_ += carveLeft_;
 }
 

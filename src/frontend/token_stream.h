@@ -1,8 +1,7 @@
-// TokenStream: the history of every token the parser has read from its
-// UnitStack, kept in linked chunks of 8192 token pointers so that a long
-// file never reallocates what was read, and the reading position in it.
-// The position only moves forward; looking back is done with the parse
-// state's recent tokens and nodes.
+// TokenStream: the parser's reading position in the tokens of its
+// UnitStack. The position only moves forward, and looking back is done
+// with the parse state's recent tokens and nodes, so only the token at the
+// position is kept: a long file's parse holds no list of what it read.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +13,7 @@ namespace vexa {
 
 class TokenStream {
 public:
-  static constexpr int32_t kChunkSize = 8192;
-
   explicit TokenStream(UnitStack& source) : source_(source) {}
-  ~TokenStream();
   TokenStream(const TokenStream&) = delete;
   TokenStream& operator=(const TokenStream&) = delete;
 
@@ -29,19 +25,11 @@ public:
 
   int64_t position() const { return position_; }
   int64_t recorded() const { return recorded_; }
-  int32_t chunkCount() const { return chunks_; }
 
 private:
-  struct Chunk {
-    Token* tokens[kChunkSize];
-    Chunk* next = nullptr;
-  };
-
   UnitStack& source_;
-  Chunk* first_ = nullptr;
-  Chunk* last_ = nullptr;
-  int32_t chunks_ = 0;
-  int64_t recorded_ = 0;  // tokens in the history
+  Token* last_ = nullptr;  // the token recorded last, at position recorded_ - 1
+  int64_t recorded_ = 0;   // tokens read from the source
   int64_t position_ = 0;
   bool ended_ = false;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/check.h"
+#include "core/out_of_memory.h"
 
 namespace vexa {
 
@@ -187,7 +188,7 @@ ConsoleRecorder::ConsoleRecorder(ConsoleRecord& record) {
   VEXA_CHECK(!recording.record);  // one recorder at a time on a thread
   if (!recording.out) recording.out = recordingStream(false);
   if (!recording.err) recording.err = recordingStream(true);
-  VEXA_CHECK(recording.out && recording.err);  // out of memory
+  if (!recording.out || !recording.err) outOfMemory();
   recording.record = &record;
 }
 

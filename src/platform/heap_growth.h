@@ -12,4 +12,5 @@ namespace vexa {
 // nothing.
 void reserveHeapRoom();
 
+
 }  // namespace vexa
