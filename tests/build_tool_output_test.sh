@@ -63,6 +63,8 @@ cp "$vexa" "$root/bin/vexa"
 printf 'x\n' > "$root/bin/codetemplates/general/b.templ"
 printf 'x\n' > "$root/bin/codetemplates/general/a.templ"
 printf 'x\n' > "$root/bin/codetemplates/general/README"
+# a link file naming no folder is read too: made right, it changes the product
+printf '../Nowhere\n' > "$src/B/Other.link"
 (cd "$root" && VEXA_DEPENDENCIES_OUTPUT="$root/p.d stamp" bin/vexa -gpp -o=out src/p.equation > /dev/null 2>&1)
 check "dependency rule" "stamp: \\
  $src/p.equation \\
@@ -71,6 +73,7 @@ check "dependency rule" "stamp: \\
  $src/B \\
  $src/B/Foo.h \\
  $src/B/notes.txt \\
+ $src/B/Other.link \\
  $root/bin/codetemplates/general \\
  $root/bin/codetemplates/general/a.templ \\
  $root/bin/codetemplates/general/b.templ
@@ -86,6 +89,8 @@ $src/B:
 $src/B/Foo.h:
 
 $src/B/notes.txt:
+
+$src/B/Other.link:
 
 $root/bin/codetemplates/general:
 

@@ -76,7 +76,8 @@ Array<String> runInputs(const Project& project, const String& templatesFolder) {
     if (!folderExists(feature->folder.Text())) continue;
     inputs.add(feature->folder);
     for (const Array<String>* files :
-         {&feature->sourceFiles, &feature->appendFiles, &feature->copyFiles, &feature->equationFiles})
+         {&feature->sourceFiles, &feature->appendFiles, &feature->copyFiles, &feature->equationFiles,
+          &feature->linkFiles})
       for (const String& file : *files) inputs.add(file);
   }
   String general(templatesFolder);

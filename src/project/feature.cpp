@@ -295,6 +295,7 @@ void Feature::scanFolder() {
       continue;
     }
     if (isLinkFile) {
+      linkFiles.Append(path);
       String target = readLinkFile(path.Text());
       if (!target.IsEmpty())
         derivativeLink(fileName, target);

@@ -40,6 +40,7 @@ public:
   Array<String> sourceFiles;    // module sources, in listing order
   Array<String> appendFiles;    // non-source files concatenated into the output
   Array<String> copyFiles;      // icons, libraries, bitmaps
+  Array<String> linkFiles;      // ".link" files read, live or naming no folder
   // Files to append that could not be read when the folder was scanned
   // (reported then): their output files stay as they were.
   Array<String> unreadableAppendFiles;
