@@ -355,7 +355,8 @@ function(vexa_add_product target)
             "-DRECONFIGURE=${reconfigure}" "-DTARGET=${target}" "-DOPTIONS_FILE=${work}/options.txt"
             "-DUNITS_FILE=${work}/units.txt" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
     DEPENDS ${depends} "${vexa_binary}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
-            "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_source_unit.cmake" "${work}/options.txt"
+            "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_source_unit.cmake"
+            "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_quiet_run.cmake" "${work}/options.txt"
     WORKING_DIRECTORY "${work}"
     COMMENT "Composing ${target} with vexa"
     VERBATIM)

@@ -23,19 +23,10 @@ endif()
 unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
 # Messages in the form editors and IDEs open ("file:line: kind: text").
 set(ENV{VEXA_DIAGNOSTICS} gnu)
-execute_process(COMMAND "${VEXA}" ${options} "-o=${OUTPUT_DIR}" "${EQUATION}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
-string(REGEX REPLACE "\n$" "" log "${log}")
-if(NOT rc EQUAL 0)
-  message("${log}")
-  message(FATAL_ERROR "vexa_add_product(${TARGET}): composing ${EQUATION} failed")
-endif()
-# A quiet build: vexa's progress is shown only when it warns (then the
-# whole of it, so that the warning stands among the steps it belongs to),
-# as a build tool shows a command's output.
-if(log MATCHES "(^|\n)([^\n]*: )?(warning|error|fatal error|fatal): ")
-  message("${log}")
-endif()
+# A quiet build: vexa's progress is shown only when it warns or fails.
+set(COMMAND "${VEXA}" ${options} "-o=${OUTPUT_DIR}" "${EQUATION}")
+set(FAILURE "vexa_add_product(${TARGET}): composing ${EQUATION} failed")
+include("${CMAKE_CURRENT_LIST_DIR}/vexa_quiet_run.cmake")
 
 # The unit of the sources gained since CMake configured: the file's first
 # entry is the unit, the others are the sources the classes without one
