@@ -7,7 +7,8 @@ step vexa composes it into a kept output folder (an incremental run) and,
 with that folder moved aside, into a fresh folder of the same path (a clean
 run); both folders must hold the same files with the same bytes (the
 "sources:" lines of the .dep records, which hold module times and hashes,
-compared apart: only their set of files and hashes must agree) and the two
+and the sizes and times in the module files' records, .vexa.sources,
+left out: a kept folder may have seen the same files touched) and the two
 exit codes must agree. On a difference the sequence is shortened by
 dropping steps while the difference stays, and the shortest sequence found
 is printed with the files that differ.
@@ -142,6 +143,11 @@ def snapshot(folder):
                     continue  # only the time of touched sources
                 data = ("\n".join(kept) + "\n" + "\n".join(sources)).encode()
             tree[rel] = data
+    records = ".vexa.sources"
+    if records in tree:
+        # The module files' records without their sizes and times.
+        lines = tree[records].decode(errors="replace").split("\n")
+        tree[records] = "\n".join(re.sub(r"^\d+ [\d.]+\?? [\d.]+ ", "", l) for l in lines).encode()
     manifest = ".vexa.outputs"
     if manifest in tree:
         names = tree[manifest].decode(errors="replace").split("\n")

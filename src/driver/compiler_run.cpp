@@ -16,6 +16,7 @@
 #include "output/dependency_file.h"
 #include "output/module_set.h"
 #include "output/non_source_files.h"
+#include "output/source_records.h"
 #include "platform/console.h"
 #include "platform/file_changes.h"
 #include "platform/files.h"
@@ -84,6 +85,7 @@ bool CompilerRun::parseAll() {
   project_.dependentCount = 0;
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
   forgetModuleTimes(project_);
+  readSourceRecords(project_);
   status("parsing..\n");
   classes_.Clear();
   for (auto& entry : project_.classes) classes_.Append(entry.value);
@@ -117,6 +119,8 @@ bool CompilerRun::parseAll() {
 
 void CompilerRun::transform() {
   execute(planTransform(productFacts(), classFacts()));
+  // What each class was made from, for the next run's parse decision.
+  writeSourceRecords(project_);
 }
 
 bool CompilerRun::execute(const RunPlan& plan) {

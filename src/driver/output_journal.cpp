@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "output/source_records.h"
+
 #include "diagnostics/log_writer.h"
 #include "platform/file_changes.h"
 #include "platform/files.h"
@@ -165,7 +167,7 @@ String OutputJournal::relativePath(const char* given) {
 
 bool OutputJournal::isBookkeeping(const String& relative) {
   return relative == kManifestName || relative == kJournalName || relative == Project::kOutputLockName ||
-         relative == "vexa.log.xml";
+         relative == "vexa.log.xml" || relative == kSourceRecordsName;
 }
 
 void OutputJournal::load() {
