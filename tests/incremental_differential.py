@@ -293,7 +293,45 @@ def toggle_modifier(p, r):
     return "equation line %d: %s" % (i, lines[i])
 
 
-STATIC_EDITS = [edit, edit, edit, edit_time_back, two_edits, time_forward, time_back, swap, add_class,
+def toggle(p, rel, a, b):
+    """Replaces text a by b in the file, or b by a."""
+    path = p.path(rel)
+    if not os.path.exists(path):
+        return None
+    text = read(path)
+    if a in text:
+        write(path, text.replace(a, b))
+        return "%s: %r -> %r" % (rel, a, b)
+    if b in text:
+        write(path, text.replace(b, a))
+        return "%s: %r -> %r" % (rel, b, a)
+    return None
+
+
+def out_of_class_code(p, r):
+    """The code after a class taken away or given back."""
+    if r.random() < 0.5:
+        return toggle(p, "Base/S.h", "  static int count;\n  int s() { return count; }\n};\nint S::count = 4;\n",
+                      "  static inline int count = 4;\n  int s() { return count; }\n};\n")
+    return toggle(p, "Base/A.h", "  int g();\n};\nint A::g() { return f() + 100; }\n",
+                  "  int g() { return f() + 100; }\n};\n")
+
+
+def mutual_use(p, r):
+    """B and C use each other in inline bodies, or stop to."""
+    a = toggle(p, "Base/B.h", "  int v() { return 2; }\n", "  int v() { return 2; }\n  int u(C* c) { return c->w(); }\n")
+    b = toggle(p, "Base/C.h", "  int w() { return a.f(); }\n",
+               "  int w() { return a.f(); }\n  int u(B* b) { return b->v(); }\n")
+    return "%s; %s" % (a, b)
+
+
+def use_other(p, r):
+    """A uses E (which may or may not exist) in an inline body, or stops to."""
+    return toggle(p, "Base/A.h", "  int f() { return 1; }\n",
+                  "  int f() { return 1; }\n  int h(E* e) { return e->e(); }\n")
+
+
+STATIC_EDITS = [out_of_class_code, mutual_use, use_other, edit, edit, edit, edit_time_back, two_edits, time_forward, time_back, swap, add_class,
                 remove_class, "restore", toggle_option, equation_edit]
 DYNAMIC_EDITS = [edit, edit, edit, edit_time_back, two_edits, time_forward, swap, toggle_option,
                  toggle_modifier, "restore", remove_class]

@@ -56,6 +56,22 @@ const char* firstModulePath(const ComposedClass& composedClass) {
   return file ? file->path().Text() : nullptr;
 }
 
+// A class file that has no code for its source any more (its out-of-class
+// definitions moved into the class) leaves no source of an earlier run:
+// the user's build would compile it still.
+void removeStaleSources(ComposedClass& composedClass, ClassGeneration& generation) {
+  int32_t count = generation.classFileCount(composedClass);
+  for (int32_t i = 0; i < count; ++i) {
+    GeneratedOutput* header = generation.headerFile(composedClass, i);
+    if (!header || generation.sourceFile(composedClass, i)) continue;
+    const String& headerPath = header->path();
+    if (!headerPath.EndsWith(".h")) continue;
+    String source = headerPath.Left(headerPath.Length() - 2);
+    source += ".cpp";
+    removeGeneratedSource(source, composedClass.name);
+  }
+}
+
 }  // namespace
 
 void forgetModuleTimes(Project& project) {
@@ -102,6 +118,7 @@ bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation)
 StepResult composeClass(ComposedClass& composedClass, ClassGeneration& generation) {
   if (!composedClass.marks.marked) return StepResult();
   if (generation.firstModuleIsRefinement(composedClass)) {
+    composedClass.marks.notIntroduced = true;
     LogWriter::reportWarning("first module in hierarchy is refinement", firstModulePath(composedClass));
     return StepResult();
   }
@@ -143,6 +160,7 @@ void noteWritten(Project& project, ComposedClass& composedClass, const StepResul
 }
 
 void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
+  if (composedClass.marks.composed && !composedClass.marks.failed) removeStaleSources(composedClass, generation);
   if (composedClass.marks.composed) {
     // Each class file on its own: of a class split over binding units, a
     // layer that did not change keeps its time although another one did.

@@ -138,7 +138,7 @@ String sourceRecordsText(const Project& project) {
   for (const auto& entry : project.classes) {
     const ComposedClass& c = *entry.value;
     // A class recorded with another shape is not: it was not made again.
-    if (!c.record.sourcesRecorded || c.record.shape != project.outputShape) continue;
+    if (!c.record.sourcesRecorded || c.record.shape != project.outputShape || c.marks.notIntroduced) continue;
     if (!any) text += line;
     any = true;
     text += kClassPrefix;

@@ -78,6 +78,7 @@ struct RunMarks {
   bool composed = false;    // was composed in this run
   bool notWritten = false;  // neither written nor given a ".dep" file
   bool failed = false;      // an error was reported while composing or writing it
+  bool notIntroduced = false;  // its first module is a refinement: it has no outputs
 };
 
 struct ComposedClass {
