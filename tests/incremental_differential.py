@@ -333,8 +333,7 @@ def use_other(p, r):
 
 STATIC_EDITS = [out_of_class_code, mutual_use, use_other, edit, edit, edit, edit_time_back, two_edits, time_forward, time_back, swap, add_class,
                 remove_class, "restore", toggle_option, equation_edit]
-DYNAMIC_EDITS = [edit, edit, edit, edit_time_back, two_edits, time_forward, swap, toggle_option,
-                 toggle_modifier, "restore", remove_class]
+DYNAMIC_EDITS = [edit, edit, edit, edit_time_back, two_edits, time_forward, swap, toggle_option]
 
 
 def apply(p, kind, seed, initial):

@@ -100,7 +100,7 @@ bool needsParsing(Project& project, ComposedClass& composedClass, ClassGeneratio
   // output, a full rebuild or a module set that the header's marks say
   // differs (read only when some feature folder is newer) parse as well.
   bool changed = sourcesChanged(project, composedClass);
-  return changed || outputTime.isZero() || project.rebuildAll ||
+  return changed || outputTime.isZero() || project.rebuildAll || usesChangedClassName(project, composedClass) ||
          (project.featureFoldersTime >= outputTime &&
           moduleSetChanged(generation.headerPath(composedClass), composedClass));
 }

@@ -1,10 +1,13 @@
 // Reading and writing the module files' records of all classes.
 #include "output/source_records.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "diagnostics/log_writer.h"
 #include "platform/files.h"
@@ -17,6 +20,7 @@ namespace {
 
 const char kShapePrefix[] = "shape:";
 const char kClassPrefix[] = "class:";
+const char kNamesPrefix[] = "names:";
 
 String recordsPath(const Project& project) {
   String path = project.outputDir;
@@ -90,8 +94,22 @@ bool parseStamp(const String& text, SourceStamp& stamp) {
 
 }  // namespace
 
+// The names of a "names:" line, separated by blanks.
+void addNames(const String& text, HashMap<bool>& names) {
+  const char* p = text.Text();
+  const char* end = p + text.Length();
+  while (p < end) {
+    const char* start = p;
+    while (p < end && *p != ' ') ++p;
+    if (p > start) names.Slot(String(start, static_cast<uint32_t>(p - start))) = true;
+    ++p;
+  }
+}
+
 void addSourceRecords(Project& project, const String& text) {
   uint64_t shape = 0;
+  HashMap<bool> names;
+  bool namesRead = false;
   ComposedClass* current = nullptr;
   const char* p = text.Text();
   const char* end = p + text.Length();
@@ -103,6 +121,12 @@ void addSourceRecords(Project& project, const String& text) {
     if (line.StartsWith(kShapePrefix)) {
       String rest = line.Mid(sizeof kShapePrefix - 1);
       if (!parseHex(rest.Text(), rest.Length(), shape)) shape = 0;
+      current = nullptr;
+      continue;
+    }
+    if (line.StartsWith(kNamesPrefix)) {
+      addNames(line.Mid(sizeof kNamesPrefix - 1), names);
+      namesRead = true;
       current = nullptr;
       continue;
     }
@@ -122,6 +146,16 @@ void addSourceRecords(Project& project, const String& text) {
     if (!parseStamp(line, stamp)) stamp = SourceStamp();
     current->record.sources.push_back(stamp);
   }
+  // Without the names of the last run, every record is of no use: which
+  // names were classes decides every class's text.
+  if (!namesRead) {
+    for (auto& entry : project.classes) entry.value->record.sourcesRecorded = false;
+    return;
+  }
+  for (const auto& entry : project.classes)
+    if (!names.Contains(entry.key)) project.classNamesChanged.Slot(entry.key) = true;
+  for (const auto& entry : names)
+    if (!project.classes.Contains(entry.key)) project.classNamesChanged.Slot(entry.key) = true;
 }
 
 void readSourceRecords(Project& project) {
@@ -135,11 +169,25 @@ String sourceRecordsText(const Project& project) {
   char line[96];
   snprintf(line, sizeof line, "%s%016" PRIx64 "\n", kShapePrefix, project.outputShape);
   bool any = false;
+  // The names of the product's classes, sorted.
+  std::vector<const String*> names;
+  for (const auto& entry : project.classes) names.push_back(&entry.key);
+  std::sort(names.begin(), names.end(),
+            [](const String* a, const String* b) { return strcmp(a->Text(), b->Text()) < 0; });
+  String nameLine(kNamesPrefix);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) nameLine += " ";
+    nameLine += *names[i];
+  }
+  nameLine += "\n";
   for (const auto& entry : project.classes) {
     const ComposedClass& c = *entry.value;
     // A class recorded with another shape is not: it was not made again.
     if (!c.record.sourcesRecorded || c.record.shape != project.outputShape || c.marks.notIntroduced) continue;
-    if (!any) text += line;
+    if (!any) {
+      text += line;
+      text += nameLine;
+    }
     any = true;
     text += kClassPrefix;
     text += c.name;

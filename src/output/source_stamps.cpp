@@ -11,6 +11,7 @@
 #include "frontend/source_file_record.h"
 #include "output/content_hash.h"
 #include "platform/file_info.h"
+#include "platform/files.h"
 #include "platform/folder_status.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
@@ -116,7 +117,39 @@ void takeHash(SourceStamp& found, const SourceStamp* recorded) {
   }
 }
 
+bool isWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isWordChar(char c) { return isWordStart(c) || (c >= '0' && c <= '9'); }
+
+// Whether the text holds one of the names as a word of its own.
+bool namesOne(const String& text, const HashMap<bool>& names) {
+  const char* p = text.Text();
+  const char* end = p + text.Length();
+  while (p < end) {
+    if (!isWordStart(*p)) {
+      ++p;
+      continue;
+    }
+    const char* start = p;
+    while (p < end && isWordChar(*p)) ++p;
+    if (names.Find(start, static_cast<uint32_t>(p - start))) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool usesChangedClassName(const Project& project, const ComposedClass& composedClass) {
+  if (project.classNamesChanged.Count() == 0) return false;
+  for (const Module* module : composedClass.modules)
+    for (int which = 0; which < 2; ++which) {
+      const SourceFileRecord* file = moduleFile(*module, which);
+      String text;
+      // A file that cannot be read is no proof of anything: made again.
+      if (file && (!readWholeFile(file->path().Text(), text) || namesOne(text, project.classNamesChanged)))
+        return true;
+    }
+  return false;
+}
 
 void readModuleFileStatus(Project& project) {
   project.moduleTimesRead = true;

@@ -23,6 +23,11 @@ void readModuleFileStatus(Project& project);
 // sizes or times did not.
 bool sourcesChanged(Project& project, ComposedClass& composedClass);
 
+// Whether a module file of the class names, as a word, a class that was
+// added or removed since the last run (the project's classNamesChanged):
+// its includes and declarations may then differ. Reads the files.
+bool usesChangedClassName(const Project& project, const ComposedClass& composedClass);
+
 // Makes the found files, every one hashed, the class's record (with the
 // project's output shape), for writing it. A module that joined since the
 // parse decision is taken in; a file that cannot be hashed is recorded

@@ -73,6 +73,11 @@ public:
   // The text of the output directory's module file records as read (or
   // last written) in this run (output/source_records).
   String sourceRecordsRead;
+  // The class names that the last run's records had and this run has not,
+  // or the other way round: a class whose sources name one of them is made
+  // again, as its includes and declarations depend on which names are
+  // classes.
+  HashMap<bool> classNamesChanged;
   // The feature folders' listings while resolveFeatures scans them.
   FolderListings folderListings;
 
