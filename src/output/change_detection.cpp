@@ -192,6 +192,7 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
   if (composedClass.record.restamp && !composedClass.record.basePath.IsEmpty() && !composedClass.marks.failed) {
     composedClass.record.sources = composedClass.record.found;
     composedClass.record.restamp = false;
+    project.sourceRecordsChanged = true;
   }
   if (dependenciesChanged(project, composedClass, generation) && touch(composedClass)) ++project.dependentCount;
 }

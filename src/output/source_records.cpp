@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/log_writer.h"
@@ -41,55 +42,54 @@ bool parseHex(const char* p, uint32_t n, uint64_t& value) {
   return true;
 }
 
-bool parseNumber(const String& text, int64_t& value) {
-  if (text.IsEmpty() || text.Length() > 18) return false;
+// Digits only, at most 18 of them.
+bool parseNumber(const char* p, uint32_t n, int64_t& value) {
+  if (n == 0 || n > 18) return false;
   value = 0;
-  for (uint32_t i = 0; i < text.Length(); ++i) {
-    char c = text.Text()[i];
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
+  for (uint32_t i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return false;
+    value = value * 10 + (p[i] - '0');
   }
   return true;
 }
 
 // "<seconds>.<nine digits>", not both zero.
-bool parseTime(const String& text, FileTime& time) {
-  int32_t dot = text.FindLast(".");
-  if (dot < 1 || text.Length() - static_cast<uint32_t>(dot) != 10) return false;
+bool parseTime(const char* p, uint32_t n, FileTime& time) {
+  if (n < 11 || p[n - 10] != '.') return false;
   int64_t seconds = 0, nanoseconds = 0;
-  if (!parseNumber(text.Left(static_cast<uint32_t>(dot)), seconds) ||
-      !parseNumber(text.Mid(static_cast<uint32_t>(dot) + 1), nanoseconds))
-    return false;
+  if (!parseNumber(p, n - 10, seconds) || !parseNumber(p + n - 9, 9, nanoseconds)) return false;
   if (seconds == 0 && nanoseconds == 0) return false;
   time = FileTime(seconds, static_cast<int32_t>(nanoseconds));
   return true;
 }
 
-// The next field, up to a blank; false when no blank follows.
-bool nextField(const String& text, uint32_t& from, String& field) {
-  const char* p = text.Text();
-  uint32_t end = from;
-  while (end < text.Length() && p[end] != ' ') ++end;
-  if (end >= text.Length()) return false;
-  field = String(p + from, end - from);
-  from = end + 1;
+// One blank-ended field of [p, end): its start and length; false when no
+// blank follows.
+bool nextField(const char*& p, const char* end, const char*& field, uint32_t& length) {
+  const char* blank = static_cast<const char*>(memchr(p, ' ', static_cast<size_t>(end - p)));
+  if (!blank) return false;
+  field = p;
+  length = static_cast<uint32_t>(blank - p);
+  p = blank + 1;
   return true;
 }
 
-bool parseStamp(const String& text, SourceStamp& stamp) {
-  uint32_t at = 0;
-  String size, time, changeTime, hash;
-  if (!nextField(text, at, size) || !nextField(text, at, time) || !nextField(text, at, changeTime) ||
-      !nextField(text, at, hash) ||
-      !nextField(text, at, stamp.feature) || at >= text.Length())
+bool parseStamp(const char* p, const char* end, SourceStamp& stamp) {
+  const char *size, *time, *changeTime, *hash, *feature;
+  uint32_t sizeLength, timeLength, changeLength, hashLength, featureLength;
+  if (!nextField(p, end, size, sizeLength) || !nextField(p, end, time, timeLength) ||
+      !nextField(p, end, changeTime, changeLength) || !nextField(p, end, hash, hashLength) ||
+      !nextField(p, end, feature, featureLength) || p >= end)
     return false;
-  stamp.path = text.Mid(at);
-  if (!parseNumber(size, stamp.size)) return false;
-  stamp.trusted = !time.EndsWith("?");
-  if (!stamp.trusted) time = time.Left(time.Length() - 1);
-  if (!parseTime(time, stamp.time) || !parseTime(changeTime, stamp.changeTime)) return false;
-  stamp.hashKnown = !(hash == "-");
-  return !stamp.hashKnown || parseHex(hash.Text(), hash.Length(), stamp.hash);
+  if (!parseNumber(size, sizeLength, stamp.size)) return false;
+  stamp.trusted = !(timeLength > 0 && time[timeLength - 1] == '?');
+  if (!stamp.trusted) --timeLength;
+  if (!parseTime(time, timeLength, stamp.time) || !parseTime(changeTime, changeLength, stamp.changeTime)) return false;
+  stamp.hashKnown = !(hashLength == 1 && hash[0] == '-');
+  if (stamp.hashKnown && !parseHex(hash, hashLength, stamp.hash)) return false;
+  stamp.feature = String(feature, featureLength);
+  stamp.path = String(p, static_cast<uint32_t>(end - p));
+  return true;
 }
 
 }  // namespace
@@ -116,8 +116,16 @@ void addSourceRecords(Project& project, const String& text) {
   while (p < end) {
     const char* lineEnd = p;
     while (lineEnd < end && *lineEnd != '\n') ++lineEnd;
-    String line(p, static_cast<uint32_t>(lineEnd - p));
+    const char* lineStart = p;
     p = lineEnd + 1;
+    // A file's line, the most of them, is read in place.
+    if (current && *lineStart >= '0' && *lineStart <= '9') {
+      SourceStamp stamp;
+      if (!parseStamp(lineStart, lineEnd, stamp)) stamp = SourceStamp();
+      current->record.sources.push_back(std::move(stamp));
+      continue;
+    }
+    String line(lineStart, static_cast<uint32_t>(lineEnd - lineStart));
     if (line.StartsWith(kShapePrefix)) {
       String rest = line.Mid(sizeof kShapePrefix - 1);
       if (!parseHex(rest.Text(), rest.Length(), shape)) shape = 0;
@@ -143,8 +151,8 @@ void addSourceRecords(Project& project, const String& text) {
     if (!current) continue;
     SourceStamp stamp;
     // A line not understood stays as a file that nothing matches.
-    if (!parseStamp(line, stamp)) stamp = SourceStamp();
-    current->record.sources.push_back(stamp);
+    if (!parseStamp(line.Text(), line.Text() + line.Length(), stamp)) stamp = SourceStamp();
+    current->record.sources.push_back(std::move(stamp));
   }
   // Without the names of the last run, every record is of no use: which
   // names were classes decides every class's text.
@@ -159,6 +167,8 @@ void addSourceRecords(Project& project, const String& text) {
 }
 
 void readSourceRecords(Project& project) {
+  project.sourceRecordsChanged = false;
+  project.classNamesChanged.Clear();
   String text;
   if (readRegularFile(recordsPath(project).Text(), text)) addSourceRecords(project, text);
   project.sourceRecordsRead = text;
@@ -212,6 +222,13 @@ String sourceRecordsText(const Project& project) {
 }
 
 bool writeSourceRecords(Project& project) {
+  // Nothing to write when no record changed, no class was added or
+  // removed and no class lost its introduction (whose record then goes).
+  bool any = project.sourceRecordsChanged || project.classNamesChanged.Count() > 0 ||
+             project.sourceRecordsRead.IsEmpty();
+  for (const auto& entry : project.classes)
+    if (entry.value->marks.notIntroduced && entry.value->record.sourcesRecorded) any = true;
+  if (!any) return true;
   String text = sourceRecordsText(project);
   if (text == project.sourceRecordsRead) return true;
   String path = recordsPath(project);

@@ -183,10 +183,40 @@ void readModuleFileStatus(Project& project) {
   }
 }
 
+// The usual case, without making the found files: every module file is
+// the recorded one with its trusted size and times.
+bool matchesRecord(Project& project, ComposedClass& composedClass) {
+  const DependencyRecord& record = composedClass.record;
+  if (!record.sourcesRecorded || record.shape != project.outputShape) return false;
+  size_t i = 0;
+  for (Module* module : composedClass.modules) {
+    const Module::FileStatus* status = fileStatus(*module);
+    for (int which = 0; which < 2; ++which) {
+      const SourceFileRecord* file = moduleFile(*module, which);
+      if (!file) continue;
+      if (i >= record.sources.size()) return false;
+      const SourceStamp& recorded = record.sources[i++];
+      const Module::FileStatus& now = status[which];
+      if (now.state != Module::FileStatus::State::kRead || !recorded.trusted || !recorded.hashKnown ||
+          now.size != recorded.size || now.time != recorded.time || now.changeTime != recorded.changeTime ||
+          !trusted(project, now.time) || !trusted(project, now.changeTime) || recorded.path != file->path() ||
+          !module->feature || recorded.feature != module->feature->name)
+        return false;
+    }
+  }
+  return i == record.sources.size();
+}
+
 bool sourcesChanged(Project& project, ComposedClass& composedClass) {
   if (!project.moduleTimesRead) readModuleFileStatus(project);
   DependencyRecord& record = composedClass.record;
   record.restamp = false;
+  if (matchesRecord(project, composedClass)) {
+    // The found files are the recorded ones; recordFoundSources takes
+    // their hashes from the record should the class be made again.
+    record.found.clear();
+    return false;
+  }
   bool readable = foundFiles(project, composedClass, record.found);
   bool changed = !readable || !record.sourcesRecorded || record.shape != project.outputShape ||
                  record.found.size() != record.sources.size();
@@ -234,6 +264,7 @@ void recordFoundSources(Project& project, ComposedClass& composedClass) {
   record.sourcesRecorded = true;
   record.shape = project.outputShape;
   record.restamp = false;
+  project.sourceRecordsChanged = true;
 }
 
 }  // namespace vexa

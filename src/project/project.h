@@ -73,6 +73,9 @@ public:
   // The text of the output directory's module file records as read (or
   // last written) in this run (output/source_records).
   String sourceRecordsRead;
+  // A class's record changed in this run (it was made again or its files
+  // got new times): the records are written at the end.
+  bool sourceRecordsChanged = false;
   // The class names that the last run's records had and this run has not,
   // or the other way round: a class whose sources name one of them is made
   // again, as its includes and declarations depend on which names are
