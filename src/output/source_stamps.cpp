@@ -24,9 +24,11 @@ namespace {
 
 // A time this close to the moment the files were read (or later) may be
 // shared by a change made right after the reading: such a time says
-// nothing about the bytes. Two seconds cover file systems that keep whole
-// seconds.
-constexpr int64_t kTrustMargin = 2;
+// nothing about the bytes. File times come from a clock that lags by a
+// tick at most; a time of whole seconds may be of a file system that keeps
+// only those (or two of them), so it gets two seconds.
+constexpr int64_t kTrustMarginNanoseconds = 100 * 1000 * 1000;
+constexpr int64_t kCoarseTrustMarginSeconds = 2;
 
 const SourceFileRecord* moduleFile(const Module& module, int which) {
   if (!module.sources) return nullptr;
@@ -63,8 +65,14 @@ const Module::FileStatus* fileStatus(Module& module) {
 }
 
 bool trusted(const Project& project, const FileTime& time) {
-  if (time.isZero() || project.moduleTimesReadAt.isZero()) return false;
-  return time.seconds + kTrustMargin < project.moduleTimesReadAt.seconds;
+  const FileTime& readAt = project.moduleTimesReadAt;
+  if (time.isZero() || readAt.isZero()) return false;
+  if (time.seconds > readAt.seconds) return false;  // in the future
+  int64_t seconds = readAt.seconds - time.seconds;
+  if (time.nanoseconds == 0) return seconds > kCoarseTrustMarginSeconds;
+  if (seconds > 1) return true;
+  int64_t nanoseconds = seconds * 1000000000 + (readAt.nanoseconds - time.nanoseconds);
+  return nanoseconds > kTrustMarginNanoseconds;
 }
 
 // The class's module files in composition order, each with its status;
