@@ -13,6 +13,16 @@ exit codes must agree. On a difference the sequence is shortened by
 dropping steps while the difference stays, and the shortest sequence found
 is printed with the files that differ.
 
+Edits: method bodies (a number changed), the same with the file's time
+set back, two edits in a row, times set forward and back without a change,
+refinements of one class swapped between features with their times kept,
+classes added, removed and given back (an introduction removed under its
+refinements included), code after a class taken away and given back, two
+classes using each other in inline bodies, a use of a class that may not
+exist, option toggles (-gpp, -noline, -namespace) and equation edits. The
+dynamic product takes the edits of its files and the options; its
+binding-unit modifiers and class removals are not among them yet.
+
 usage: incremental_differential.py VEXA STEPS SEED...
 """
 import hashlib
