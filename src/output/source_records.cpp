@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "diagnostics/log_writer.h"
+#include "output/source_stamps.h"
 #include "platform/files.h"
 #include "project/composed_class.h"
 #include "project/project.h"
@@ -82,8 +83,9 @@ bool parseStamp(const char* p, const char* end, SourceStamp& stamp) {
       !nextField(p, end, feature, featureLength) || p >= end)
     return false;
   if (!parseNumber(size, sizeLength, stamp.size)) return false;
-  stamp.trusted = !(timeLength > 0 && time[timeLength - 1] == '?');
-  if (!stamp.trusted) --timeLength;
+  // A mark of an earlier form of the record; whether a time is trusted
+  // is told by the record's own time now.
+  if (timeLength > 0 && time[timeLength - 1] == '?') --timeLength;
   if (!parseTime(time, timeLength, stamp.time) || !parseTime(changeTime, changeLength, stamp.changeTime)) return false;
   stamp.hashKnown = !(hashLength == 1 && hash[0] == '-');
   if (stamp.hashKnown && !parseHex(hash, hashLength, stamp.hash)) return false;
@@ -170,7 +172,15 @@ void readSourceRecords(Project& project) {
   project.sourceRecordsChanged = false;
   project.classNamesChanged.Clear();
   String text;
-  if (readRegularFile(recordsPath(project).Text(), text)) addSourceRecords(project, text);
+  FileTime written;
+  if (readRegularFile(recordsPath(project).Text(), text, &written)) {
+    addSourceRecords(project, text);
+    // A file time is trusted when it was older than the record by a clock
+    // tick: a change made after the record was taken gives another time.
+    for (auto& entry : project.classes)
+      for (SourceStamp& stamp : entry.value->record.sources)
+        stamp.trusted = timeTrustedAt(stamp.time, written) && timeTrustedAt(stamp.changeTime, written);
+  }
   project.sourceRecordsRead = text;
 }
 
@@ -203,9 +213,8 @@ String sourceRecordsText(const Project& project) {
     text += c.name;
     text += "\n";
     for (const SourceStamp& stamp : c.record.sources) {
-      snprintf(line, sizeof line, "%" PRId64 " %" PRId64 ".%09" PRId32 "%s %" PRId64 ".%09" PRId32 " ", stamp.size,
-               stamp.time.seconds, stamp.time.nanoseconds, stamp.trusted ? "" : "?", stamp.changeTime.seconds,
-               stamp.changeTime.nanoseconds);
+      snprintf(line, sizeof line, "%" PRId64 " %" PRId64 ".%09" PRId32 " %" PRId64 ".%09" PRId32 " ", stamp.size,
+               stamp.time.seconds, stamp.time.nanoseconds, stamp.changeTime.seconds, stamp.changeTime.nanoseconds);
       text += line;
       if (stamp.hashKnown)
         snprintf(line, sizeof line, "%016" PRIx64 " ", stamp.hash);
@@ -230,6 +239,9 @@ bool writeSourceRecords(Project& project) {
     if (entry.value->marks.notIntroduced && entry.value->record.sourcesRecorded) any = true;
   if (!any) return true;
   String text = sourceRecordsText(project);
+  // A time not trusted when it was recorded stays so (its file is hashed
+  // on each run) until the class is made again: the same text is not
+  // written again only to give the record a new time.
   if (text == project.sourceRecordsRead) return true;
   String path = recordsPath(project);
   errno = 0;

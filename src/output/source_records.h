@@ -6,9 +6,10 @@
 //   "shape:<16 hex digits>"
 //   "names:<the product's class names, sorted, separated by blanks>"
 //   "class:<name>"  followed by its files, in composition order:
-//   "<size> <time>[?] <status change time> <16 hex digits or -> <feature> <path>"
-// (times as "<seconds>.<nine digits of nanoseconds>"; "?": the times are
-// not trusted; "-": no hash could be taken). A line of
+//   "<size> <time> <status change time> <16 hex digits or -> <feature> <path>"
+// (times as "<seconds>.<nine digits of nanoseconds>"; "-": no hash could be
+// taken). Times not older than the file itself by a clock tick are not
+// trusted to stand for the bytes. A line of
 // another form leaves its class with a record that matches no files.
 #pragma once
 

@@ -64,8 +64,11 @@ const Module::FileStatus* fileStatus(Module& module) {
   return module.files;
 }
 
-bool trusted(const Project& project, const FileTime& time) {
-  const FileTime& readAt = project.moduleTimesReadAt;
+bool trusted(const Project& project, const FileTime& time) { return timeTrustedAt(time, project.moduleTimesReadAt); }
+
+}  // namespace
+
+bool timeTrustedAt(const FileTime& time, const FileTime& readAt) {
   if (time.isZero() || readAt.isZero()) return false;
   if (time.seconds > readAt.seconds) return false;  // in the future
   int64_t seconds = readAt.seconds - time.seconds;
@@ -74,6 +77,8 @@ bool trusted(const Project& project, const FileTime& time) {
   int64_t nanoseconds = seconds * 1000000000 + (readAt.nanoseconds - time.nanoseconds);
   return nanoseconds > kTrustMarginNanoseconds;
 }
+
+namespace {
 
 // The class's module files in composition order, each with its status;
 // false when one of them cannot be read.
@@ -238,7 +243,7 @@ bool sourcesChanged(Project& project, ComposedClass& composedClass) {
     }
     takeHash(found, &recorded);
     if (!found.hashKnown || !recorded.hashKnown || found.hash != recorded.hash) changed = true;
-    if (!sameStatus(found, recorded) || found.trusted != recorded.trusted) restamp = true;
+    if (!sameStatus(found, recorded)) restamp = true;
   }
   if (!changed) {
     record.restamp = restamp;

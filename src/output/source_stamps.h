@@ -10,6 +10,12 @@ namespace vexa {
 
 class Project;
 struct ComposedClass;
+struct FileTime;
+
+// Whether a file time read, or recorded, at the moment `at` may stand for
+// the file's bytes: it is older than `at` by more than a clock tick (two
+// seconds for a time of whole seconds), so a later change gives another.
+bool timeTrustedAt(const FileTime& time, const FileTime& at);
 
 // Reads the size and time of every module file of the project (both files
 // of each module), feature by feature, on the pool for many modules. Also
