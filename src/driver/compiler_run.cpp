@@ -17,6 +17,7 @@
 #include "output/module_set.h"
 #include "output/non_source_files.h"
 #include "output/source_records.h"
+#include "output/source_stamps.h"
 #include "platform/console.h"
 #include "platform/file_changes.h"
 #include "platform/files.h"
@@ -315,7 +316,27 @@ bool CompilerRun::parseClass(ComposedClass& c) {
   return true;
 }
 
+bool CompilerRun::markUsersOfLostClasses() {
+  // A class written before whose introduction is gone now (only
+  // refinements are left) is no class the others may include any more:
+  // those whose sources name it are made again, as a clean run makes them.
+  // Its old record names what its gone headers included: nothing now.
+  bool any = false;
+  for (ComposedClass* c : classes_) {
+    if (!c->marks.marked || !generation_.firstModuleIsRefinement(*c)) continue;
+    clearRecord(*c);
+    if (!c->record.sourcesRecorded) continue;
+    project_.classNamesChanged.Slot(c->name) = true;
+    any = true;
+  }
+  if (!any) return true;
+  for (ComposedClass* c : classes_)
+    if (!c->marks.marked && usesChangedClassName(project_, *c) && !markForComposing(*c, generation_)) return false;
+  return true;
+}
+
 bool CompilerRun::markLayeredClasses() {
+  if (!markUsersOfLostClasses()) return false;
   auto layered = [this](ComposedClass& c) { return generation_.classFileCount(c) > 1; };
   bool any = false;
   for (ComposedClass* c : classes_)
