@@ -9,8 +9,9 @@ the peak memory of the composition (through /usr/bin/time -v when present,
 otherwise the resource usage of the child processes).
 
 Then the incremental reruns over the composed output: a rerun with nothing
-changed, and a rerun after touching one module (a refinement in the middle
-of the product line), each the best of --rerun-rounds, next to `ninja -n`
+changed, and a rerun after editing one module (a line added to a
+refinement in the middle of the product line; a mere touch composes
+nothing, as the module's bytes decide), each the best of --rerun-rounds, next to `ninja -n`
 on a build.ninja with one edge per class (the class's module files in, its
 header out) over the same files: once with nothing to do, once with the
 touched module's edge dirty. The target: the no-change rerun within 3x of
@@ -185,12 +186,15 @@ def reruns(args, scratch, sources, out, equation):
     # A refinement module halfway through the product line.
     name = sorted(classes)[len(classes) // 2]
     module = os.path.join(sources, classes[name][len(classes[name]) // 2])
-    touch = lambda: os.utime(module)  # noqa: E731
-    one_touched, text = best_of(rounds, vexa, expect="1 files generated (1 + 0 dependent)", before=touch)
+    def edit():
+        with open(module, "a") as f:
+            f.write("\n")
+
+    one_touched, text = best_of(rounds, vexa, expect="1 files generated (1 + 0 dependent)", before=edit)
     if one_touched is None:
-        print(f"  the rerun after touching {module} did not compose just its class:\n{text[-2000:]}")
+        print(f"  the rerun after editing {module} did not compose just its class:\n{text[-2000:]}")
         return False
-    touch()
+    edit()
     ninja_dirty, text = best_of(rounds, ninja, expect="[1/1]", cwd=scratch)
     if ninja_dirty is None:
         print(f"  ninja -n after the touch:\n{text[-2000:]}")
@@ -200,7 +204,7 @@ def reruns(args, scratch, sources, out, equation):
     print(f"  vexa rerun, no change:    {no_change * 1000:7.1f} ms, "
           f"{no_change / ninja_noop:.1f}x ninja's no-op (target: at most 3x)")
     print(f"  ninja -n, one edge dirty: {ninja_dirty * 1000:7.1f} ms")
-    print(f"  vexa rerun, one touched:  {one_touched * 1000:7.1f} ms, "
+    print(f"  vexa rerun, one edited:   {one_touched * 1000:7.1f} ms, "
           f"{one_touched / ninja_noop:.1f}x ninja's no-op")
     return True
 

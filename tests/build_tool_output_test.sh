@@ -26,12 +26,13 @@ check "usual form unchanged by another value" "$plain" "$(VEXA_DIAGNOSTICS=msvc 
 printf '%s\n' "$plain" | grep -qx "B/Foo: warning: definition of g without declaration (5 LOC)" ||
   { echo "FAIL: usual warning form"; printf '%s\n' "$plain"; fail=1; }
 
-# Unchanged outputs: "no changes found" reports at the output file.
-touch "$src/A/Foo.h"
+# Unchanged outputs: "no changes found" reports at the output file (a
+# line added at the end changes no output).
+echo >> "$src/A/Foo.h"
 out=$(VEXA_DIAGNOSTICS=gnu run)
 printf '%s\n' "$out" | grep -qx "$root/out/Foo.h:1: info: no changes found" ||
   { echo "FAIL: gnu report"; printf '%s\n' "$out"; fail=1; }
-touch "$src/A/Foo.h"
+echo >> "$src/A/Foo.h"
 out=$(run)
 printf '%s\n' "$out" | grep -qxF "$root/out/Foo.h : info: no changes found" ||
   { echo "FAIL: usual report"; printf '%s\n' "$out"; fail=1; }

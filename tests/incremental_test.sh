@@ -189,9 +189,11 @@ build
 check "B changed: build" "A B main " "$compiled"
 check "B changed: program" "3 6 30 31" "$ran"
 
-# 4. B recomposed to the same text: "no changes found", old times, no touch.
+# 4. B recomposed to the same text (a line added at its end):
+# "no changes found", old times, no touch.
 T='2020-01-04 12:00:00.250000000'
 stamp "$T"
+echo >> "$src/G/B.h"
 touch -d '2020-01-04 12:00:00.750000000' "$src/G/B.h"
 run
 check "B same: exit code" 0 "$rc"
@@ -210,7 +212,8 @@ same_as_stamp "B same" "$T" A.h A.cpp A.dep B.h B.cpp C.h D.h D.dep E.h E.cpp E.
 build
 check "B same: build" "" "$compiled"
 
-# 5. C's header changes and D is recomposed to the same text: D's header
+# 5. C's header changes and D (a line added at its end) is recomposed to
+# the same text: D's header
 # keeps its new time since C's changed; E, which names D in its source,
 # is touched through D's closure. A new appended file counts as changed.
 T='2020-01-05 12:00:00.250000000'
@@ -218,6 +221,7 @@ stamp "$T"
 d_sum=$(md5sum < "$out/D.h")
 sed -i 's/return 3;/return 4;/' "$src/F/C.h"
 printf 'notes\n' > "$src/H/notes.txt"
+echo >> "$src/F/D.h"
 touch -d '2020-01-05 12:00:00.750000000' "$src/F/C.h" "$src/F/D.h" "$src/H/notes.txt"
 run
 check "C changed: exit code" 0 "$rc"

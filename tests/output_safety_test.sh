@@ -49,7 +49,18 @@ fresh() {  # a clean first run, outputs dated 2002
   [ "$rc" = 0 ] || { echo "FAIL: fresh run: $text"; fail=1; }
   find "$out" -exec touch -h -d '2002-01-01' {} +
 }
-edit() { touch "$@"; }
+# An edit that changes no output: a new time, and the record of what the
+# class's outputs were made from dropped, so that the run makes the class
+# again and writes what it made.
+edit() {
+  local f
+  for f in "$@"; do
+    touch "$f"
+    [ -f "$out/.vexa.sources" ] || continue
+    awk -v c="class:$(basename "$f" .h)" '/^class:/ { skip = ($0 == c) } !skip' "$out/.vexa.sources" > "$root/records" &&
+      cat "$root/records" > "$out/.vexa.sources"
+  done
+}
 fresh
 clean=$(snapshot "$out")
 

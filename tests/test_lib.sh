@@ -28,13 +28,16 @@ times() { (cd "$out" && for f in $(ls | grep -v vexa.log.xml); do printf '%s %s\
 # log left out), to compare an output folder with a clean run's. The
 # "sources:" line of a .dep is left out, and a .dep that holds nothing
 # else, with its line in the manifest: it records the time of sources that
-# were touched without a change, which a clean run has not seen.
+# were touched without a change, which a clean run has not seen. For the
+# same reason the records of module files (.vexa.sources) are compared
+# without their sizes and times.
 snapshot() { (cd "$1" && find . ! -name vexa.log.xml -print | LC_ALL=C sort | while read -r f; do
   if [ -L "$f" ]; then echo "$f -> $(readlink "$f")"
   elif [ -f "$f" ]; then
     case "$f" in
       *.dep) [ -z "$(grep -v '^sources:' "$f")" ] || echo "$f $(grep -v '^sources:' "$f" | md5sum)" ;;
       ./.vexa.outputs) echo "$f $(grep -v '\.dep$' "$f" | md5sum)" ;;
+      ./.vexa.sources) echo "$f $(sed -E 's/^[0-9]+ [0-9.]+\?? [0-9.]+ //' "$f" | md5sum)" ;;
       *) echo "$f $(md5sum < "$f")" ;;
     esac
   else echo "$f/"; fi

@@ -37,9 +37,15 @@ compose_all() {
 }
 
 # same NAME: every file of the runs of NAME equals the one of one thread,
-# and so does the composed tree, when the runs kept one.
+# and so does the composed tree, when the runs kept one. The records of
+# the module files are compared without their sizes and times, which
+# differ between the rounds of a test that edits a file.
 same() {
   local name="$1" t
+  for t in $counts; do
+    [ -f "$root/$name.$t.tree/.vexa.sources" ] &&
+      sed -E -i 's/^[0-9]+ [0-9.]+\?? [0-9.]+ //' "$root/$name.$t.tree/.vexa.sources"
+  done
   for t in $counts; do
     [ "$t" = 1 ] && continue
     for f in "$root/$name".1.*; do
@@ -54,7 +60,7 @@ same() {
 }
 
 # The benchmark line: a full run, a rerun without change, a rerun after
-# one module was touched.
+# one module was edited (a line added, and a time in the future given).
 python3 "$tree/bench/compose_bench_generate.py" --features 12 --classes 40 "$root/line" > /dev/null ||
   { echo "FAIL: the generator failed"; exit 1; }
 # Classes that use others, for dependency records: by value (the header
@@ -64,18 +70,20 @@ printf 'refines class C001 {\npublic:\n  C002 part;\n  C003* other;\n};\n' > "$r
 printf 'refines class C004 {\npublic:\n  C001 whole;\n};\n' > "$root/line/Uses/C004.h"
 echo Uses >> "$root/line/product.equation"
 module="$(ls "$root/line/F006" | head -1)"
+cp "$root/line/F006/$module" "$root/module"
 for t in $counts; do
   rm -rf "$root/out"
+  cp "$root/module" "$root/line/F006/$module"
   touch -d "2020-01-01 00:00" "$root/line/F006/$module"
   (cd "$root/line" && run line-full "$t" -gpp "-o=$root/out" product.equation &&
     run line-again "$t" -gpp "-o=$root/out" product.equation &&
-    touch -d "2030-01-01 00:00" "F006/$module" &&
+    echo >> "F006/$module" && touch -d "2030-01-01 00:00" "F006/$module" &&
     run line-touched "$t" -gpp "-o=$root/out" product.equation)
   mv "$root/out" "$root/line.$t.tree"
 done
 check "line: count of the full run" "40 files generated (40 + 0 dependent)" \
   "$(grep 'files generated' "$root/line-full.1.out")"
-check "line: count after a touch" "1 files generated (1 + 0 dependent)" \
+check "line: count after an edit" "1 files generated (1 + 0 dependent)" \
   "$(grep 'files generated' "$root/line-touched.1.out")"
 check "line: dependency records" "C001.dep C004.dep" "$(cd "$root/line.1.tree" && echo *.dep)"
 for name in line line-full line-again line-touched; do same "$name"; done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end check of a source touched but not changed (as a checkout or
-# `cp -p` leaves it): the class is composed once more, its outputs come out
-# the same and keep their times, and from then on every run finds nothing
-# to do and parses nothing, until the source really changes.
+# `cp -p` leaves it): its bytes are those the outputs were made from, so
+# no run parses or composes anything and every output keeps its time,
+# until the source really changes.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
@@ -32,15 +32,9 @@ for way in touch cp; do
     # An identical copy that is newer, copied over with its time.
     cp) cp "$src/G/A.h" "$root/A.h" && touch -d '2001-01-04' "$root/A.h" && cp -p "$root/A.h" "$src/G/A.h" ;;
   esac
-  run
-  check "$way: exit code" 0 "$rc"
-  check "$way: A composed once more" "F/A (4 LOC) G/A (4 LOC) " "$(parsed)"
-  check "$way: unchanged" "$out/A.h : info: no changes found" \
-    "$(printf '%s\n' "$text" | grep 'no changes found')"
-  check "$way: counts" "1 files generated (1 + 0 dependent)" "$(counts)"
-  check "$way: output times kept" "$before" "$(times)"
-  for again in 1 2; do
+  for again in 1 2 3; do
     run
+    check "$way, run $again after: exit code" 0 "$rc"
     check "$way, run $again after: nothing parsed" "" "$(parsed)"
     check "$way, run $again after: counts" "0 files generated (0 + 0 dependent)" "$(counts)"
     check "$way, run $again after: output times kept" "$before" "$(times)"

@@ -8,6 +8,7 @@
 #include "core/array.h"
 #include "core/string_literal.h"
 #include "diagnostics/log_writer.h"
+#include "output/content_hash.h"
 #include "platform/directory_reader.h"
 #include "platform/files.h"
 
@@ -94,6 +95,15 @@ void TemplateStore::load(const String& folder, bool noline) {
     }
     if (exact) fromExactName_.Slot(name) = true;
   }
+}
+
+uint64_t TemplateStore::textHash() const {
+  uint64_t hash = kHashSeed;
+  for (const auto& entry : templates_) {
+    hash = hashBytes(entry.key.Text(), entry.key.Length() + 1, hash);
+    hash = hashBytes(entry.value.Text(), entry.value.Length() + 1, hash);
+  }
+  return hash;
 }
 
 String TemplateStore::get(const char* name) {

@@ -42,6 +42,9 @@ public:
   // The modification time of the newest template file read; zero when
   // there was none.
   FileTime newestTime() const { return newest_; }
+  // A hash of every template's name and text, in the store's order: equal
+  // for equal templates.
+  uint64_t textHash() const;
 
 private:
   String folder_;

@@ -17,6 +17,8 @@
 #include "output/dependency_file.h"
 #include "output/module_set.h"
 #include "output/non_source_files.h"
+#include "output/source_records.h"
+#include "output/source_stamps.h"
 #include "platform/console.h"
 #include "platform/file_changes.h"
 #include "platform/files.h"
@@ -85,6 +87,7 @@ bool CompilerRun::parseAll() {
   project_.dependentCount = 0;
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
   forgetModuleTimes(project_);
+  readSourceRecords(project_);
   status("parsing..\n");
   classes_.Clear();
   for (auto& entry : project_.classes) classes_.Append(entry.value);
@@ -118,6 +121,8 @@ bool CompilerRun::parseAll() {
 
 void CompilerRun::transform() {
   execute(planTransform(productFacts(), classFacts()));
+  // What each class was made from, for the next run's parse decision.
+  writeSourceRecords(project_);
 }
 
 bool CompilerRun::execute(const RunPlan& plan) {
@@ -314,7 +319,27 @@ bool CompilerRun::parseClass(ComposedClass& c) {
   return true;
 }
 
+bool CompilerRun::markUsersOfLostClasses() {
+  // A class written before whose introduction is gone now (only
+  // refinements are left) is no class the others may include any more:
+  // those whose sources name it are made again, as a clean run makes them.
+  // Its old record names what its gone headers included: nothing now.
+  bool any = false;
+  for (ComposedClass* c : classes_) {
+    if (!c->marks.marked || !generation_.firstModuleIsRefinement(*c)) continue;
+    clearRecord(*c);
+    if (!c->record.sourcesRecorded) continue;
+    project_.classNamesChanged.Slot(c->name) = true;
+    any = true;
+  }
+  if (!any) return true;
+  for (ComposedClass* c : classes_)
+    if (!c->marks.marked && usesChangedClassName(project_, *c) && !markForComposing(*c, generation_)) return false;
+  return true;
+}
+
 bool CompilerRun::markLayeredClasses() {
+  if (!markUsersOfLostClasses()) return false;
   auto layered = [this](ComposedClass& c) { return generation_.classFileCount(c) > 1; };
   bool any = false;
   for (ComposedClass* c : classes_)

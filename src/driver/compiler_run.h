@@ -95,6 +95,9 @@ private:
   // over binding units give while they are composed (factory methods,
   // forwarders, decorator methods): when one of them is composed in this
   // run, every one is. False when a module failed to parse.
+  // Marks the classes whose sources name a class that lost its
+  // introduction in this run; false when one failed to parse.
+  bool markUsersOfLostClasses();
   bool markLayeredClasses();
   // A class composed now or on the pool: what its composition reported,
   // and the class noted as composed.

@@ -68,7 +68,15 @@ struct Product {
     for (const char* c : {"A", "B", "C"})
       for (const char* ext : {".h", ".cpp"}) ASSERT_TRUE(setWriteTime(out(std::string(c) + ext).c_str(), kOutputs));
   }
-  void edit(const char* name, const FileTime& time) { ASSERT_TRUE(setWriteTime(module(name).c_str(), time)); }
+  // An edit of the module's text, which then gets the time given.
+  void edit(const char* name, const FileTime& time) {
+    std::string path = module(name);
+    std::string text = read(path) + "// edited\n";
+    tree.file("src/F/" + std::string(name) + ".h", text);
+    ASSERT_TRUE(setWriteTime(path.c_str(), time));
+  }
+  // A new time, the text as it was.
+  void touch(const char* name, const FileTime& time) { ASSERT_TRUE(setWriteTime(module(name).c_str(), time)); }
 
   // One run; returns its standard output.
   std::string run() {
@@ -118,6 +126,13 @@ TEST(IncrementalRun, RerunsParseComposeAndTouchOnlyWhatChanged) {
   EXPECT_EQ(p.run(), kNothingDone);
   EXPECT_TRUE(p.calls.empty());
   for (const char* f : {"A.h", "A.cpp", "B.h", "B.cpp", "C.h", "C.cpp"}) EXPECT_EQ(p.timeOf(p.out(f)), kOutputs) << f;
+  // B only touched, later or earlier: its bytes are the same, nothing is
+  // parsed.
+  for (FileTime time : {FileTime(kOutputs.seconds + 5), FileTime(kSources.seconds - 5)}) {
+    p.touch("B", time);
+    EXPECT_EQ(p.run(), kNothingDone);
+    EXPECT_TRUE(p.calls.empty());
+  }
 
   // B edited, within the same second as the outputs' time but later, and
   // its header comes out different: A, whose source includes B, is touched
@@ -152,10 +167,10 @@ TEST(IncrementalRun, RerunsParseComposeAndTouchOnlyWhatChanged) {
   EXPECT_EQ(p.timeOf(p.out("B.h")), kOutputs);
   EXPECT_EQ(p.timeOf(p.out("B.cpp")), kOutputs);
   EXPECT_EQ(p.timeOf(p.out("A.cpp")), kOutputs);
-  // B's header kept a time older than its module: its record notes the
-  // module's time, and the next run, with nothing changed since, parses
-  // and composes nothing, and every time stays.
-  EXPECT_EQ(p.read(p.out("B.dep")), "sources:1000000101.000000000\n");
+  // B's header kept a time older than its module: the next run, with
+  // nothing changed since, parses and composes nothing, and every time
+  // stays.
+  EXPECT_EQ(p.read(p.out("B.dep")), "<missing>");
   EXPECT_EQ(p.run(), kNothingDone);
   EXPECT_TRUE(p.calls.empty());
   EXPECT_EQ(p.timeOf(p.out("B.h")), kOutputs);
@@ -164,13 +179,14 @@ TEST(IncrementalRun, RerunsParseComposeAndTouchOnlyWhatChanged) {
   p.edit("B", FileTime(kOutputs.seconds + 1, 1));
   p.run();
   EXPECT_EQ(p.calls, (std::vector<std::string>{"parse B", "link B", "compose B", "write B"}));
-  EXPECT_EQ(p.read(p.out("B.dep")), "sources:1000000101.000000001\n");
+  EXPECT_EQ(p.read(p.out("B.dep")), "<missing>");
+  // Edited with its time set back to the one it had: composed again.
+  p.edit("B", FileTime(kOutputs.seconds + 1, 1));
+  p.run();
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"parse B", "link B", "compose B", "write B"}));
 
   // A and B edited; A's texts stay, B's header changes. A was composed and
   // depends on B's changed header: it keeps the new time of its header.
-  // (B's edit gets a time of its own: its record holds the time of the
-  // unchanged edit above, and an edit cannot be told from a touch that
-  // gives the file the very same time.)
   p.settle();
   p.edit("A", FileTime(kOutputs.seconds + 1));
   p.edit("B", FileTime(kOutputs.seconds + 2));

@@ -10,6 +10,7 @@
 #include "frontend/module_sources.h"
 #include "driver/compiler_run.h"
 #include "driver/old_outputs.h"
+#include "driver/output_shape.h"
 #include "driver/templates_folder.h"
 #include "output/dependency_file.h"
 #include "output/module_set.h"
@@ -197,6 +198,7 @@ bool Composer::run() {
     return false;
   }
   journal_.resume();
+  project.outputShape = outputShape(project.options, project.equationName, templates_);
   CompilerRun steps(project, generation());
   steps.setFrontEnd(&frontEnd_);
   steps.setJournal(&journal_);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "output/source_records.h"
+
 #include "diagnostics/log_writer.h"
 #include "platform/file_changes.h"
 #include "platform/files.h"
@@ -70,7 +72,10 @@ bool OutputJournal::finish(bool ok) {
   if (!isOpen()) return true;
   unwatchFileChanges(this);
   if (!ok || (!started_ && !unfinishedRunFound())) return true;
-  if (manifestDue_) {
+  // A run that changed files may have removed some: their entries go with
+  // them, so that the manifest never names a file that is gone (a file of
+  // the user's put there later under that name would pass for vexa's).
+  if (manifestDue_ || started_) {
     // What another run recorded meanwhile counts too; a file that is gone
     // (removed by a full rebuild) is no longer recorded. Sorted: the same
     // outputs give the same manifest, whatever runs wrote them first.
@@ -88,8 +93,11 @@ bool OutputJournal::finish(bool ok) {
       text += "\n";
     }
     String manifest = inFolder(folder_, kManifestName);
+    String before;
+    bool had = readRegularFile(manifest.Text(), before);
     errno = 0;
-    if (!replaceWholeFile(manifest.Text(), text.Text(), text.Length())) return reportFailure("could not write file", manifest);
+    if ((manifestDue_ || (had && before != text)) && !replaceWholeFile(manifest.Text(), text.Text(), text.Length()))
+      return reportFailure("could not write file", manifest);
   }
   String journal = inFolder(folder_, kJournalName);
   errno = 0;
@@ -165,7 +173,7 @@ String OutputJournal::relativePath(const char* given) {
 
 bool OutputJournal::isBookkeeping(const String& relative) {
   return relative == kManifestName || relative == kJournalName || relative == Project::kOutputLockName ||
-         relative == "vexa.log.xml";
+         relative == "vexa.log.xml" || relative == kSourceRecordsName;
 }
 
 void OutputJournal::load() {

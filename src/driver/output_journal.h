@@ -61,7 +61,7 @@ public:
   static constexpr const char* kJournalName = ".vexa.unfinished";
   // Whether a path relative to the output folder names one of the run's
   // bookkeeping files there (the manifest, the journal, the lock, the
-  // log): never an output of its own.
+  // log, the module files' records): never an output of its own.
   static bool isBookkeeping(const String& relative);
 
 private:

@@ -15,6 +15,7 @@
 #include "output/dependency_closure.h"
 #include "output/dependency_file.h"
 #include "output/module_set.h"
+#include "output/source_stamps.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
 #include "platform/folder_status.h"
@@ -28,113 +29,6 @@ namespace vexa {
 
 namespace {
 
-// The file whose time stands for the module: its header-like file when it
-// has one, otherwise its source-like file; null when it has neither.
-const SourceFileRecord* datedFile(const Module& module) {
-  if (!module.sources) return nullptr;
-  if (module.sources->header()) return module.sources->header();
-  return module.sources->source();
-}
-
-// The modification time of a file at full precision; false when its status
-// cannot be read. One status call: this runs for every module of every
-// class on every run.
-bool modificationTime(const char* path, FileTime& time) {
-  struct stat status;
-  if (!fileStatus(path, &status)) return false;
-  time = FileTime::fromTimespec(status.st_mtim);
-  return true;
-}
-
-// What the status of one module's dated file said.
-struct DatedRead {
-  Module::DatedState state = Module::DatedState::kUnread;
-  FileTime time;
-};
-
-// Feature by feature: the files of one folder follow each other, and the
-// folder is walked once for all of them. The features' folders are read on
-// the pool, each into its own list; the modules take their times in
-// project order afterwards, so that a module listed by two features ends
-// as the serial walk would leave it.
-void readModuleTimes(Project& project) {
-  project.moduleTimesRead = true;
-  int32_t featureCount = project.Count();
-  std::vector<std::vector<DatedRead>> reads(static_cast<size_t>(featureCount));
-  auto readFeature = [&](int32_t i, int32_t) {
-    const Feature* feature = project[i];
-    std::vector<DatedRead>& out = reads[static_cast<size_t>(i)];
-    out.resize(static_cast<size_t>(feature->modules.Count()));
-    FolderStatus folders;
-    for (int32_t j = 0; j < feature->modules.Count(); ++j) {
-      const SourceFileRecord* file = datedFile(*feature->modules[j]);
-      DatedRead& read = out[static_cast<size_t>(j)];
-      struct stat status;
-      if (!file) {
-        read.state = Module::DatedState::kUnread;
-      } else if (folders.status(file->path().Text(), &status)) {
-        read.time = FileTime::fromTimespec(status.st_mtim);
-        read.state = Module::DatedState::kRead;
-      } else {
-        read.state = Module::DatedState::kUnreadable;
-      }
-    }
-  };
-  // A few files are read faster than threads are woken (or started).
-  constexpr int32_t kFewModules = 256;
-  int32_t moduleCount = 0;
-  for (const Feature* feature : project) moduleCount += feature->modules.Count();
-  ThreadPool::shared().parallelForIf(moduleCount >= kFewModules, featureCount, 1, readFeature);
-  for (int32_t i = 0; i < featureCount; ++i) {
-    Feature* feature = project[i];
-    const std::vector<DatedRead>& in = reads[static_cast<size_t>(i)];
-    for (int32_t j = 0; j < feature->modules.Count(); ++j) {
-      Module* module = feature->modules[j];
-      module->datedState = in[static_cast<size_t>(j)].state;
-      module->datedTime = in[static_cast<size_t>(j)].time;
-    }
-  }
-}
-
-// The time of the module's dated file as this run read it; false when it
-// cannot be read. A module that joined after the times were read (a mixin
-// application) is asked now.
-bool datedTime(const Module& module, FileTime& time) {
-  if (module.datedState == Module::DatedState::kRead) {
-    time = module.datedTime;
-    return true;
-  }
-  if (module.datedState == Module::DatedState::kUnreadable) return false;
-  const SourceFileRecord* file = datedFile(module);
-  return file && modificationTime(file->path().Text(), time);
-}
-
-// The newest modification time of the class's module files; false when
-// one of them cannot be read.
-bool newestSourceTime(const ComposedClass& composedClass, FileTime& newest) {
-  newest = FileTime();
-  for (const Module* module : composedClass.modules) {
-    if (!datedFile(*module)) continue;
-    FileTime time;
-    if (!datedTime(*module, time)) return false;
-    if (time > newest) newest = time;
-  }
-  return true;
-}
-
-bool isOutOfDate(Project& project, ComposedClass& composedClass, FileTime outputTime) {
-  if (outputTime.isZero()) return true;
-  if (!project.moduleTimesRead) readModuleTimes(project);
-  FileTime newest;
-  if (!newestSourceTime(composedClass, newest)) return true;
-  if (newest <= outputTime) return false;
-  // Newer than the output, but perhaps only touched: the class was then
-  // composed from files of these times, came out unchanged and kept its
-  // older output time, and its record says up to which time that holds.
-  const FileTime& composedFrom = composedClass.record.sourcesTime;
-  return composedFrom.isZero() || newest > composedFrom;
-}
-
 FileTime readOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
   String header = generation.headerPath(composedClass);
   if (header.IsEmpty()) return FileTime(1);
@@ -142,19 +36,6 @@ FileTime readOutputTime(ClassGeneration& generation, ComposedClass& composedClas
   struct stat status;
   if (!fileStatus(header.Text(), &status) || !S_ISREG(status.st_mode)) return FileTime();
   return FileTime::fromTimespec(status.st_mtim);
-}
-
-// After an unchanged output got its old time back: when that time is older
-// than the module files (touched, not changed), the record keeps their
-// newest time, so that the next run does not compose the class again for
-// the same files.
-void recordSourcesTime(ComposedClass& composedClass, ClassGeneration& generation) {
-  if (composedClass.marks.notWritten || composedClass.record.basePath.IsEmpty()) return;
-  FileTime output = readOutputTime(generation, composedClass);
-  FileTime newest;
-  if (output.isZero() || !newestSourceTime(composedClass, newest) || newest <= output) return;
-  composedClass.record.sourcesTime = newest;
-  writeDependencies(composedClass);
 }
 
 // The output time for the parse decision: the one read last (the rebuild
@@ -169,8 +50,26 @@ FileTime decisionOutputTime(ClassGeneration& generation, ComposedClass& composed
 
 const char* firstModulePath(const ComposedClass& composedClass) {
   if (composedClass.modules.IsEmpty()) return nullptr;
-  const SourceFileRecord* file = datedFile(*composedClass.modules[0]);
+  const ModuleSources* sources = composedClass.modules[0]->sources;
+  if (!sources) return nullptr;
+  const SourceFileRecord* file = sources->header() ? sources->header() : sources->source();
   return file ? file->path().Text() : nullptr;
+}
+
+// A class file that has no code for its source any more (its out-of-class
+// definitions moved into the class) leaves no source of an earlier run:
+// the user's build would compile it still.
+void removeStaleSources(ComposedClass& composedClass, ClassGeneration& generation) {
+  int32_t count = generation.classFileCount(composedClass);
+  for (int32_t i = 0; i < count; ++i) {
+    GeneratedOutput* header = generation.headerFile(composedClass, i);
+    if (!header || generation.sourceFile(composedClass, i)) continue;
+    const String& headerPath = header->path();
+    if (!headerPath.EndsWith(".h")) continue;
+    String source = headerPath.Left(headerPath.Length() - 2);
+    source += ".cpp";
+    removeGeneratedSource(source, composedClass.name);
+  }
 }
 
 }  // namespace
@@ -178,7 +77,7 @@ const char* firstModulePath(const ComposedClass& composedClass) {
 void forgetModuleTimes(Project& project) {
   project.moduleTimesRead = false;
   for (Feature* feature : project)
-    for (Module* module : feature->modules) module->datedState = Module::DatedState::kUnread;
+    for (Module* module : feature->modules) module->filesRead = false;
 }
 
 FileTime classOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
@@ -196,10 +95,12 @@ bool needsComposing(Project& project, ComposedClass& composedClass, ClassGenerat
 bool needsParsing(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
   if (composedClass.marks.marked) return false;
   FileTime outputTime = decisionOutputTime(generation, composedClass);
-  // A module file deleted, renamed or added leaves every remaining source
-  // older than the output, but not its folder: then the header's record
-  // of its modules tells. Read only when some feature folder is newer.
-  return isOutOfDate(project, composedClass, outputTime) || project.rebuildAll ||
+  // The record decides by the files' bytes (sourcesChanged also takes the
+  // files as found, for the record written after composing); a missing
+  // output, a full rebuild or a module set that the header's marks say
+  // differs (read only when some feature folder is newer) parse as well.
+  bool changed = sourcesChanged(project, composedClass);
+  return changed || outputTime.isZero() || project.rebuildAll || usesChangedClassName(project, composedClass) ||
          (project.featureFoldersTime >= outputTime &&
           moduleSetChanged(generation.headerPath(composedClass), composedClass));
 }
@@ -217,6 +118,7 @@ bool markForComposing(ComposedClass& composedClass, ClassGeneration& generation)
 StepResult composeClass(ComposedClass& composedClass, ClassGeneration& generation) {
   if (!composedClass.marks.marked) return StepResult();
   if (generation.firstModuleIsRefinement(composedClass)) {
+    composedClass.marks.notIntroduced = true;
     LogWriter::reportWarning("first module in hierarchy is refinement", firstModulePath(composedClass));
     return StepResult();
   }
@@ -250,6 +152,7 @@ void noteWritten(Project& project, ComposedClass& composedClass, const StepResul
   // A class with an error keeps the record of its last good run: the
   // record is what says its outputs are whole. It is not counted as
   // generated either.
+  if (!composedClass.marks.failed) recordFoundSources(project, composedClass);
   if (composedClass.marks.failed || !writeDependencies(composedClass)) {
     composedClass.marks.failed = true;
     --project.generatedCount;
@@ -257,6 +160,7 @@ void noteWritten(Project& project, ComposedClass& composedClass, const StepResul
 }
 
 void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration& generation) {
+  if (composedClass.marks.composed && !composedClass.marks.failed) removeStaleSources(composedClass, generation);
   if (composedClass.marks.composed) {
     // Each class file on its own: of a class split over binding units, a
     // layer that did not change keeps its time although another one did.
@@ -281,8 +185,14 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
       LogWriter::reportInfo("no changes found", file->path().Text());
       file->restoreTime();
     }
-    recordSourcesTime(composedClass, generation);
     return;
+  }
+  // Files touched without a change: the record takes their new times, so
+  // that the next run need not hash them again.
+  if (composedClass.record.restamp && !composedClass.record.basePath.IsEmpty() && !composedClass.marks.failed) {
+    composedClass.record.sources = composedClass.record.found;
+    composedClass.record.restamp = false;
+    project.sourceRecordsChanged = true;
   }
   if (dependenciesChanged(project, composedClass, generation) && touch(composedClass)) ++project.dependentCount;
 }

@@ -1,5 +1,5 @@
 // Tests of the per-class steps on their own: output times, the parse
-// decision by module file times, and touching a dependant.
+// decision by the module files' bytes, and touching a dependant.
 #include "output/change_detection.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/module_sources.h"
+#include "output/source_stamps.h"
 #include "output/test_generation.h"
 #include "platform/console.h"
 #include "platform/file_info.h"
@@ -59,30 +60,67 @@ struct OneModule {
   TestGeneration generation;
 };
 
-TEST(ChangeDetection, ParseDecision) {
+// The record of the class made from its files as they are now, as an
+// earlier run leaves it.
+void recordNow(OneModule& m) {
+  sourcesChanged(m.project, m.c);
+  recordFoundSources(m.project, m.c);
+  // The next run reads the files again (the module is of no feature).
+  forgetModuleTimes(m.project);
+  m.module->filesRead = false;
+}
+
+// The decision goes by the files' bytes; a time or size that differs from
+// the record, earlier or later, only makes them looked at.
+TEST(ChangeDetection, ParseDecisionByContent) {
+  const int64_t future = FileTime::now().seconds + 3600;
   struct Case {
     const char* name;
-    int64_t header;  // module header time; 0: removed
-    int64_t source;  // module source time
-    bool rebuildAll;
+    int64_t recorded;  // the header's time when the record was made
+    void (*edit)(OneModule&);
     bool marked;
   } cases[] = {
-      {"older", 1000, 1000, false, false},
-      {"as old as the output", 2000, 1000, false, false},
-      {"header newer", 2001, 1000, false, true},
-      {"source newer, not looked at", 1000, 3000, false, false},
-      {"header unreadable", 0, 1000, false, true},
-      {"rebuild all", 1000, 1000, true, true},
+      {"nothing changed", 1000, [](OneModule&) {}, false},
+      {"header touched later", 1000, [](OneModule& m) { setWriteTime(m.header.c_str(), FileTime(3000)); }, false},
+      {"header touched earlier", 1000, [](OneModule& m) { setWriteTime(m.header.c_str(), FileTime(500)); }, false},
+      {"header edited, its time set back", 1000,
+       [](OneModule& m) {
+         m.tree.file("F/A.h", "class B {};\n");
+         setWriteTime(m.header.c_str(), FileTime(1000));
+       },
+       true},
+      {"source edited, its time set back", 1000,
+       [](OneModule& m) {
+         m.tree.file("F/A.cpp", "int y;\n");
+         setWriteTime(m.source.c_str(), FileTime(1000));
+       },
+       true},
+      {"header removed", 1000, [](OneModule& m) { removeFile(m.header.c_str()); }, true},
+      {"rebuild all", 1000, [](OneModule& m) { m.project.rebuildAll = true; }, true},
+      {"other options", 1000, [](OneModule& m) { m.project.outputShape = 1; }, true},
+      // A time in the future was recorded, but is not trusted: an edit
+      // that leaves the same size and time is still seen.
+      {"edited within a future time", future,
+       [](OneModule& m) {
+         m.tree.file("F/A.h", "class B {};\n");
+         setWriteTime(m.header.c_str(), FileTime(FileTime::now().seconds + 3600));
+       },
+       true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     OneModule m;
-    if (k.header)
-      ASSERT_TRUE(setWriteTime(m.header.c_str(), FileTime(k.header)));
-    else
-      ASSERT_TRUE(removeFile(m.header.c_str()));
-    ASSERT_TRUE(setWriteTime(m.source.c_str(), FileTime(k.source)));
-    m.project.rebuildAll = k.rebuildAll;
+    m.tree.file("F/A.h", "class A {};\n");
+    m.tree.file("F/A.cpp", "int x;\n");
+    ASSERT_TRUE(setWriteTime(m.header.c_str(), FileTime(k.recorded == future ? future : k.recorded)));
+    ASSERT_TRUE(setWriteTime(m.source.c_str(), FileTime(1000)));
+    recordNow(m);
+    if (k.recorded == future) {
+      // The same time again, as the edit below gives it.
+      ASSERT_TRUE(setWriteTime(m.header.c_str(), FileTime(FileTime::now().seconds + 3600)));
+      recordNow(m);
+    }
+    k.edit(m);
     EXPECT_TRUE(needsComposing(m.project, m.c, m.generation));
     EXPECT_EQ(m.c.marks.marked, k.marked);
     EXPECT_EQ(m.generation.calls.size(), k.marked ? 2u : 0u);  // parse and link
@@ -91,8 +129,8 @@ TEST(ChangeDetection, ParseDecision) {
     EXPECT_TRUE(needsComposing(m.project, m.c, m.generation));
     EXPECT_TRUE(m.generation.calls.empty());
   }
+  // No record (an output folder of an older vexa): composed again.
   OneModule m;
-  ASSERT_TRUE(setWriteTime(m.header.c_str(), FileTime(2000, 1)));  // a nanosecond later
   EXPECT_TRUE(needsComposing(m.project, m.c, m.generation));
   EXPECT_TRUE(m.c.marks.marked);
 }

@@ -2,10 +2,10 @@
 // composed classes its headers ("decl:" lines) and its sources ("impl:"
 // lines) include, one per line, each ended by a line feed. The next run
 // reads it back to know which classes depend on a changed header. A last
-// line "sources:<seconds>.<nanoseconds>" records, for a class whose output
-// kept an older time than its module files, the newest of those times (see
-// DependencyRecord::sourcesTime); a record without it decides by the times
-// alone.
+// line "sources:<seconds>.<nanoseconds>", which older runs wrote for a
+// class whose output kept an older time than its module files, is read and
+// kept (DependencyRecord::sourcesTime) but decides nothing: what the
+// outputs were made from is recorded in ".vexa.sources" (source_records.h).
 #pragma once
 
 #include "core/string.h"

@@ -2,6 +2,8 @@
 // outputs of vanished classes.
 #include "output/module_set.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -10,6 +12,7 @@
 #include "platform/file_info.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/path_text.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
 #include "project/layer_class_name.h"
@@ -31,7 +34,7 @@ namespace {
 
 bool fileText(const String& path, String& text) { return readWholeFile(path.Text(), text); }
 
-void removeReported(const String& path, const String& className) {
+void removeReported(const String& path, const String& className, const char* why) {
   errno = 0;
   if (!removeFile(path.Text())) {
     if (errno != ENOENT)
@@ -40,8 +43,15 @@ void removeReported(const String& path, const String& className) {
   }
   String text("removed output of class '");
   text += className;
-  text += "', which has no module any more";
+  text += why;
   LogWriter::reportInfo(text.Text(), path.Text());
+}
+
+// Whether the project has a class of that name that is written: not one
+// whose introducing module is gone while a refinement remains.
+bool hasOutputs(const Project& project, const String& className) {
+  ComposedClass* const* found = project.classes.Find(className);
+  return found && !(*found)->marks.notIntroduced;
 }
 
 }  // namespace
@@ -102,6 +112,41 @@ bool moduleSetChanged(const String& headerPath, const ComposedClass& composedCla
   return false;
 }
 
+bool isGeneratedSource(const String& path) {
+  String name = fileNameOf(path.Text());
+  if (!name.EndsWith(".cpp")) return false;
+  String ownInclude("#include \"");
+  ownInclude += name.Left(name.Length() - 4);
+  ownInclude += ".h\"\n";
+  struct stat status;
+  if (lstat(path.Text(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  String text;
+  return fileText(path, text) && text.StartsWith(ownInclude.Text());
+}
+
+void removeGeneratedSource(const String& path, const String& className) {
+  if (!isGeneratedSource(path)) return;
+  removeReported(path, className, "', which has no code for its source any more");
+}
+
+bool isGeneratedInterfaceHeader(const String& text, const String& className) {
+  String name(className);
+  name += ".h";
+  String guard = headerGuard(name.Text());
+  String begin("#ifndef ");
+  begin += guard;
+  begin += "\n#define ";
+  begin += guard;
+  begin += "\n";
+  String end("#endif //");
+  end += guard;
+  end += "\n";
+  String decorator("\nclass ");
+  decorator += className;
+  decorator += "__Decorator";
+  return text.StartsWith(begin.Text()) && text.EndsWith(end.Text()) && strstr(text.Text(), decorator.Text());
+}
+
 bool isGeneratedHeader(const String& text, const String& className) {
   String guard = headerGuard(className.Text());
   String begin("#ifndef ");
@@ -132,29 +177,35 @@ void removeOutputsOfVanishedClasses(Project& project) {
     for (const String& name : listFolder(folder.Text())) {
       if (!name.EndsWith(".h") || name.Length() < 3) continue;
       String className = name.Left(name.Length() - 2);
-      if (project.classes.Contains(className)) continue;
+      if (hasOutputs(project, className)) continue;
       // The layer of a class split over binding units.
       String splitClass = classOfLayerClassName(className);
-      if (!splitClass.IsEmpty() && project.classes.Contains(splitClass)) continue;
+      if (!splitClass.IsEmpty() && hasOutputs(project, splitClass)) continue;
+      // A class of the name that is left has only refinements.
+      const char* why = project.classes.Contains(splitClass.IsEmpty() ? className : splitClass)
+                            ? "', whose introducing module is gone"
+                            : "', which has no module any more";
       String base(folder);
       base += "/";
       base += className;
       String header(base);
       header += ".h";
       String text;
-      if (!fileText(header, text) || !isGeneratedHeader(text, className)) continue;
+      if (!fileText(header, text)) continue;
+      if (isGeneratedInterfaceHeader(text, className)) {
+        // The delegation interface of a class split over binding units.
+        removeReported(header, className, why);
+        continue;
+      }
+      if (!isGeneratedHeader(text, className)) continue;
       // The source starts with the include of its own header.
       String source(base);
       source += ".cpp";
-      String sourceText;
-      String ownInclude("#include \"");
-      ownInclude += name;
-      ownInclude += "\"\n";
-      if (fileText(source, sourceText) && sourceText.StartsWith(ownInclude.Text())) removeReported(source, className);
+      if (isGeneratedSource(source)) removeReported(source, className, why);
       String record(base);
       record += ".dep";
-      if (fileExists(record.Text())) removeReported(record, className);
-      removeReported(header, className);
+      if (fileExists(record.Text())) removeReported(record, className, why);
+      removeReported(header, className, why);
     }
   }
 }

@@ -42,6 +42,18 @@ bool moduleSetChanged(const String& headerPath, const ComposedClass& composedCla
 // it starts with the class's guard, has layer lines and ends with the
 // guard's "#endif".
 bool isGeneratedHeader(const String& text, const String& className);
+// Whether the text is the delegation-interface header vexa generated for a
+// class split over binding units: the guard of "<class>.h" around it and
+// the class's decorator base inside.
+bool isGeneratedInterfaceHeader(const String& text, const String& className);
+
+// Whether the file at path is a source vexa generated: a plain file that
+// starts with the include of its own header ("<name>.cpp" includes
+// "<name>.h").
+bool isGeneratedSource(const String& path);
+// Removes the source at path when it is one vexa generated, reporting
+// that the class has no code for it any more.
+void removeGeneratedSource(const String& path, const String& className);
 
 // Removes, from every output folder of the project, the header, source and
 // ".dep" file of each class vexa generated there that is no composed class

@@ -34,12 +34,18 @@ struct Module {
   String mixinOrigin;              // the applied module's name
   bool appliedAsMixin = false;     // applied as a mixin somewhere
   int32_t linesOfCode = 0;
-  // The modification time of the file that stands for the module in the
-  // run's parse decision, read for all modules at once when the first
-  // decision needs it (output/change_detection); unread until then.
-  FileTime datedTime;
-  enum class DatedState : int8_t { kUnread, kRead, kUnreadable };
-  DatedState datedState = DatedState::kUnread;
+  // The size and modification time of the module's header-like (0) and
+  // source-like (1) file, read for all modules at once when the first parse
+  // decision needs them (output/change_detection); unread until then.
+  struct FileStatus {
+    enum class State : int8_t { kNone, kRead, kUnreadable };  // kNone: no such file of the module
+    State state = State::kNone;
+    int64_t size = 0;
+    FileTime time;
+    FileTime changeTime;  // of the file's status: set by the system on every write, never given back
+  };
+  FileStatus files[2];
+  bool filesRead = false;
 
   // The Module of sources, or null. Process-wide.
   static Module* find(const ModuleSources* sources);

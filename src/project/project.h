@@ -63,6 +63,24 @@ public:
   // This run's module file times are read (the parse decision reads them
   // all at once, on first need).
   bool moduleTimesRead = false;
+  // When this run began to read module files: a file time not older than
+  // this by a margin may still change unseen within the same clock tick.
+  FileTime moduleTimesReadAt;
+  // A hash of what shapes every output besides the sources (the options
+  // that change generated text, the templates, the version of vexa); a
+  // class recorded with another one is made again. Set by the driver.
+  uint64_t outputShape = 0;
+  // The text of the output directory's module file records as read (or
+  // last written) in this run (output/source_records).
+  String sourceRecordsRead;
+  // A class's record changed in this run (it was made again or its files
+  // got new times): the records are written at the end.
+  bool sourceRecordsChanged = false;
+  // The class names that the last run's records had and this run has not,
+  // or the other way round: a class whose sources name one of them is made
+  // again, as its includes and declarations depend on which names are
+  // classes.
+  HashMap<bool> classNamesChanged;
   // The feature folders' listings while resolveFeatures scans them.
   FolderListings folderListings;
 
