@@ -189,6 +189,22 @@ Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaborati
   check "$name: after the gained source: compiled" "Circle.cpp shapes_gained_sources.cpp " "$compiled"
   nm -C "$bld/libshapes.a" | grep -c ' T Circle::shade()' | grep -qx 1 ||
     { echo "FAIL: $name: after the gained source: Circle::shade not once in the library"; fail=1; }
+  # The code after the class moves into it: the class loses its source.
+  # The build stops once, naming the file gone and saying to build again;
+  # the next build compiles no stale Circle.cpp.
+  sed -i 's|^  int shade();$|  int shade() { return hue / 10; }|; /^int Circle::shade() {/d' "$ex/shapes/Color/Circle.h"
+  build "$name: class loses its source" fail
+  check "$name: class loses its source: the build stops" 1 "$([ "$rc" -ne 0 ] && echo 1 || echo 0)"
+  # (CMake wraps the message's lines)
+  printf '%s\n' "$log" | tr -s ' \n' '  ' |
+    grep -qF "gone: $bld/vexa/shapes/Circle.cpp); CMake configures again on the next build: build again" ||
+    { echo "FAIL: $name: class loses its source: no message naming Circle.cpp"; printf '%s\n' "$log"; fail=1; }
+  [ -e "$bld/vexa/shapes/Circle.cpp" ] && { echo "FAIL: $name: class loses its source: Circle.cpp left"; fail=1; }
+  build "$name: after the lost source"
+  case " $compiled" in *" Circle.cpp "*) echo "FAIL: $name: after the lost source: Circle.cpp compiled"; fail=1 ;; esac
+  nm -C "$bld/libshapes.a" | grep -q ' T Circle::shade()' &&
+    { echo "FAIL: $name: after the lost source: an out-of-line Circle::shade still in the library"; fail=1; }
+  check "$name: after the lost source: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
 
   cp "$ex/shapes/Color/Shape.h" "$root/Shape.h.good"
   # A stray "}}" in the class: the class ends there and a ";" is missing.
