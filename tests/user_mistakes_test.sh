@@ -167,6 +167,11 @@ out=$(cd "$root/space" && "$vexa" -namespace=my-space p); rc=$?
 check "namespace: exit code" 1 "$rc"
 check "namespace: message" 'invalid value for -namespace: "my-space" (an identifier or a nested name such as a::b, not a keyword)' \
   "$(echo "$out" | head -1)"
+# -namespace alone takes the equation's name, here not a C++ name.
+base "$root/space2"
+mv "$root/space2/p.equation" "$root/space2/1x.equation"
+mistake space2 1 "$root/space2/1x.equation|0|error|-namespace without a value takes the equation's name, \"1x\", which is not a C++ name: give one with -namespace=<name>" -namespace 1x
+[ -e "$root/space2/.output.1x/Shape.h" ] && { echo "FAIL: space2: Shape.h written"; fail=1; }
 
 # ---- files vexa would take raw ---------------------------------------
 # A refinement in a header kind that is not composed, beside a source of

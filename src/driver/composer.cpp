@@ -9,6 +9,7 @@
 #include "diagnostics/log_writer.h"
 #include "frontend/module_sources.h"
 #include "driver/compiler_run.h"
+#include "driver/namespace_name.h"
 #include "driver/old_outputs.h"
 #include "driver/output_shape.h"
 #include "driver/templates_folder.h"
@@ -189,6 +190,18 @@ ClassGeneration& Composer::generation() {
 bool Composer::run() {
   Project& project = *project_;
   if (project.options.eqonly) return true;
+  // -namespace without a value names the namespace after the equation,
+  // whose file name need not be a C++ name (a value given is checked
+  // where the command line is read).
+  String namespaceName = project.options.namespaceFor(project.equationName);
+  if (!namespaceName.IsEmpty() && !isNamespaceName(namespaceName)) {
+    String text("-namespace without a value takes the equation's name, \"");
+    text += namespaceName;
+    text += "\", which is not a C++ name: give one with -namespace=<name>";
+    LogWriter::reportError(text.Text(), project.equation.path.Text());
+    errors_ = true;
+    return false;
+  }
   // Derivatives found by the folder scans are feature folders too; none of
   // them may be emptied or written over.
   String conflict = project.outputConflict();
