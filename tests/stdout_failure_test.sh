@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end checks that output which cannot be written fails the run: a
 # full disk under a redirect and a reader that stops early each give exit
-# code 1 and one line naming the failure on standard error.
+# code 1 and one line naming the failure on standard error; messages that
+# cannot be written to standard error give exit code 1 too.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 
@@ -20,6 +21,15 @@ for args in "--version" "-o=$root/out p" "-bad"; do
   check "$args > /dev/full: exit code" 1 "$rc"
   check "$args > /dev/full: message" "vexa: write error: No space left on device" "$err"
 done
+
+# A warning of the GNU form, on standard error, that cannot be written:
+# exit code 1, and nowhere left to say why; standard output is fine.
+printf '../Nowhere\n' > "$src/A/Dead.link"
+(cd "$src" && VEXA_DIAGNOSTICS=gnu timeout 20 "$vexa" -o="$root/out" p > /dev/null 2> /dev/full)
+check "warning > /dev/full on standard error: exit code" 1 "$?"
+(cd "$src" && VEXA_DIAGNOSTICS=gnu timeout 20 "$vexa" -o="$root/out" p > /dev/null 2>&1)
+check "warning written: exit code" 0 "$?"
+rm "$src/A/Dead.link"
 
 # Far more output than a pipe holds: every "-s x" without "=" prints a
 # hint, and the last option names the real output folder.

@@ -1,5 +1,6 @@
 // Entry point: hands the arguments to the Application of this run and
-// makes a failed write to standard output a failure of the run.
+// makes a failed write to standard output or standard error a failure of
+// the run.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -24,5 +25,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "vexa: write error: %s\n", strerror(failure));
     return 1;
   }
+  // Messages lost on standard error (the GNU form writes errors and
+  // warnings there) fail the run too; there is nowhere left to say so.
+  if (fflush(stderr) != 0 || ferror(stderr)) return 1;
   return code;
 }
