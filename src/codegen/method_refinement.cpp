@@ -9,6 +9,7 @@
 #include "codegen/initializer_list.h"
 #include "codegen/operator_names.h"
 #include "codegen/parameter_names.h"
+#include "codegen/refinement_checks.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/token_edits.h"
 #include "diagnostics/log_writer.h"
@@ -769,7 +770,55 @@ void StaticLayerGenerator::reportMissingSuper(Token* superToken) {
     if (composedClass) composedClass->marks.notWritten = true;
     return;
   }
-  LogWriter::reportWarningAt("invalid call to super - base class not found", superToken->location.Get());
+  // Left as written, super:: would reach g++: the cause is named and
+  // nothing is written for the class.
+  LogWriter::reportErrorAt(missingSuperText().Text(), superToken->location.Get());
+  if (composedClass) composedClass->marks.notWritten = true;
+}
+
+String StaticLayerGenerator::missingSuperText() const {
+  const char* className = composedClass ? composedClass->name.Text() : module.className.Text();
+  String method = function ? functionText(className, *function) : String(className);
+  String name(function && function->name ? function->name->text : "");
+  String text("super::");
+  text += name;
+  text += " in ";
+  text += method;
+  if (module.mainClass && !module.mainClass->refines) {
+    text += ": this file introduces class ";
+    text += className;
+    text += ", which has no base class, so super:: has nothing to call; super:: calls the method of an earlier "
+            "feature from a refinement (refines class ";
+    text += className;
+    text += ")";
+    return text;
+  }
+  // The nearest earlier definition of the name, which differs in its
+  // parameters or qualifiers, since it is not the refined one.
+  const FunctionRecord* near = nullptr;
+  if (composedClass && function)
+    for (const Module* m : composedClass->modules) {
+      if (m == &module) break;
+      if (!m->mainClass) continue;
+      for (const FunctionRecord* r : m->mainClass->functions)
+        if (r->name == function->name && r->kind == function->kind && r->declaration) near = r;
+    }
+  if (near) {
+    text += " has no earlier method to call: ";
+    text += functionText(className, *near);
+    text += " in ";
+    text += declarationPlace(near->declaration);
+    text += " differs in its parameters or qualifiers; a refinement keeps those of the method it refines";
+    return text;
+  }
+  text += " has no earlier method to call: no earlier feature defines ";
+  text += className;
+  text += "::";
+  text += name;
+  text += " and ";
+  text += className;
+  text += " has no base class; remove the super call";
+  return text;
 }
 
 }  // namespace vexa

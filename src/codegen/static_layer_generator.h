@@ -67,6 +67,10 @@ protected:
   // an rvalue (with its cv-qualifiers), for calling its refined
   // definition.
   String rvalueThis() const;
+  // The message for a super call with nothing to call, by its cause: an
+  // introducing class, an earlier method of other parameters or
+  // qualifiers, no earlier method of the name.
+  String missingSuperText() const;
   // The feature name as a name prefix: "/" and "." become "_".
   String featurePrefix() const;
 
