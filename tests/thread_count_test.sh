@@ -152,11 +152,12 @@ printf 'refines class W {\n  int g() { return 1; }\n};\n' > "$root/warn/B/W.h"
 printf 'A\nB\n' > "$root/warn/warn.equation"
 compose_all warn "$root/warn" warn.equation
 check "warn: fails" "exit 1" "$(tail -1 "$root/warn.1.out")"
-check "warn: reports" "12 1 1" "$(grep -c 'invalid call to super' "$root/warn.1.out") \
+check "warn: reports" "12 1 1" "$(grep -c 'super::g in .*::g() has no earlier method to call' "$root/warn.1.out") \
 $(grep -c "class-name 'Other' does not match" "$root/warn.1.out") $(grep -c 'first module in hierarchy is refinement' "$root/warn.1.out")"
-# Every class but W (its first module refines) is written.
+# Every class but W (its first module refines) and the twelve whose super
+# call has nothing to call is written.
 check "warn: journal left" \
-  "+D1.h +D2.dep +D2.h +D3.h +D4.h +D5.dep +D5.h +D6.h +D7.h +D8.h +K.h +L.h +M.h +N.h +N2.h +P.h +Q.h +R.h +S.h +T.h +U.h +X.h +Y.h" \
+  "+D1.h +D2.dep +D2.h +D3.h +D4.h +D5.dep +D5.h +D6.h +D7.h +D8.h +N.h" \
   "$(grep '^+' "$root/warn.1.tree/.vexa.unfinished" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 same warn
 

@@ -646,6 +646,7 @@ bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
       return false;
     }
   }
+  if (f && f->isConstructor && !f->previous && !reportUnchainedSuper(d)) return false;
   if (f && f->previous) {
     if (f->isConstructor && !chainConstructor(d)) return false;
     if (f->isDestructor && !chainDestructor(d)) return false;
@@ -725,6 +726,7 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
   // In a "&&"-qualified method *this is an lvalue; the refined method,
   // qualified alike, is called on it as an rvalue.
   bool rvalueObject = function && function->signature.refQualifier == kRefRvalue;
+  if (!checkSuperArguments(superToken, nameToken)) return;
   String name = superCallName();
   if (!name.IsEmpty()) {
     detach(superToken);
@@ -774,6 +776,120 @@ void StaticLayerGenerator::reportMissingSuper(Token* superToken) {
   // nothing is written for the class.
   LogWriter::reportErrorAt(missingSuperText().Text(), superToken->location.Get());
   if (composedClass) composedClass->marks.notWritten = true;
+}
+
+bool StaticLayerGenerator::reportUnchainedSuper(FunctionDefinition* d) {
+  const FunctionRecord* f = d->declaration ? d->declaration->record : nullptr;
+  if (!f) return true;
+  for (const Initializer& item : readInitializers(*d)) {
+    if (!item.name || item.name->text != "super" || item.first != item.name) continue;
+    const char* className = composedClass ? composedClass->name.Text() : module.className.Text();
+    String text("super(...) in constructor ");
+    text += functionText(className, *f);
+    if (module.mainClass && !module.mainClass->refines) {
+      text += ": this file introduces class ";
+      text += className;
+      text += ", so there is no earlier constructor to call; initialize a base class by its name instead";
+    } else {
+      text += " has no earlier constructor to call: no earlier feature defines a constructor of these parameters; "
+              "a refined constructor runs the earlier one of the same parameters by itself, without super(...)";
+    }
+    LogWriter::reportErrorAt(text.Text(), item.name->location.Get());
+    if (composedClass) composedClass->marks.notWritten = true;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The number of arguments of the call whose name is nameToken, or -1 when
+// no argument list follows it.
+int32_t argumentCount(Token* nameToken) {
+  Token* open = nextSignificant(nameToken);
+  if (!open || open->id != kTokLeftParen) return -1;
+  int32_t depth = 0;
+  int32_t count = 0;
+  bool any = false;
+  for (Token* t = nextSignificant(open); t; t = nextSignificant(t)) {
+    if (t->id == kTokLeftParen || t->id == kTokLeftBracket || t->id == kTokLeftBrace) ++depth;
+    else if (t->id == kTokRightBracket || t->id == kTokRightBrace) --depth;
+    else if (t->id == kTokRightParen) {
+      if (depth == 0) return any ? count + 1 : 0;
+      --depth;
+    } else if (t->id == kTokComma && depth == 0) {
+      ++count;
+    }
+    any = true;
+  }
+  return -1;
+}
+
+void appendCount(String& text, int32_t n, const char* word) {
+  if (n == 0) {
+    text += "no ";
+    text += word;
+    text += "s";
+    return;
+  }
+  text.AppendNumber(n);
+  text += " ";
+  text += word;
+  if (n != 1) text += "s";
+}
+
+}  // namespace
+
+bool StaticLayerGenerator::checkSuperArguments(Token* superToken, Token* nameToken) {
+  const FunctionRecord* refined = function ? function->previous : nullptr;
+  if (!refined || !refined->declaration || !refined->declaration->signature || nameToken->id != kTokIdentifier)
+    return true;
+  int32_t given = argumentCount(nameToken);
+  if (given < 0) return true;
+  // The refined method's parameters: those without a default value must
+  // be passed; "..." takes any number more.
+  int32_t least = 0;
+  int32_t most = 0;
+  bool variadic = false;
+  for (SyntaxNode* child : refined->declaration->signature->group->children) {
+    if (!child || child->kind != kNodeParameter) continue;
+    const ParameterNode* p = static_cast<const ParameterNode*>(child);
+    if (p->text == "void") continue;
+    if (strstr(p->text.Text(), "...")) {
+      variadic = true;
+      continue;
+    }
+    ++most;
+    if (!p->defaultValue) least = most;
+  }
+  if (given >= least && (variadic || given <= most)) return true;
+  const char* className = composedClass ? composedClass->name.Text() : module.className.Text();
+  // The refined record carries its helper's name by now: the method's
+  // own name is the refining one's.
+  String text("super::");
+  text += function->name ? function->name->text : "";
+  text += " in ";
+  text += functionText(className, *function);
+  text += " passes ";
+  appendCount(text, given, "argument");
+  text += ", but the refined method ";
+  text += functionText(className, *refined, function->name);
+  text += " in ";
+  text += declarationPlace(refined->declaration);
+  text += " takes ";
+  if (least == most || variadic) {
+    if (variadic) text += "at least ";
+    appendCount(text, least, "argument");
+  } else {
+    text.AppendNumber(least);
+    text += " to ";
+    text.AppendNumber(most);
+    text += " arguments";
+  }
+  text += "; pass one argument for each of its parameters";
+  LogWriter::reportErrorAt(text.Text(), superToken->location.Get());
+  if (composedClass) composedClass->marks.notWritten = true;
+  return false;
 }
 
 String StaticLayerGenerator::missingSuperText() const {

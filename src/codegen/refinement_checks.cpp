@@ -94,10 +94,11 @@ String declarationPlace(const FunctionDeclaration* d) {
   return text;
 }
 
-String functionText(const char* className, const FunctionRecord& f) {
+String functionText(const char* className, const FunctionRecord& f, const NameRecord* name) {
+  if (!name) name = f.name;
   String text(className);
   text += "::";
-  text += f.name ? f.name->text : "";
+  text += name ? name->text : "";
   text += "(";
   bool any = false;
   const FunctionDeclaration* d = f.declaration;

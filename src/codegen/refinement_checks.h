@@ -10,6 +10,7 @@ namespace vexa {
 struct ComposedClass;
 class FunctionRecord;
 class FunctionDeclaration;
+struct NameRecord;
 
 // Reports, at the later definition, a refinement whose return type differs
 // from the refined method's and a method that one module defines twice
@@ -19,8 +20,9 @@ class FunctionDeclaration;
 bool checkRefinements(ComposedClass& composedClass);
 
 // "Shape::area(int k) const": the class, the name, the parameters as
-// written and the qualifiers of the object.
-String functionText(const char* className, const FunctionRecord& f);
+// written and the qualifiers of the object; `name` stands for f's name
+// when given.
+String functionText(const char* className, const FunctionRecord& f, const NameRecord* name = nullptr);
 // "file:line" of a declaration's name.
 String declarationPlace(const FunctionDeclaration* d);
 // Whether two definitions of one function in one file lie in alternative

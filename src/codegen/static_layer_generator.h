@@ -71,6 +71,12 @@ protected:
   // introducing class, an earlier method of other parameters or
   // qualifiers, no earlier method of the name.
   String missingSuperText() const;
+  // A constructor without an earlier one that initializes "super(...)":
+  // reported; answers false then.
+  bool reportUnchainedSuper(FunctionDefinition* definition);
+  // A super call of the refined method with more or fewer arguments than
+  // it takes: reported; answers false then.
+  bool checkSuperArguments(Token* superToken, Token* nameToken);
   // The feature name as a name prefix: "/" and "." become "_".
   String featurePrefix() const;
 
