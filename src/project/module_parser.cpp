@@ -207,6 +207,28 @@ String displayName(const Module& module) {
   return s;
 }
 
+namespace {
+
+// One message for the cause of a failed parse: the parser's error at its
+// line; nothing more when the scanner reported what broke the file; else
+// that the file could not be parsed.
+void reportParseFailure(const Module& m) {
+  if (m.sources) {
+    for (const SourceFileRecord* file : {m.sources->header(), m.sources->source()}) {
+      if (!file) continue;
+      if (!file->parseError().IsEmpty()) {
+        LogWriter::reportError(file->parseError().Text(), file->path().Text(), file->parseErrorLine());
+        return;
+      }
+    }
+    for (const SourceFileRecord* file : {m.sources->header(), m.sources->source()})
+      if (file && file->unit() && file->unit()->scanErrors && !file->model()) return;
+  }
+  LogWriter::reportError("failed to parse file", headerPath(m), 0);
+}
+
+}  // namespace
+
 bool parseModule(Module& m) {
   if (m.parsed) {
     LogWriter::reportError("file already parsed", m.className.Text(), 0);
@@ -220,7 +242,7 @@ bool parseModule(Module& m) {
   m.linesOfCode = 0;
   if (!m.sources || !m.sources->parse()) {
     fputs("\n", out);
-    LogWriter::reportError("failed to parse file", headerPath(m), 0);
+    reportParseFailure(m);
     return false;
   }
   m.parsed = true;
@@ -350,17 +372,20 @@ bool checkNames(Module& m) {
     String text("found ");
     text.AppendNumber(m.classCount);
     bool first = true;
+    // Said at the first class that is not the one used.
+    int32_t line = 0;
     for (const ClassNode* c : model->classesInMapOrder()) {
       if (c->outer) continue;
       text += first ? "(" : ", ";
       text += c->nameText();
       first = false;
+      if (c != m.mainClass && (line == 0 || c->line() < line)) line = c->line();
     }
     text += ")";
     text += " classes, but only one class allowed";
     text += "; using class ";
     text += m.mainClassName;
-    LogWriter::reportError(text.Text(), path, 0);
+    LogWriter::reportError(text.Text(), path, line);
   }
   if (!m.mainClass) return true;
   const String& name = m.mainClassName;
@@ -370,7 +395,7 @@ bool checkNames(Module& m) {
     text += "' does not match module name '";
     text += m.className;
     text += "'";
-    LogWriter::reportError(text.Text(), path, 0);
+    LogWriter::reportError(text.Text(), path, m.mainClass->line());
     return false;
   }
   if (m.mainClass->refines && m.composedClass && name != m.composedClass->name) {
@@ -379,7 +404,7 @@ bool checkNames(Module& m) {
     text += "' does not match base name '";
     text += m.composedClass->name;
     text += "'";
-    LogWriter::reportError(text.Text(), path, 0);
+    LogWriter::reportError(text.Text(), path, m.mainClass->line());
     return false;
   }
   return checkHelperTypes(m, *model);

@@ -182,8 +182,13 @@ TEST_F(ModuleParserTest, FailedParseIsReported) {
   bool ok = true;
   std::string out = parse(m, &ok);
   EXPECT_FALSE(ok);
-  EXPECT_NE(out.find("missing semicolon"), std::string::npos) << out;
-  EXPECT_NE(out.find("Bad.h : error: failed to parse file"), std::string::npos) << out;
+  // One message for the cause, at its line, ending the progress line.
+  EXPECT_NE(out.find("base/Bad\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bad.h(1) : error: missing semicolon after the body of class 'Bad': write '};'\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("failed to parse file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\n\n"), std::string::npos) << out;
 }
 
 TEST_F(ModuleParserTest, MixinBasesAreApplied) {
