@@ -107,7 +107,7 @@ done
 check "bad: fails" "exit 1" "$(tail -1 "$root/bad.1.out")"
 check "bad: warns" "yes" "$(grep -q 'unhandled keyword' "$root/bad.1.out" && echo yes)"
 check "bad: scanner message" "yes" "$(grep -q 'Unknown token' "$root/bad.1.err" && echo yes)"
-check "bad: parse error" "yes" "$(grep -q 'failed to parse file' "$root/bad.1.out" && echo yes)"
+check "bad: parse error" "yes" "$(grep -q "V.h(3) : error: missing semicolon after the body of class 'V'" "$root/bad.1.out" && echo yes)"
 same bad
 same bad-mixed
 
