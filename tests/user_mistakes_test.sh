@@ -198,6 +198,38 @@ printf '#include <cstdio>\n#include "Shape.h"\nint main() { Shape s(2); std::pri
 mistake right 0 "" -gpp -o=out p
 runs right "area 112"
 
+# ---- front-end messages by their cause --------------------------------
+# The parser's: one message, at the line of the cause, in both forms (no
+# "failed to parse file" after it).
+for case in "semicolon|refines class Shape {\npublic:\n  int area() { return super::area() + 10; }\n}\n|4|missing semicolon after the body of class 'Shape': write '};'" \
+            "brace|refines class Shape {\npublic:\n  int area() { return super::area() + 10; } }\n};\n|4|'}' closes nothing: the body of class 'Shape' ended with the '}' at line 3; remove one '}'" \
+            "classname|refines class Shap {\npublic:\n  int area() { return super::area() + 10; }\n};\n|1|class-name 'Shap' does not match module name 'Shape'"; do
+  IFS='|' read -r name text line message <<< "$case"
+  base "$root/$name"
+  printf "$text" > "$root/$name/Color/Shape.h"
+  mistake "$name" 1 "$root/$name/Color/Shape.h|$line|error|$message" p
+done
+# The scanner's, on standard error in the front end's form "file:line:
+# error: text", alike in both forms: a comment or literal left open at
+# the line where it opens, every stray byte alike; nothing else reported.
+for case in "comment|  /* colour\n|unterminated comment: this /* has no */ before the end of the file" \
+            "string|  const char* n() { return \"abc; }\n|unterminated string literal: this \" has no closing \" before the end of the file" \
+            "character|  char n() { return 'a; }\n|unterminated character literal: this ' has no closing '" \
+            "at|  int size() { return 2; } @\n|Unknown token '@' (byte 0x40)" \
+            "dollar|  int size() { return 2; } \$\n|Unknown token '\$' (byte 0x24)" \
+            "backtick|  int size() { return 2; } \`\n|Unknown token '\`' (byte 0x60)"; do
+  IFS='|' read -r name text message <<< "$case"
+  base "$root/$name"
+  printf "refines class Shape {\npublic:\n$text  int area() { return super::area() + 10; }\n};\n" > "$root/$name/Color/Shape.h"
+  for form in default gnu; do
+    rm -rf "$root/$name"/.output.*
+    out=$(cd "$root/$name" && VEXA_DIAGNOSTICS=$form timeout 20 "$vexa" p 2>&1); rc=$?
+    check "$name ($form): exit code" 1 "$rc"
+    check "$name ($form): messages" "$root/$name/Color/Shape.h:3: error: $message" \
+      "$(printf '%s\n' "$out" | grep -E 'error|warning')"
+  done
+done
+
 # In different binding units the layers are classes of their own: the
 # same member in each is right.
 base "$root/layers"

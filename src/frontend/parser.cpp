@@ -108,6 +108,9 @@ FileModel* Parser::parse(Unit& unit, const FileModel* context) {
     if (observer_) observer_->onToken(t);
     if (t->kind == TokenKind::preprocessor || t->kind == TokenKind::directive) continue;
     if (t->kind == TokenKind::whitespace || t->isComment()) continue;  // accepted, ignored
+    // A byte the scanner could not read, reported there: no part of a
+    // declaration.
+    if (t->id == kTokUnknown) continue;
     if (!state_.declaration.first) state_.declaration.first = t;
     if (!absorb(t)) {
       if (!handlerFor(state_.scopeKind())->handleToken(t) && t->id != kTokLayer) reportUnhandled(t);

@@ -215,7 +215,8 @@ TEST(ParserTest, UnhandledTokens) {
       {"class X {\n return };", "\na/b.h(2) : warning: unhandled keyword: return"},
       // default is taken only after "=".
       {"class X { X() = default; default };", "\na/b.h(1) : warning: unhandled keyword: default"},
-      {"$", "\na/b.h(1) : warning: unhandled token: "},
+      // A byte the scanner reported as unknown is said once, there.
+      {"$", ""},
   };
   for (const WarningCase& c : cases) {
     SCOPED_TRACE(c.text);
