@@ -184,7 +184,11 @@ mistake ctor 1 "$root/ctor/Color/Shape.h|3|error|super(...) in constructor Shape
 base "$root/ctorintro"
 printf 'class Shape {\npublic:\n  Shape() : super() { }\n  int area() { return 1; }\n};\n' > "$root/ctorintro/Base/Shape.h"
 mistake ctorintro 1 "$root/ctorintro/Base/Shape.h|3|error|super(...) in constructor Shape::Shape(): this file introduces class Shape, so there is no earlier constructor to call; initialize a base class by its name instead" p
-for name in fewer ctor ctorintro; do
+base "$root/ctorbody"
+printf 'class Shape {\npublic:\n  Shape(int c) : c(c) { }\n  int area() { return c; }\n  int c;\n};\n' > "$root/ctorbody/Base/Shape.h"
+printf 'refines class Shape {\npublic:\n  Shape(int c) {\n    super(c);\n  }\n};\n' > "$root/ctorbody/Color/Shape.h"
+mistake ctorbody 1 "$root/ctorbody/Color/Shape.h|4|error|super(...) in the body of constructor Shape::Shape(int c) is no C++: a refined constructor runs the earlier one of the same parameters by itself; remove it" p
+for name in fewer ctor ctorintro ctorbody; do
   [ ! -e "$root/$name/.output.p/Shape.h" ] || { echo "FAIL: $name: Shape.h written"; fail=1; }
 done
 # What is right stays right: a default argument left out, a super call in

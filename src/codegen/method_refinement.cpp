@@ -647,6 +647,7 @@ bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
     }
   }
   if (f && f->isConstructor && !f->previous && !reportUnchainedSuper(d)) return false;
+  if (f && f->isConstructor && !reportSuperInBody(d)) return false;
   if (f && f->previous) {
     if (f->isConstructor && !chainConstructor(d)) return false;
     if (f->isDestructor && !chainDestructor(d)) return false;
@@ -795,6 +796,26 @@ bool StaticLayerGenerator::reportUnchainedSuper(FunctionDefinition* d) {
               "a refined constructor runs the earlier one of the same parameters by itself, without super(...)";
     }
     LogWriter::reportErrorAt(text.Text(), item.name->location.Get());
+    if (composedClass) composedClass->marks.notWritten = true;
+    return false;
+  }
+  return true;
+}
+
+bool StaticLayerGenerator::reportSuperInBody(FunctionDefinition* d) {
+  // In the Java-like dialects super(...) calls the base's constructor.
+  int32_t kind = module.sources ? module.sources->languageKind() : kLanguageCpp;
+  if (kind != kLanguageCpp && kind != kLanguageAspect) return true;
+  Token* close = bodyClose(d);
+  for (Token* t = bodyOpen(d); t && t != close; t = t->nextToken()) {
+    if (t->id != kTokSuper || t->isComment() || t->kind == TokenKind::directive) continue;
+    Token* open = nextSignificant(t);
+    if (!open || open->id != kTokLeftParen) continue;
+    const char* className = composedClass ? composedClass->name.Text() : module.className.Text();
+    String text("super(...) in the body of constructor ");
+    text += functionText(className, *d->declaration->record);
+    text += " is no C++: a refined constructor runs the earlier one of the same parameters by itself; remove it";
+    LogWriter::reportErrorAt(text.Text(), t->location.Get());
     if (composedClass) composedClass->marks.notWritten = true;
     return false;
   }

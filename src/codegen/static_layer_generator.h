@@ -74,6 +74,9 @@ protected:
   // A constructor without an earlier one that initializes "super(...)":
   // reported; answers false then.
   bool reportUnchainedSuper(FunctionDefinition* definition);
+  // super(...) called in a constructor's body of a C++ module: reported;
+  // answers false then.
+  bool reportSuperInBody(FunctionDefinition* definition);
   // A super call of the refined method with more or fewer arguments than
   // it takes: reported; answers false then.
   bool checkSuperArguments(Token* superToken, Token* nameToken);
