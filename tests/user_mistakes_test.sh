@@ -231,6 +231,7 @@ for case in "comment|  /* colour\n|unterminated comment: this /* has no */ befor
     check "$name ($form): exit code" 1 "$rc"
     check "$name ($form): messages" "$root/$name/Color/Shape.h:3: error: $message" \
       "$(printf '%s\n' "$out" | grep -E 'error|warning')"
+    [ ! -e "$root/$name/.output.p/Shape.h" ] || { echo "FAIL: $name ($form): Shape.h written"; fail=1; }
   done
 done
 

@@ -246,6 +246,11 @@ bool parseModule(Module& m) {
     return false;
   }
   m.parsed = true;
+  // A byte the scanner could not read is left out of the token list, and
+  // a literal left open took the code after it: the class as composed
+  // would not be the class as written, so it is not written.
+  for (const SourceFileRecord* file : {m.sources->header(), m.sources->source()})
+    if (file && file->unit() && file->unit()->scanErrors && m.composedClass) m.composedClass->marks.notWritten = true;
   FileModel* model = headerModel(m);
   if (!model) return false;  // a source-only module has no class
   countModuleLines(m);
