@@ -161,6 +161,20 @@ check "warn: journal left" \
   "$(grep '^+' "$root/warn.1.tree/.vexa.unfinished" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 same warn
 
+# Refinements that do not fit what they refine, found before the classes
+# are composed, are said in the order of one thread too.
+mkdir -p "$root/refine/A" "$root/refine/B"
+for c in K L M N P Q R S T U; do
+  printf 'class %s {\npublic:\n  int f() { return 1; }\n  int g() { return 1; }\n};\n' "$c" > "$root/refine/A/$c.h"
+  printf 'refines class %s {\npublic:\n  double f() { return 2; }\n  int g() { return 3; }\n  int g() { return 4; }\n};\n' "$c" > "$root/refine/B/$c.h"
+done
+printf 'A\nB\n' > "$root/refine/refine.equation"
+compose_all refine "$root/refine" refine.equation
+check "refine: fails" "exit 1" "$(tail -1 "$root/refine.1.out")"
+check "refine: reports" "10 10" "$(grep -c 'returns double, the refined method' "$root/refine.1.out") \
+$(grep -c 'is defined twice in one feature' "$root/refine.1.out")"
+same refine
+
 # The front end's messages (the scanner's errors at stray bytes, the
 # parser's warnings) reach the log in the order of one thread too, in both
 # message forms.

@@ -9,7 +9,7 @@
 #include "codegen/initializer_list.h"
 #include "codegen/operator_names.h"
 #include "codegen/parameter_names.h"
-#include "codegen/refinement_checks.h"
+#include "project/refinement_checks.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/token_edits.h"
 #include "diagnostics/log_writer.h"

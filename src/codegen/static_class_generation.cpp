@@ -8,7 +8,6 @@
 #include "codegen/function_matching.h"
 #include "codegen/include_sets.h"
 #include "codegen/product_line.h"
-#include "codegen/refinement_checks.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/statistics.h"
 #include "codegen/template_store.h"
@@ -218,7 +217,6 @@ void StaticClassGeneration::linkOwnFunctions(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   vexa::formClassFiles(composition);  // mixin applications joined the modules
   vexa::linkFunctions(c);
-  checkRefinements(c);
   composition.pendingUses.Clear();
   if (Project* project = projectOf(c)) findMemberUses(composition, compositions_, *project, composition.pendingUses);
 }

@@ -19,6 +19,7 @@
 #include "project/module_lines.h"
 #include "project/module_member_checks.h"
 #include "project/project.h"
+#include "project/refinement_checks.h"
 
 namespace vexa {
 
@@ -366,9 +367,12 @@ bool checkNames(Module& m) {
   }
   // The class's modules against each other, once, before the first of
   // them is composed.
-  if (m.composedClass && m.composedClass->modules.Count() > 1 && m.composedClass->modules[0] == &m &&
-      !checkRepeatedMembers(*m.composedClass))
-    return false;
+  if (m.composedClass && m.composedClass->modules.Count() > 1 && m.composedClass->modules[0] == &m) {
+    // Both are said: each names a cause of its own.
+    bool members = checkRepeatedMembers(*m.composedClass);
+    bool refinements = checkRefinements(*m.composedClass);
+    if (!members || !refinements) return false;
+  }
   if (!checkDestructors(m)) return false;
   FileModel* model = headerModel(m);
   if (!model || m.classCount == 0) return true;

@@ -16,7 +16,8 @@ struct NameRecord;
 // from the refined method's and a method that one module defines twice
 // outside the alternative branches of a conditional. Either makes the
 // class unwritable: it is marked not to be written. Answers whether all
-// was right. Runs after linkFunctions.
+// was right. Runs on the linked refinement chains (linkFunctions), before
+// the class's first module is composed.
 bool checkRefinements(ComposedClass& composedClass);
 
 // "Shape::area(int k) const": the class, the name, the parameters as

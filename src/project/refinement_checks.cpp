@@ -1,5 +1,5 @@
 // checkRefinements and the texts of refinement messages.
-#include "codegen/refinement_checks.h"
+#include "project/refinement_checks.h"
 
 #include "diagnostics/log_writer.h"
 #include "frontend/class_node.h"
@@ -25,8 +25,9 @@ String returnTypeText(const TypeRecord& type) {
   return text;
 }
 
+// A const on a value returned by value changes nothing for the caller.
 bool sameReturnType(const TypeRecord& a, const TypeRecord& b) {
-  return a.name == b.name && a.indirection == b.indirection && a.isConst == b.isConst;
+  return a.name == b.name && a.indirection == b.indirection && (a.byValue() || a.isConst == b.isConst);
 }
 
 // A type deduced from the body may well be the refined one's.
