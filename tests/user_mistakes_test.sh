@@ -201,6 +201,12 @@ printf 'refines class Shape {\npublic:\n  Shape(int c) : super(c) { }\n#ifdef SM
 printf '#include <cstdio>\n#include "Shape.h"\nint main() { Shape s(2); std::printf("area %%d\\n", s.area()); }\n' > "$root/right/Base/main.cpp"
 mistake right 0 "" -gpp -o=out p
 runs right "area 112"
+# Definitions in the two branches of a conditional, one of them inside a
+# conditional of its own, are one definition.
+base "$root/nested"
+printf 'refines class Shape {\npublic:\n#if 0\n#ifdef BIG\n  int area() { return 100; }\n#endif\n#elif 1\n  int area() { return super::area() + 10; }\n#endif\n};\n' > "$root/nested/Color/Shape.h"
+mistake nested 0 "" -gpp -o=out p
+runs nested "area 11"
 
 # ---- front-end messages by their cause --------------------------------
 # The parser's: one message, at the line of the cause, in both forms (no

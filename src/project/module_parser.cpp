@@ -179,7 +179,7 @@ bool expandMixins(Module& m) {
         String text("cyclic mixin '");
         text += base->nameText();
         text += "'";
-        LogWriter::reportError(text.Text(), headerPath(m), 0);
+        LogWriter::reportError(text.Text(), headerPath(m), base->first() ? base->first()->line() : 0);
         return false;
       }
       applying().Append(b);
