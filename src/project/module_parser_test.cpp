@@ -16,6 +16,7 @@
 #include "frontend/scanner.h"
 #include "platform/console.h"
 #include "project/composed_class.h"
+#include "project/refinement_checks.h"
 #include "project/equation_entry.h"
 #include "project/feature.h"
 #include "project/module.h"
@@ -249,6 +250,39 @@ TEST_F(ModuleParserTest, UnknownOrCyclicMixinFails) {
   std::string out = parse(y, &ok);
   EXPECT_FALSE(ok);
   EXPECT_NE(out.find("cyclic mixin 'Y'"), std::string::npos) << out;
+}
+
+// Two definitions of one method in one file are alternatives when they lie
+// in the branches of one conditional, also when one of them stands in a
+// conditional of its own; not when a conditional ends between them.
+TEST_F(ModuleParserTest, DefinitionsInTheBranchesOfAConditionalAreAlternatives) {
+  struct Case {
+    const char* body;
+    bool alternatives;
+  } const cases[] = {
+      {"#if A\n  int f() { return 1; }\n#else\n  int f() { return 2; }\n#endif\n", true},
+      {"#ifdef A\n  int f() { return 1; }\n#elif B\n  int f() { return 2; }\n#endif\n", true},
+      {"#if A\n#if B\n  int f() { return 1; }\n#endif\n#else\n  int f() { return 2; }\n#endif\n", true},
+      {"#if A\n  int f() { return 1; }\n#else\n#if B\n  int f() { return 2; }\n#endif\n#endif\n", true},
+      {"  int f() { return 1; }\n  int f() { return 2; }\n", false},
+      {"#if A\n  int f() { return 1; }\n#else\n#endif\n  int f() { return 2; }\n", false},
+      {"#if A\n  int f() { return 1; }\n#endif\n#if B\n#else\n  int f() { return 2; }\n#endif\n", false},
+      {"#if A\n  int f() { return 1; }\n#if B\n#else\n#endif\n  int f() { return 2; }\n#endif\n", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "c" + std::to_string(n++);
+    std::string text = "class X {\npublic:\n" + std::string(c.body) + "};\n";
+    Module* m = module(feature(name.c_str()), {{"X.h", text}});
+    bool ok = false;
+    parse(m, &ok);
+    ASSERT_TRUE(ok) << c.body;
+    ASSERT_NE(m->mainClass, nullptr);
+    ASSERT_EQ(m->mainClass->functions.Count(), 2) << c.body;
+    EXPECT_EQ(inAlternativeBranches(m->mainClass->functions[0]->declaration, m->mainClass->functions[1]->declaration),
+              c.alternatives)
+        << c.body;
+  }
 }
 
 }  // namespace
