@@ -37,24 +37,21 @@ out=$(run)
 printf '%s\n' "$out" | grep -qxF "$root/out/Foo.h : info: no changes found" ||
   { echo "FAIL: usual report"; printf '%s\n' "$out"; fail=1; }
 
-# A parse error: the parser's line and the report.
+# A parse error: one message at the parser's line.
 printf 'class Foo {\npublic:\n}}\n};\n' > "$src/A/Foo.h"
 out=$(VEXA_DIAGNOSTICS=gnu run); rc=$?
 check "parse error: exit code" 1 "$rc"
-check "gnu parse error" "$src/A/Foo.h:3: error: missing semicolon
-$src/A/Foo.h:1: error: failed to parse file" "$(printf '%s\n' "$out" | grep ': error: ')"
+check "gnu parse error" "$src/A/Foo.h:3: error: '}' closes nothing: the body of class 'Foo' ended with the '}' at line 3; remove one '}'" "$(printf '%s\n' "$out" | grep ': error: ')"
 # The GNU form's errors and warnings are on standard error, progress on
 # standard output; the usual form keeps everything on standard output.
 gnu_out=$(cd "$root" && VEXA_DIAGNOSTICS=gnu "$vexa" -gpp -o=out src/p.equation 2>/dev/null)
 gnu_err=$(cd "$root" && VEXA_DIAGNOSTICS=gnu "$vexa" -gpp -o=out src/p.equation 2>&1 >/dev/null)
-check "gnu: errors on standard error" "$src/A/Foo.h:3: error: missing semicolon
-$src/A/Foo.h:1: error: failed to parse file" "$gnu_err"
+check "gnu: errors on standard error" "$src/A/Foo.h:3: error: '}' closes nothing: the body of class 'Foo' ended with the '}' at line 3; remove one '}'" "$gnu_err"
 printf '%s\n' "$gnu_out" | grep -q 'error' && { echo "FAIL: gnu: an error on standard output"; printf '%s\n' "$gnu_out"; fail=1; }
 printf '%s\n' "$gnu_out" | grep -qx 'parsing..' || { echo "FAIL: gnu: progress not on standard output"; printf '%s\n' "$gnu_out"; fail=1; }
 check "usual form: nothing on standard error" "" "$(cd "$root" && "$vexa" -gpp -o=out src/p.equation 2>&1 >/dev/null)"
 out=$(run)
-check "usual parse error" "$src/A/Foo.h(3): missing semicolon
-$src/A/Foo.h : error: failed to parse file" "$(printf '%s\n' "$out" | grep -e 'missing' -e 'failed')"
+check "usual parse error" "$src/A/Foo.h(3) : error: '}' closes nothing: the body of class 'Foo' ended with the '}' at line 3; remove one '}'" "$(printf '%s\n' "$out" | grep -e 'closes' -e 'failed')"
 
 # The make rule of what a run read: equation, folders and their files,
 # the templates beside the binary; target given after a blank.

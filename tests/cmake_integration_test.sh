@@ -207,13 +207,14 @@ Circle Counter Extras Shape Square Triangle" "$(classes "$bld/shapes.collaborati
   check "$name: after the lost source: program" "$(expected '<' '>' triangle)" "$("$bld/shapes_app")"
 
   cp "$ex/shapes/Color/Shape.h" "$root/Shape.h.good"
-  # A stray "}}" in the class: the class ends there and a ";" is missing.
+  # A stray "}}" in the class: the class ends at the first, the second
+  # closes nothing.
   sed -i 's|^public:$|public:\n}}|' "$ex/shapes/Color/Shape.h"
   local line
   line=$(grep -n '^}}$' "$ex/shapes/Color/Shape.h" | cut -d: -f1)
   build "$name: syntax error" fail
   check "$name: syntax error fails the build" 1 "$([ "$rc" -ne 0 ] && echo 1 || echo 0)"
-  printf '%s\n' "$log" | grep -qx "$ex/shapes/Color/Shape.h:$line: error: missing semicolon" ||
+  printf '%s\n' "$log" | grep -qxF "$ex/shapes/Color/Shape.h:$line: error: '}' closes nothing: the body of class 'Shape' ended with the '}' at line $line; remove one '}'" ||
     { echo "FAIL: $name: syntax error: no message at Color/Shape.h:$line"; printf '%s\n' "$log"; fail=1; }
   cp "$root/Shape.h.good" "$ex/shapes/Color/Shape.h"
   build "$name: error fixed"

@@ -105,8 +105,7 @@ rm -rf "$out"
 (cd "$src" && timeout 20 "$vexa" -gpp "-o=$out" p > "$root/log.txt" 2>&1)
 check "unclosed: exit code" 1 "$?"
 check "unclosed: messages" \
-  "$src/Extra/Counter.h(1): the body of class 'Counter' is not closed before the end of the file
-$src/Extra/Counter.h : error: failed to parse file" \
+  "$src/Extra/Counter.h(1) : error: the body of class 'Counter' is not closed before the end of the file" \
   "$(grep -E "not closed|error" "$root/log.txt")"
 [ -e "$out/Counter.h" ] && { echo "FAIL: unclosed: Counter.h written"; fail=1; }
 
@@ -115,7 +114,7 @@ printf 'refines class Counter {\npublic:\n  int total() const {\n    return supe
 (cd "$src" && timeout 20 "$vexa" -gpp "-o=$out" p > "$root/log.txt" 2>&1)
 check "open method: exit code" 1 "$?"
 check "open method: message" \
-  "$src/Extra/Counter.h(3): the body of function 'total' is not closed before the end of the file" \
+  "$src/Extra/Counter.h(3) : error: the body of function 'total' is not closed before the end of the file" \
   "$(grep "not closed" "$root/log.txt")"
 
 # A feature listed twice: in the equation itself, and through an import.

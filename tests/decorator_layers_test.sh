@@ -311,14 +311,12 @@ refines class Box {
 public:
   Box(int w) { }
   int size(int, int d) { return super::size(0, d) + 1; }
-  void lost() { super::lost(); }
+  void lost() { }
 };
 X
 out="$root/out-switch"
 (cd "$src" && timeout 20 "$bin/vexa" -noline "-o=$out" sw > "$root/log.txt" 2>&1)
 check "switch: exit code" 0 "$?"
-check "switch: missing super" "$src/Sw/Box.h(5) : warning: invalid call to super - base class not found" \
-  "$(grep 'invalid call to super' "$root/log.txt")"
 guard='if (! (Config::GetInstance().IsFeatureActive(DynamicFeatureConfig::feature_SwOn)) ) '
 check "switch: Box__Sw.h body" "public:
   Box__Sw([[maybe_unused]] Box* pFinal, [[maybe_unused]] sw& spl, int w) {
@@ -326,7 +324,7 @@ $tab    $guard{ return; } ; }
   int size(int _arg1, int d) {
 $tab    $guard{ return super->size(_arg1,d);  } ; return super->size(0, d) + 1; }
   void lost() {
-$tab    ${guard}throw (const char*)\"missing method implementation: lost\"; super::lost(); }" \
+$tab    ${guard}throw (const char*)\"missing method implementation: lost\"; }" \
   "$(sed -n '/^public:$/,/^};/p' "$out/Box__Sw.h" | sed '$d')"
 check "switch: member initializer" "  Box__base([[maybe_unused]] Box* pFinal, [[maybe_unused]] sw& spl, int w) : c(spl) { }" "$(grep 'Box__base(' "$out/Box__base.h")"
 check "switch: Config.h in layer and interface" '#include "Config.h"

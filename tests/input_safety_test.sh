@@ -152,6 +152,6 @@ echo A > "$deep/n.equation"
 python3 -c 'import sys; n = 10**6; sys.stdout.write("class X {\n  " + "A<" * n + "int" + ">" * n + " m;\n};\n")' > "$deep/A/X.h"
 out=$(cd "$deep" && timeout 20 "$vexa" -o=out n 2>&1); rc=$?
 check "templates: exit code" 1 "$rc"
-echo "$out" | grep -qx "$deep/A/X.h(2): nested deeper than 1000 levels" || { echo "FAIL: templates: no nesting error"; echo "$out" | cut -c1-200; fail=1; }
+echo "$out" | grep -qx "$deep/A/X.h(2) : error: nested deeper than 1000 levels" || { echo "FAIL: templates: no nesting error"; echo "$out" | cut -c1-200; fail=1; }
 
 exit $fail

@@ -82,7 +82,6 @@ printf 'class A {\npublic:\n  int a; \001\n};\nvoid g() { }\n' > "$src/F/A.h"
 run
 check "front-end reports: exit code" 1 "$rc"
 check "front-end reports: in the log" "<MSG type=\"error\" file=\"$src/F/A.h\" line=\"3\" >Unknown token (byte 0x01)</MSG>
-<MSG type=\"warning\" file=\"$src/F/A.h\" line=\"3\" >unhandled token: </MSG>
 <MSG type=\"warning\" file=\"$src/F/A.h\" line=\"5\" >definition of g without declaration</MSG>" \
   "$(grep -e 'Unknown token' -e 'unhandled' -e 'without declaration' "$log")"
 

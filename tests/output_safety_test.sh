@@ -181,7 +181,7 @@ sources_2001
 fresh
 printf 'class Q {\npublic:\n  int q;\n};\n' > "$src/F/E.h"
 edit "$src/F/E.h"
-mismatch="$src/F/E.h : error: class-name 'Q' does not match module name 'E'"
+mismatch="$src/F/E.h(1) : error: class-name 'Q' does not match module name 'E'"
 for i in 1 2; do
   run
   check "mismatch run $i: exit code" 1 "$rc"

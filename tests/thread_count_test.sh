@@ -115,7 +115,7 @@ done
 check "bad: fails" "exit 1" "$(tail -1 "$root/bad.1.out")"
 check "bad: warns" "yes" "$(grep -q 'unhandled keyword' "$root/bad.1.out" && echo yes)"
 check "bad: scanner message" "yes" "$(grep -q 'Unknown token' "$root/bad.1.err" && echo yes)"
-check "bad: parse error" "yes" "$(grep -q 'failed to parse file' "$root/bad.1.out" && echo yes)"
+check "bad: parse error" "yes" "$(grep -q "V.h(3) : error: missing semicolon after the body of class 'V'" "$root/bad.1.out" && echo yes)"
 same bad
 same bad-mixed
 
@@ -160,13 +160,28 @@ printf 'refines class W {\n  int g() { return 1; }\n};\n' > "$root/warn/B/W.h"
 printf 'A\nB\n' > "$root/warn/warn.equation"
 compose_all warn "$root/warn" warn.equation
 check "warn: fails" "exit 1" "$(tail -1 "$root/warn.1.out")"
-check "warn: reports" "12 1 1" "$(grep -c 'invalid call to super' "$root/warn.1.out") \
+check "warn: reports" "12 1 1" "$(grep -c 'super::g in .*::g() has no earlier method to call' "$root/warn.1.out") \
 $(grep -c "class-name 'Other' does not match" "$root/warn.1.out") $(grep -c 'first module in hierarchy is refinement' "$root/warn.1.out")"
-# Every class but W (its first module refines) is written.
+# Every class but W (its first module refines) and the twelve whose super
+# call has nothing to call is written.
 check "warn: journal left" \
-  "+D1.h +D2.dep +D2.h +D3.h +D4.h +D5.dep +D5.h +D6.h +D7.h +D8.h +K.h +L.h +M.h +N.h +N2.h +P.h +Q.h +R.h +S.h +T.h +U.h +X.h +Y.h" \
+  "+D1.h +D2.dep +D2.h +D3.h +D4.h +D5.dep +D5.h +D6.h +D7.h +D8.h +N.h" \
   "$(grep '^+' "$root/warn.1.tree/.vexa.unfinished" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 same warn
+
+# Refinements that do not fit what they refine, found before the classes
+# are composed, are said in the order of one thread too.
+mkdir -p "$root/refine/A" "$root/refine/B"
+for c in K L M N P Q R S T U; do
+  printf 'class %s {\npublic:\n  int f() { return 1; }\n  int g() { return 1; }\n};\n' "$c" > "$root/refine/A/$c.h"
+  printf 'refines class %s {\npublic:\n  double f() { return 2; }\n  int g() { return 3; }\n  int g() { return 4; }\n};\n' "$c" > "$root/refine/B/$c.h"
+done
+printf 'A\nB\n' > "$root/refine/refine.equation"
+compose_all refine "$root/refine" refine.equation
+check "refine: fails" "exit 1" "$(tail -1 "$root/refine.1.out")"
+check "refine: reports" "10 10" "$(grep -c 'returns double, the refined method' "$root/refine.1.out") \
+$(grep -c 'is defined twice in one feature' "$root/refine.1.out")"
+same refine
 
 # The front end's messages (the scanner's errors at stray bytes, the
 # parser's warnings) reach the log in the order of one thread too, in both

@@ -148,6 +148,99 @@ mistake destructor 1 "$root/destructor/Color/Shape.h|3|error|destructor ~Shape t
 for name in member base destructor; do
   [ ! -e "$root/$name/.output.p/Shape.h" ] || { echo "FAIL: $name: Shape.h written"; fail=1; }
 done
+# ---- refinements checked against what they refine -------------------
+# Each case replaces one file of the base product line; nothing is
+# written for the class.
+refinement() {  # NAME FILE TEXT LINE MESSAGE
+  base "$root/$1"
+  printf "$3" > "$root/$1/$2"
+  mistake "$1" 1 "$root/$1/$2|$4|error|$5" p
+  [ ! -e "$root/$1/.output.p/Shape.h" ] || { echo "FAIL: $1: Shape.h written"; fail=1; }
+}
+refinement returns Color/Shape.h 'refines class Shape {\npublic:\n  double area() { return super::area() + 10; }\n};\n' 3 \
+  "refinement of Shape::area in $root/returns/Color/Shape.h:3 returns double, the refined method in $root/returns/Base/Shape.h:3 returns int; a refinement returns the type of the method it refines"
+refinement const Color/Shape.h 'refines class Shape {\npublic:\n  int area() const { return super::area() + 10; }\n};\n' 3 \
+  "super::area in Shape::area() const has no earlier method to call: Shape::area() in $root/const/Base/Shape.h:3 differs in its parameters or qualifiers; a refinement keeps those of the method it refines"
+refinement parameter Color/Shape.h 'refines class Shape {\npublic:\n  int area(int k) { return super::area() + k; }\n};\n' 3 \
+  "super::area in Shape::area(int k) has no earlier method to call: Shape::area() in $root/parameter/Base/Shape.h:3 differs in its parameters or qualifiers; a refinement keeps those of the method it refines"
+refinement nothing Color/Shape.h 'refines class Shape {\npublic:\n  int area() { return super::area() + 10; }\n  int size() {\n    return super::size();\n  }\n};\n' 5 \
+  "super::size in Shape::size() has no earlier method to call: no earlier feature defines Shape::size and Shape has no base class; remove the super call"
+refinement introducing Base/Shape.h 'class Shape {\npublic:\n  int area() { return super::area(); }\n};\n' 3 \
+  "super::area in Shape::area(): this file introduces class Shape, which has no base class, so super:: has nothing to call; super:: calls the method of an earlier feature from a refinement (refines class Shape)"
+refinement twice Color/Shape.h 'refines class Shape {\npublic:\n  int area() { return super::area() + 10; }\n  int area() { return 3; }\n};\n' 4 \
+  "method Shape::area() is defined twice in one feature, in $root/twice/Color/Shape.h:3 and in $root/twice/Color/Shape.h:4; remove one (or put them in the branches of an #if and its #else)"
+refinement twiceout Color/Shape.h 'refines class Shape {\npublic:\n#ifdef SMALL\n  int area() { return super::area() + 1; }\n#endif\n  int area() { return super::area() + 10; }\n};\n' 6 \
+  "method Shape::area() is defined twice in one feature, in $root/twiceout/Color/Shape.h:4 and in $root/twiceout/Color/Shape.h:6; remove one (or put them in the branches of an #if and its #else)"
+refinement arguments Color/Shape.h 'refines class Shape {\npublic:\n  int area() { return super::area(5) + 10; }\n};\n' 3 \
+  "super::area in Shape::area() passes 1 argument, but the refined method Shape::area() in $root/arguments/Base/Shape.h:3 takes no arguments; pass one argument for each of its parameters"
+base "$root/fewer"
+printf 'class Shape {\npublic:\n  int area(int a, int b = 2) { return a + b; }\n};\n' > "$root/fewer/Base/Shape.h"
+printf 'refines class Shape {\npublic:\n  int area(int a, int b) {\n    return super::area(a, b, 1) + 10;\n  }\n};\n' > "$root/fewer/Color/Shape.h"
+mistake fewer 1 "$root/fewer/Color/Shape.h|4|error|super::area in Shape::area(int a, int b) passes 3 arguments, but the refined method Shape::area(int a, int b) in $root/fewer/Base/Shape.h:3 takes 1 to 2 arguments; pass one argument for each of its parameters" p
+base "$root/ctor"
+printf 'class Shape {\npublic:\n  Shape(int c) : c(c) { }\n  int area() { return c; }\n  int c;\n};\n' > "$root/ctor/Base/Shape.h"
+printf 'refines class Shape {\npublic:\n  Shape(int c, int d) : super(c) { }\n};\n' > "$root/ctor/Color/Shape.h"
+mistake ctor 1 "$root/ctor/Color/Shape.h|3|error|super(...) in constructor Shape::Shape(int c, int d) has no earlier constructor to call: no earlier feature defines a constructor of these parameters; a refined constructor runs the earlier one of the same parameters by itself, without super(...)" p
+base "$root/ctorintro"
+printf 'class Shape {\npublic:\n  Shape() : super() { }\n  int area() { return 1; }\n};\n' > "$root/ctorintro/Base/Shape.h"
+mistake ctorintro 1 "$root/ctorintro/Base/Shape.h|3|error|super(...) in constructor Shape::Shape(): this file introduces class Shape, so there is no earlier constructor to call; initialize a base class by its name instead" p
+base "$root/ctorbody"
+printf 'class Shape {\npublic:\n  Shape(int c) : c(c) { }\n  int area() { return c; }\n  int c;\n};\n' > "$root/ctorbody/Base/Shape.h"
+printf 'refines class Shape {\npublic:\n  Shape(int c) {\n    super(c);\n  }\n};\n' > "$root/ctorbody/Color/Shape.h"
+mistake ctorbody 1 "$root/ctorbody/Color/Shape.h|4|error|super(...) in the body of constructor Shape::Shape(int c) is no C++: a refined constructor runs the earlier one of the same parameters by itself; remove it" p
+for name in fewer ctor ctorintro ctorbody; do
+  [ ! -e "$root/$name/.output.p/Shape.h" ] || { echo "FAIL: $name: Shape.h written"; fail=1; }
+done
+# What is right stays right: a default argument left out, a super call in
+# an introducing class with a base, the alternatives of a conditional,
+# super(...) in a constructor that refines one of its parameters.
+base "$root/right"
+printf 'class Figure {\npublic:\n  int area() { return 100; }\n};\n' > "$root/right/Base/Figure.h"
+printf '#include "Figure.h"\nclass Shape : public Figure {\npublic:\n  Shape(int c) : c(c) { }\n  int area(int k = 1) { return super::area() + c * k; }\n  int c;\n};\n' > "$root/right/Base/Shape.h"
+printf 'refines class Shape {\npublic:\n  Shape(int c) : super(c) { }\n#ifdef SMALL\n  int area(int k = 1) { return super::area(k) + 1; }\n#else\n  int area(int k = 1) { return super::area() + 10; }\n#endif\n};\n' > "$root/right/Color/Shape.h"
+printf '#include <cstdio>\n#include "Shape.h"\nint main() { Shape s(2); std::printf("area %%d\\n", s.area()); }\n' > "$root/right/Base/main.cpp"
+mistake right 0 "" -gpp -o=out p
+runs right "area 112"
+# Definitions in the two branches of a conditional, one of them inside a
+# conditional of its own, are one definition.
+base "$root/nested"
+printf 'refines class Shape {\npublic:\n#if 0\n#ifdef BIG\n  int area() { return 100; }\n#endif\n#elif 1\n  int area() { return super::area() + 10; }\n#endif\n};\n' > "$root/nested/Color/Shape.h"
+mistake nested 0 "" -gpp -o=out p
+runs nested "area 11"
+
+# ---- front-end messages by their cause --------------------------------
+# The parser's: one message, at the line of the cause, in both forms (no
+# "failed to parse file" after it).
+for case in "semicolon|refines class Shape {\npublic:\n  int area() { return super::area() + 10; }\n}\n|4|missing semicolon after the body of class 'Shape': write '};'" \
+            "brace|refines class Shape {\npublic:\n  int area() { return super::area() + 10; } }\n};\n|4|'}' closes nothing: the body of class 'Shape' ended with the '}' at line 3; remove one '}'" \
+            "classname|refines class Shap {\npublic:\n  int area() { return super::area() + 10; }\n};\n|1|class-name 'Shap' does not match module name 'Shape'"; do
+  IFS='|' read -r name text line message <<< "$case"
+  base "$root/$name"
+  printf "$text" > "$root/$name/Color/Shape.h"
+  mistake "$name" 1 "$root/$name/Color/Shape.h|$line|error|$message" p
+done
+# The scanner's, on standard error in the front end's form "file:line:
+# error: text", alike in both forms: a comment or literal left open at
+# the line where it opens, every stray byte alike; nothing else reported.
+for case in "comment|  /* colour\n|unterminated comment: this /* has no */ before the end of the file" \
+            "string|  const char* n() { return \"abc; }\n|unterminated string literal: this \" has no closing \" before the end of the file" \
+            "character|  char n() { return 'a; }\n|unterminated character literal: this ' has no closing '" \
+            "at|  int size() { return 2; } @\n|Unknown token '@' (byte 0x40)" \
+            "dollar|  int size() { return 2; } \$\n|Unknown token '\$' (byte 0x24)" \
+            "backtick|  int size() { return 2; } \`\n|Unknown token '\`' (byte 0x60)"; do
+  IFS='|' read -r name text message <<< "$case"
+  base "$root/$name"
+  printf "refines class Shape {\npublic:\n$text  int area() { return super::area() + 10; }\n};\n" > "$root/$name/Color/Shape.h"
+  for form in default gnu; do
+    rm -rf "$root/$name"/.output.*
+    out=$(cd "$root/$name" && VEXA_DIAGNOSTICS=$form timeout 20 "$vexa" p 2>&1); rc=$?
+    check "$name ($form): exit code" 1 "$rc"
+    check "$name ($form): messages" "$root/$name/Color/Shape.h:3: error: $message" \
+      "$(printf '%s\n' "$out" | grep -E 'error|warning')"
+    [ ! -e "$root/$name/.output.p/Shape.h" ] || { echo "FAIL: $name ($form): Shape.h written"; fail=1; }
+  done
+done
+
 # In different binding units the layers are classes of their own: the
 # same member in each is right.
 base "$root/layers"

@@ -137,9 +137,7 @@ sed -i 's|^public:$|public:\n}}|' "$root/broken/Color/Shape.h"
 out=$(cd "$root" && "$view" broken/full 2>&1); rc=$?
 check "parse error: exit code" 1 "$rc"
 check "parse error: messages" "Color/Shape
-$root/broken/Color/Shape.h(7): missing semicolon
-
-$root/broken/Color/Shape.h : error: failed to parse file" "$(printf '%s\n' "$out" | tail -4)"
+$root/broken/Color/Shape.h(7) : error: '}' closes nothing: the body of class 'Shape' ended with the '}' at line 7; remove one '}'" "$(printf '%s\n' "$out" | tail -2)"
 check "parse error: no page" "" "$(ls "$root/broken" | grep html)"
 
 # Names that must be escaped: a folder holding quotes, "&" and

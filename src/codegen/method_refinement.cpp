@@ -9,6 +9,7 @@
 #include "codegen/initializer_list.h"
 #include "codegen/operator_names.h"
 #include "codegen/parameter_names.h"
+#include "project/refinement_checks.h"
 #include "codegen/static_layer_generator.h"
 #include "codegen/token_edits.h"
 #include "diagnostics/log_writer.h"
@@ -645,6 +646,8 @@ bool StaticLayerGenerator::processFunction(FunctionDefinition* d) {
       return false;
     }
   }
+  if (f && f->isConstructor && !f->previous && !reportUnchainedSuper(d)) return false;
+  if (f && f->isConstructor && !reportSuperInBody(d)) return false;
   if (f && f->previous) {
     if (f->isConstructor && !chainConstructor(d)) return false;
     if (f->isDestructor && !chainDestructor(d)) return false;
@@ -724,6 +727,7 @@ void StaticLayerGenerator::onSuperCall(Token* superToken, Token* separatorToken,
   // In a "&&"-qualified method *this is an lvalue; the refined method,
   // qualified alike, is called on it as an rvalue.
   bool rvalueObject = function && function->signature.refQualifier == kRefRvalue;
+  if (!checkSuperArguments(superToken, nameToken)) return;
   String name = superCallName();
   if (!name.IsEmpty()) {
     detach(superToken);
@@ -769,7 +773,189 @@ void StaticLayerGenerator::reportMissingSuper(Token* superToken) {
     if (composedClass) composedClass->marks.notWritten = true;
     return;
   }
-  LogWriter::reportWarningAt("invalid call to super - base class not found", superToken->location.Get());
+  // Left as written, super:: would reach g++: the cause is named and
+  // nothing is written for the class.
+  LogWriter::reportErrorAt(missingSuperText().Text(), superToken->location.Get());
+  if (composedClass) composedClass->marks.notWritten = true;
+}
+
+bool StaticLayerGenerator::reportUnchainedSuper(FunctionDefinition* d) {
+  const FunctionRecord* f = d->declaration ? d->declaration->record : nullptr;
+  if (!f) return true;
+  for (const Initializer& item : readInitializers(*d)) {
+    if (!item.name || item.name->text != "super" || item.first != item.name) continue;
+    const char* className = composedClass ? composedClass->name.Text() : module.className.Text();
+    String text("super(...) in constructor ");
+    text += functionText(className, *f);
+    if (module.mainClass && !module.mainClass->refines) {
+      text += ": this file introduces class ";
+      text += className;
+      text += ", so there is no earlier constructor to call; initialize a base class by its name instead";
+    } else {
+      text += " has no earlier constructor to call: no earlier feature defines a constructor of these parameters; "
+              "a refined constructor runs the earlier one of the same parameters by itself, without super(...)";
+    }
+    LogWriter::reportErrorAt(text.Text(), item.name->location.Get());
+    if (composedClass) composedClass->marks.notWritten = true;
+    return false;
+  }
+  return true;
+}
+
+bool StaticLayerGenerator::reportSuperInBody(FunctionDefinition* d) {
+  // In the Java-like dialects super(...) calls the base's constructor.
+  int32_t kind = module.sources ? module.sources->languageKind() : kLanguageCpp;
+  if (kind != kLanguageCpp && kind != kLanguageAspect) return true;
+  Token* close = bodyClose(d);
+  for (Token* t = bodyOpen(d); t && t != close; t = t->nextToken()) {
+    if (t->id != kTokSuper || t->isComment() || t->kind == TokenKind::directive) continue;
+    Token* open = nextSignificant(t);
+    if (!open || open->id != kTokLeftParen) continue;
+    const char* className = composedClass ? composedClass->name.Text() : module.className.Text();
+    String text("super(...) in the body of constructor ");
+    text += functionText(className, *d->declaration->record);
+    text += " is no C++: a refined constructor runs the earlier one of the same parameters by itself; remove it";
+    LogWriter::reportErrorAt(text.Text(), t->location.Get());
+    if (composedClass) composedClass->marks.notWritten = true;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The number of arguments of the call whose name is nameToken, or -1 when
+// no argument list follows it.
+int32_t argumentCount(Token* nameToken) {
+  Token* open = nextSignificant(nameToken);
+  if (!open || open->id != kTokLeftParen) return -1;
+  int32_t depth = 0;
+  int32_t count = 0;
+  bool any = false;
+  for (Token* t = nextSignificant(open); t; t = nextSignificant(t)) {
+    if (t->id == kTokLeftParen || t->id == kTokLeftBracket || t->id == kTokLeftBrace) ++depth;
+    else if (t->id == kTokRightBracket || t->id == kTokRightBrace) --depth;
+    else if (t->id == kTokRightParen) {
+      if (depth == 0) return any ? count + 1 : 0;
+      --depth;
+    } else if (t->id == kTokComma && depth == 0) {
+      ++count;
+    }
+    any = true;
+  }
+  return -1;
+}
+
+void appendCount(String& text, int32_t n, const char* word) {
+  if (n == 0) {
+    text += "no ";
+    text += word;
+    text += "s";
+    return;
+  }
+  text.AppendNumber(n);
+  text += " ";
+  text += word;
+  if (n != 1) text += "s";
+}
+
+}  // namespace
+
+bool StaticLayerGenerator::checkSuperArguments(Token* superToken, Token* nameToken) {
+  const FunctionRecord* refined = function ? function->previous : nullptr;
+  if (!refined || !refined->declaration || !refined->declaration->signature || nameToken->id != kTokIdentifier)
+    return true;
+  int32_t given = argumentCount(nameToken);
+  if (given < 0) return true;
+  // The refined method's parameters: those without a default value must
+  // be passed; "..." takes any number more.
+  int32_t least = 0;
+  int32_t most = 0;
+  bool variadic = false;
+  for (SyntaxNode* child : refined->declaration->signature->group->children) {
+    if (!child || child->kind != kNodeParameter) continue;
+    const ParameterNode* p = static_cast<const ParameterNode*>(child);
+    if (p->text == "void") continue;
+    if (strstr(p->text.Text(), "...")) {
+      variadic = true;
+      continue;
+    }
+    ++most;
+    if (!p->defaultValue) least = most;
+  }
+  if (given >= least && (variadic || given <= most)) return true;
+  const char* className = composedClass ? composedClass->name.Text() : module.className.Text();
+  // The refined record carries its helper's name by now: the method's
+  // own name is the refining one's.
+  String text("super::");
+  text += function->name ? function->name->text : "";
+  text += " in ";
+  text += functionText(className, *function);
+  text += " passes ";
+  appendCount(text, given, "argument");
+  text += ", but the refined method ";
+  text += functionText(className, *refined, function->name);
+  text += " in ";
+  text += declarationPlace(refined->declaration);
+  text += " takes ";
+  if (least == most || variadic) {
+    if (variadic) text += "at least ";
+    appendCount(text, least, "argument");
+  } else {
+    text.AppendNumber(least);
+    text += " to ";
+    text.AppendNumber(most);
+    text += " arguments";
+  }
+  text += "; pass one argument for each of its parameters";
+  LogWriter::reportErrorAt(text.Text(), superToken->location.Get());
+  if (composedClass) composedClass->marks.notWritten = true;
+  return false;
+}
+
+String StaticLayerGenerator::missingSuperText() const {
+  const char* className = composedClass ? composedClass->name.Text() : module.className.Text();
+  String method = function ? functionText(className, *function) : String(className);
+  String name(function && function->name ? function->name->text : "");
+  String text("super::");
+  text += name;
+  text += " in ";
+  text += method;
+  if (module.mainClass && !module.mainClass->refines) {
+    text += ": this file introduces class ";
+    text += className;
+    text += ", which has no base class, so super:: has nothing to call; super:: calls the method of an earlier "
+            "feature from a refinement (refines class ";
+    text += className;
+    text += ")";
+    return text;
+  }
+  // The nearest earlier definition of the name, which differs in its
+  // parameters or qualifiers, since it is not the refined one.
+  const FunctionRecord* near = nullptr;
+  if (composedClass && function)
+    for (const Module* m : composedClass->modules) {
+      if (m == &module) break;
+      if (!m->mainClass) continue;
+      for (const FunctionRecord* r : m->mainClass->functions)
+        if (r->name == function->name && r->kind == function->kind && r->declaration) near = r;
+    }
+  if (near) {
+    text += " has no earlier method to call: ";
+    text += functionText(className, *near);
+    text += " in ";
+    text += declarationPlace(near->declaration);
+    text += " differs in its parameters or qualifiers; a refinement keeps those of the method it refines";
+    return text;
+  }
+  text += " has no earlier method to call: no earlier feature defines ";
+  text += className;
+  text += "::";
+  text += name;
+  text += " and ";
+  text += className;
+  text += " has no base class; remove the super call";
+  return text;
 }
 
 }  // namespace vexa

@@ -67,6 +67,19 @@ protected:
   // an rvalue (with its cv-qualifiers), for calling its refined
   // definition.
   String rvalueThis() const;
+  // The message for a super call with nothing to call, by its cause: an
+  // introducing class, an earlier method of other parameters or
+  // qualifiers, no earlier method of the name.
+  String missingSuperText() const;
+  // A constructor without an earlier one that initializes "super(...)":
+  // reported; answers false then.
+  bool reportUnchainedSuper(FunctionDefinition* definition);
+  // super(...) called in a constructor's body of a C++ module: reported;
+  // answers false then.
+  bool reportSuperInBody(FunctionDefinition* definition);
+  // A super call of the refined method with more or fewer arguments than
+  // it takes: reported; answers false then.
+  bool checkSuperArguments(Token* superToken, Token* nameToken);
   // The feature name as a name prefix: "/" and "." become "_".
   String featurePrefix() const;
 

@@ -33,6 +33,12 @@ SourceParser* ModelParser::another() const {
   return parser;
 }
 
+bool ModelParser::failure(String& text, int32_t& line) const {
+  text = parser_.errorText();
+  line = parser_.errorLine();
+  return !text.IsEmpty();
+}
+
 void ModelParser::deleteModel(FileModel* model) {
   if (model == lastHeader_) lastHeader_ = nullptr;
   delete model;

@@ -17,6 +17,10 @@ public:
   FileModel* parseUnit(FileUnit& unit) override;
   void deleteModel(FileModel* model) override;
   SourceParser* another() const override;
+  bool failure(String& text, int32_t& line) const override;
+
+  // Errors are kept for the caller, which reports them with the module.
+  ModelParser() { parser_.setPrintErrors(false); }
 
   Parser& parser() { return parser_; }
   // Whether source-like files get their dump written (on by default).

@@ -70,6 +70,9 @@ Parser::~Parser() = default;
 FileModel* Parser::parse(Unit& unit, const FileModel* context) {
   const char* name = unit.hasName() ? unit.name().Text() : "";
   state_.reset();
+  errorText_ = String();
+  errorLine_ = 0;
+  unit_ = &unit;
   state_.fileName = internName(name);
   state_.isJavaLike =
       endsWithNoCase(name, ".jak") || endsWithNoCase(name, ".cs") || endsWithNoCase(name, ".java");
@@ -105,6 +108,9 @@ FileModel* Parser::parse(Unit& unit, const FileModel* context) {
     if (observer_) observer_->onToken(t);
     if (t->kind == TokenKind::preprocessor || t->kind == TokenKind::directive) continue;
     if (t->kind == TokenKind::whitespace || t->isComment()) continue;  // accepted, ignored
+    // A byte the scanner could not read, reported there: no part of a
+    // declaration.
+    if (t->id == kTokUnknown) continue;
     if (!state_.declaration.first) state_.declaration.first = t;
     if (!absorb(t)) {
       if (!handlerFor(state_.scopeKind())->handleToken(t) && t->id != kTokLayer) reportUnhandled(t);
@@ -317,7 +323,14 @@ void Parser::reportError(const char* text) {
 // An error at a token's line (or the file alone when there is no token);
 // the parse fails.
 void Parser::reportErrorAt(const Token* at, const char* text) {
+  if (state_.failed) return;  // one message for the cause
   const char* file = state_.fileName ? state_.fileName->text : "";
+  errorText_ = String(text);
+  errorLine_ = at ? at->line() : 0;
+  if (!printErrors_) {
+    state_.failed = true;
+    return;
+  }
   LogWriter::logOnly("error", text, file, at ? at->line() : 0);
   if (gnuDiagnostics()) {
     String gnu = gnuMessageLine(file, at ? at->line() : 0, "error", text);
@@ -342,6 +355,9 @@ void Parser::reportErrorAt(const Token* at, const char* text) {
 // A file that ends inside a class or function body has lost the rest of
 // that body: an error at the line of the innermost such body's "{".
 void Parser::checkBodiesClosed() {
+  // A comment or literal left open, which the scanner reported, took the
+  // rest of the file with it: the body's end is lost for that cause.
+  bool scanReported = unit_ && unit_->scanErrors;
   for (int32_t i = state_.scopes.Count() - 1; i >= 0; --i) {
     SyntaxNode* owner = state_.scopes[i]->owner;
     if (!owner) continue;
@@ -361,6 +377,10 @@ void Parser::checkBodiesClosed() {
       continue;
     }
     text += "' is not closed before the end of the file";
+    if (scanReported) {
+      state_.failed = true;
+      return;
+    }
     reportErrorAt(open, text.Text());
     return;
   }

@@ -19,6 +19,8 @@
 
 namespace vexa {
 
+class ClassNode;
+
 // The access a base or member word gives: public, protected or mixin;
 // any other word leaves the default, private.
 int32_t accessKindOf(const Token* t);
@@ -58,6 +60,14 @@ public:
 
   // Not owned; null for none. Stays installed until replaced.
   void setObserver(TokenObserver* observer) { observer_ = observer; }
+
+  // Whether an error is printed where it is found (on) or only kept for
+  // the caller, which reports it (off).
+  void setPrintErrors(bool on) { printErrors_ = on; }
+  // The error that failed the last parse: its text (empty when the parse
+  // did not fail or failed on what the scanner reported already) and line.
+  const String& errorText() const { return errorText_; }
+  int32_t errorLine() const { return errorLine_; }
 
   const ParseState& state() const { return state_; }
   // The token before the current one was "=".
@@ -143,13 +153,18 @@ private:
   void makeDefinition(Token* brace, FunctionDefinition* pending);
   void recordVariable(Token* terminator);
   void openNamespace(Token* brace);
-  void semicolonCheck();
+  // After the "}" that closes class c's body.
+  void semicolonCheck(const ClassNode* c, const Token* close);
 
   ParseState state_;
   TokenObserver* observer_ = nullptr;
   FileModel* model_ = nullptr;
   const FileModel* context_ = nullptr;
   UnitStack units_;
+  bool printErrors_ = true;
+  String errorText_;
+  int32_t errorLine_ = 0;
+  const Unit* unit_ = nullptr;  // the unit being parsed
   TokenStream* stream_ = nullptr;
   FileHandler fileHandler_;
   ClassBodyHandler classHandler_;

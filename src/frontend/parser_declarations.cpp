@@ -455,18 +455,32 @@ void Parser::closeBrace(Token* t) {
   Scope* scope = state_.scope();
   if (!scope || scope->owner != owner) return;
   popScope();
-  if (owner->kind == kNodeClass) semicolonCheck();
+  if (owner->kind == kNodeClass) semicolonCheck(static_cast<ClassNode*>(owner), t);
   else if (owner->kind == kNodeDefinition) state_.currentFunction = nullptr;
 }
 
 // After a class body: the next significant token must be ";" or a name
 // (a variable of the class type), except in Java-like files.
-void Parser::semicolonCheck() {
+void Parser::semicolonCheck(const ClassNode* c, const Token* close) {
   skipToId(kTokEnd, true);
   if (state_.isJavaLike) return;
   Token* next = stream_->current();
   if (next && (next->id == kTokSemicolon || next->id == kTokIdentifier)) return;
-  reportError("missing semicolon");
+  String text;
+  if (next && next->id == kTokRightBrace) {
+    // One "}" too many inside the body closed the class early.
+    text = "'}' closes nothing: the body of class '";
+    text += c->nameText();
+    text += "' ended with the '}' at line ";
+    text.AppendNumber(close->line());
+    text += "; remove one '}'";
+    reportErrorAt(next, text.Text());
+    return;
+  }
+  text = "missing semicolon after the body of class '";
+  text += c->nameText();
+  text += "': write '};'";
+  reportErrorAt(close, text.Text());
 }
 
 void Parser::semicolon(Token* t) {

@@ -39,15 +39,29 @@ TEST(ParserTest, SemicolonAfterClassBody) {
     ParsedText r = parseText(c.name, c.text);
     EXPECT_EQ(r.model != nullptr, c.parses);
     if (!c.parses) {
-      EXPECT_NE(strstr(r.out.Text(), ": missing semicolon\n"), nullptr) << r.out.Text();
+      EXPECT_NE(strstr(r.out.Text(), ": missing semicolon after the body of class '"), nullptr) << r.out.Text();
     }
   }
 }
 
-TEST(ParserTest, MissingSemicolonMessageNamesFileAndLine) {
-  ParsedText r = parseText("dir/a.h", "class X {\n}\nint y;");
-  EXPECT_EQ(r.model, nullptr);
-  EXPECT_STREQ(r.out.Text(), "\ndir/a.h(3): missing semicolon\n");
+// Said once, at the brace that ends the class, naming it; a "}" too many
+// inside a body is said where the extra one stands.
+TEST(ParserTest, MissingSemicolonMessageNamesFileLineAndClass) {
+  struct Case {
+    const char* text;
+    const char* out;
+  } const cases[] = {
+      {"class X {\n}\nint y;", "\ndir/a.h(2): missing semicolon after the body of class 'X': write '};'\n"},
+      {"class X {\n  int f() { return 1; }\n}\n", "\ndir/a.h(3): missing semicolon after the body of class 'X': write '};'\n"},
+      {"class X {\n  int f() { return 1; } }\n};\n",
+       "\ndir/a.h(3): '}' closes nothing: the body of class 'X' ended with the '}' at line 2; remove one '}'\n"},
+      {"class X {\n}\nclass Y {\n}\n", "\ndir/a.h(2): missing semicolon after the body of class 'X': write '};'\n"},
+  };
+  for (const Case& c : cases) {
+    ParsedText r = parseText("dir/a.h", c.text);
+    EXPECT_EQ(r.model, nullptr) << c.text;
+    EXPECT_STREQ(r.out.Text(), c.out) << c.text;
+  }
 }
 
 TEST(ParserTest, JavaLikeFileDoesNotExemptTheNextFile) {
@@ -56,7 +70,7 @@ TEST(ParserTest, JavaLikeFileDoesNotExemptTheNextFile) {
   EXPECT_NE(java.model, nullptr);
   ParsedText cpp = parseText(parser, "b.h", "class X { } int y;");
   EXPECT_EQ(cpp.model, nullptr);
-  EXPECT_STREQ(cpp.out.Text(), "\nb.h(1): missing semicolon\n");
+  EXPECT_STREQ(cpp.out.Text(), "\nb.h(1): missing semicolon after the body of class 'X': write '};'\n");
 }
 
 TEST(ParserTest, RefinesAndBaseAccess) {
@@ -201,7 +215,8 @@ TEST(ParserTest, UnhandledTokens) {
       {"class X {\n return };", "\na/b.h(2) : warning: unhandled keyword: return"},
       // default is taken only after "=".
       {"class X { X() = default; default };", "\na/b.h(1) : warning: unhandled keyword: default"},
-      {"$", "\na/b.h(1) : warning: unhandled token: "},
+      // A byte the scanner reported as unknown is said once, there.
+      {"$", ""},
   };
   for (const WarningCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -222,7 +237,7 @@ TEST(ParserTest, GnuFormOfWarningsAndErrors) {
   EXPECT_STREQ(warned.out.Text(), "");
   ParsedText failed = parseText("dir/a.h", "class X {\n}\nint y;");
   EXPECT_EQ(failed.model, nullptr);
-  EXPECT_STREQ(failed.err.Text(), "dir/a.h:3: error: missing semicolon\n");
+  EXPECT_STREQ(failed.err.Text(), "dir/a.h:2: error: missing semicolon after the body of class 'X': write '};'\n");
   EXPECT_STREQ(failed.out.Text(), "");
   setGnuDiagnostics(was);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "core/check.h"
 #include "core/out_of_memory.h"
@@ -87,6 +88,20 @@ String unknownTokenText(unsigned char byte) {
   text.Append(&kHex[byte & 15], 1);
   text += ")";
   return text;
+}
+
+bool endsWithNoCase(const String& s, const char* tail) {
+  size_t n = s.Length();
+  size_t m = strlen(tail);
+  return m <= n && strcasecmp(s.Text() + n - m, tail) == 0;
+}
+
+// A quote that no literal could be made of opens a literal that is never
+// closed; any other byte is unknown.
+String unknownByteText(unsigned char byte) {
+  if (byte == '"') return String("unterminated string literal: this \" has no closing \" before the end of the file");
+  if (byte == '\'') return String("unterminated character literal: this ' has no closing '");
+  return unknownTokenText(byte);
 }
 
 }  // namespace
@@ -228,12 +243,17 @@ Token* Scanner::placed(Token* token) {
 
 void Scanner::start(CharSource* source, Unit& unit) {
   lexer_.attach(source);
+  unit.scanErrors = false;
   DString file(unit.hasName() ? unit.name().Text() : "<anonymous unit>");
   refundPrepaid();
   location_ = new PooledLocation(file, -1);
 }
 
 void Scanner::run(Unit& unit) {
+  // "@" is a token of the Java-like dialects' annotations only.
+  bool javaLike = unit.hasName() && (endsWithNoCase(unit.name(), ".jak") ||
+                                     endsWithNoCase(unit.name(), ".java") || endsWithNoCase(unit.name(), ".cs"));
+  LocationRef commentOpen;  // where the open block comment began
   for (;;) {
     Token* t = nextToken();
     if (t->id == kTokEnd) {
@@ -242,11 +262,22 @@ void Scanner::run(Unit& unit) {
     }
     if (t->id == kTokScanError) {
       report("Error while scanning tokens", t->location.Get());
+      unit.scanErrors = true;
       t->destroy();
       break;
     }
-    if (t->id == kTokUnknown) report(unknownTokenText(unknownByte_).Text(), t->location.Get());
+    if (t->id == kTokCommentOpen) commentOpen = t->location;
+    else if (t->id == kTokCommentClose) commentOpen = LocationRef();
+    if (t->id == kTokUnknown || (t->id == kTokAt && !javaLike && t->text == "@")) {
+      report(unknownByteText(t->id == kTokAt ? '@' : unknownByte_).Text(), t->location.Get());
+      unit.scanErrors = true;
+    }
     unit.tokens.append(t);
+  }
+  if (lexer_.commentState == Lexer::kInBlockComment && commentOpen) {
+    // The comment swallowed the rest of the file: said where it opens.
+    report("unterminated comment: this /* has no */ before the end of the file", commentOpen.Get());
+    unit.scanErrors = true;
   }
   refundPrepaid();
   location_ = LocationRef();

@@ -239,7 +239,10 @@ TEST_F(ScannerTest, ABlockCommentThatRunsToTheEndKeepsItsText) {
   EXPECT_EQ(tokensOf("/* open\nstill"),
             (std::vector<Tok>{{257, kCom, "/*"}, {259, kCom, " open\n"}, {259, kCom, "still"}}));
   EXPECT_EQ(tokensOf("/* x *"), (std::vector<Tok>{{257, kCom, "/*"}, {259, kCom, " x *"}}));
-  EXPECT_EQ(printed(), "");
+  // Each is reported where it opens.
+  EXPECT_EQ(printed(),
+            "t.h:1: error: unterminated comment: this /* has no */ before the end of the file\n"
+            "t.h:1: error: unterminated comment: this /* has no */ before the end of the file\n");
 }
 
 TEST_F(ScannerTest, NulAndFfBytesInABlockCommentStayInTheCommentText) {
@@ -278,6 +281,33 @@ TEST_F(ScannerTest, UnknownCharactersAreReportedAtTheirLine) {
   EXPECT_EQ(printed().substr(before),
             "src/y.h:1: error: Unknown token (byte 0x01)\nsrc/y.h:1: error: Unknown token (byte 0xC3)\n"
             "src/y.h:1: error: Unknown token (byte 0xA9)\nsrc/y.h:2: error: Unknown token '\\' (byte 0x5C)\n");
+}
+
+// A comment or literal left open is reported at the line where it opens,
+// once; "@" outside the Java-like dialects is a stray byte like "$".
+TEST_F(ScannerTest, OpenCommentsLiteralsAndStrayAtsAreReportedWhereTheyStand) {
+  struct Case {
+    const char* file;
+    const char* input;
+    const char* message;  // what is printed, "" for nothing
+  } const cases[] = {
+      {"c.h", "int a;\n/* one\ntwo\n", "c.h:2: error: unterminated comment: this /* has no */ before the end of the file\n"},
+      {"c.h", "/* a */ int b; /* c\n*/", ""},
+      {"c.h", "/**/\n\n/* x", "c.h:3: error: unterminated comment: this /* has no */ before the end of the file\n"},
+      {"s.h", "int a;\nchar* s = \"ab;\nint b;\n",
+       "s.h:2: error: unterminated string literal: this \" has no closing \" before the end of the file\n"},
+      {"s.h", "char c = 'a;\n", "s.h:1: error: unterminated character literal: this ' has no closing '\n"},
+      {"a.h", "int a; @\n", "a.h:1: error: Unknown token '@' (byte 0x40)\n"},
+      {"a.cpp", "\n@ x", "a.cpp:2: error: Unknown token '@' (byte 0x40)\n"},
+      {"A.jak", "@Override int a;\n", ""},
+      {"A.java", "@Override int a;\n", ""},
+  };
+  for (const Case& c : cases) {
+    size_t before = printed().size();
+    tokensOf(c.input, c.file);
+    EXPECT_EQ(printed().substr(before), c.message) << c.input;
+    EXPECT_EQ(unit_.scanErrors, *c.message != 0) << c.input;
+  }
 }
 
 // Line ends as editors write them. A lone "\r" (old Mac files) ends a line

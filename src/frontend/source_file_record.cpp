@@ -46,6 +46,8 @@ void SourceFileRecord::dropResults() {
   modelOwner_ = nullptr;
   delete unit_;
   unit_ = nullptr;
+  parseError_ = String();
+  parseErrorLine_ = 0;
 }
 
 bool SourceFileRecord::parse(const FrontEnd& frontEnd) {
@@ -72,6 +74,7 @@ bool SourceFileRecord::parse(const FrontEnd& frontEnd) {
   if (!frontEnd.parser) return false;
   model_ = frontEnd.parser->parseUnit(*unit_);
   if (model_) modelOwner_ = frontEnd.parser;
+  else frontEnd.parser->failure(parseError_, parseErrorLine_);
   return model_ != nullptr;
 }
 

@@ -30,6 +30,10 @@ public:
   // parsing files on another thread; null when there can be none, and then
   // files are parsed one after another on one thread.
   virtual SourceParser* another() const { return nullptr; }
+  // After a parse that failed: the error that failed it and its line, for
+  // the caller to report; false when the parser printed it itself or the
+  // scanner's report names the cause.
+  virtual bool failure(String& /*text*/, int32_t& /*line*/) const { return false; }
 };
 
 // The front-end objects a compiler driver owns and lends to its modules'
@@ -79,6 +83,10 @@ public:
   // Set by parse; owned by the record.
   FileUnit* unit() const { return unit_; }
   FileModel* model() const { return model_; }
+  // After a parse that failed: the parser's error (empty when it has none
+  // to report) and its line.
+  const String& parseError() const { return parseError_; }
+  int32_t parseErrorLine() const { return parseErrorLine_; }
 
 private:
   void dropResults();
@@ -91,6 +99,8 @@ private:
   FileUnit* unit_ = nullptr;
   FileModel* model_ = nullptr;
   SourceParser* modelOwner_ = nullptr;  // the parser that made model_
+  String parseError_;
+  int32_t parseErrorLine_ = 0;
 };
 
 }  // namespace vexa

@@ -47,6 +47,9 @@ public:
   FileTime modificationTime;  // zero when unknown
   bool writeSourceFileComment = false;
   bool writeLineDirectives = false;
+  // Set by the scanner when it reported an error in the unit's text (an
+  // unknown byte, an unterminated comment or literal).
+  bool scanErrors = false;
 
 protected:
   // Copies tokens, names and switches into a fresh unit.

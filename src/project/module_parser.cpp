@@ -19,6 +19,7 @@
 #include "project/module_lines.h"
 #include "project/module_member_checks.h"
 #include "project/project.h"
+#include "project/refinement_checks.h"
 
 namespace vexa {
 
@@ -178,7 +179,7 @@ bool expandMixins(Module& m) {
         String text("cyclic mixin '");
         text += base->nameText();
         text += "'";
-        LogWriter::reportError(text.Text(), headerPath(m), 0);
+        LogWriter::reportError(text.Text(), headerPath(m), base->first() ? base->first()->line() : 0);
         return false;
       }
       applying().Append(b);
@@ -207,6 +208,28 @@ String displayName(const Module& module) {
   return s;
 }
 
+namespace {
+
+// One message for the cause of a failed parse: the parser's error at its
+// line; nothing more when the scanner reported what broke the file; else
+// that the file could not be parsed.
+void reportParseFailure(const Module& m) {
+  if (m.sources) {
+    for (const SourceFileRecord* file : {m.sources->header(), m.sources->source()}) {
+      if (!file) continue;
+      if (!file->parseError().IsEmpty()) {
+        LogWriter::reportError(file->parseError().Text(), file->path().Text(), file->parseErrorLine());
+        return;
+      }
+    }
+    for (const SourceFileRecord* file : {m.sources->header(), m.sources->source()})
+      if (file && file->unit() && file->unit()->scanErrors && !file->model()) return;
+  }
+  LogWriter::reportError("failed to parse file", headerPath(m), 0);
+}
+
+}  // namespace
+
 bool parseModule(Module& m) {
   if (m.parsed) {
     LogWriter::reportError("file already parsed", m.className.Text(), 0);
@@ -220,10 +243,15 @@ bool parseModule(Module& m) {
   m.linesOfCode = 0;
   if (!m.sources || !m.sources->parse()) {
     fputs("\n", out);
-    LogWriter::reportError("failed to parse file", headerPath(m), 0);
+    reportParseFailure(m);
     return false;
   }
   m.parsed = true;
+  // A byte the scanner could not read is left out of the token list, and
+  // a literal left open took the code after it: the class as composed
+  // would not be the class as written, so it is not written.
+  for (const SourceFileRecord* file : {m.sources->header(), m.sources->source()})
+    if (file && file->unit() && file->unit()->scanErrors && m.composedClass) m.composedClass->marks.notWritten = true;
   FileModel* model = headerModel(m);
   if (!model) return false;  // a source-only module has no class
   countModuleLines(m);
@@ -339,9 +367,12 @@ bool checkNames(Module& m) {
   }
   // The class's modules against each other, once, before the first of
   // them is composed.
-  if (m.composedClass && m.composedClass->modules.Count() > 1 && m.composedClass->modules[0] == &m &&
-      !checkRepeatedMembers(*m.composedClass))
-    return false;
+  if (m.composedClass && m.composedClass->modules.Count() > 1 && m.composedClass->modules[0] == &m) {
+    // Both are said: each names a cause of its own.
+    bool members = checkRepeatedMembers(*m.composedClass);
+    bool refinements = checkRefinements(*m.composedClass);
+    if (!members || !refinements) return false;
+  }
   if (!checkDestructors(m)) return false;
   FileModel* model = headerModel(m);
   if (!model || m.classCount == 0) return true;
@@ -350,17 +381,20 @@ bool checkNames(Module& m) {
     String text("found ");
     text.AppendNumber(m.classCount);
     bool first = true;
+    // Said at the first class that is not the one used.
+    int32_t line = 0;
     for (const ClassNode* c : model->classesInMapOrder()) {
       if (c->outer) continue;
       text += first ? "(" : ", ";
       text += c->nameText();
       first = false;
+      if (c != m.mainClass && (line == 0 || c->line() < line)) line = c->line();
     }
     text += ")";
     text += " classes, but only one class allowed";
     text += "; using class ";
     text += m.mainClassName;
-    LogWriter::reportError(text.Text(), path, 0);
+    LogWriter::reportError(text.Text(), path, line);
   }
   if (!m.mainClass) return true;
   const String& name = m.mainClassName;
@@ -370,7 +404,7 @@ bool checkNames(Module& m) {
     text += "' does not match module name '";
     text += m.className;
     text += "'";
-    LogWriter::reportError(text.Text(), path, 0);
+    LogWriter::reportError(text.Text(), path, m.mainClass->line());
     return false;
   }
   if (m.mainClass->refines && m.composedClass && name != m.composedClass->name) {
@@ -379,7 +413,7 @@ bool checkNames(Module& m) {
     text += "' does not match base name '";
     text += m.composedClass->name;
     text += "'";
-    LogWriter::reportError(text.Text(), path, 0);
+    LogWriter::reportError(text.Text(), path, m.mainClass->line());
     return false;
   }
   return checkHelperTypes(m, *model);

@@ -16,6 +16,7 @@
 #include "frontend/scanner.h"
 #include "platform/console.h"
 #include "project/composed_class.h"
+#include "project/refinement_checks.h"
 #include "project/equation_entry.h"
 #include "project/feature.h"
 #include "project/module.h"
@@ -182,8 +183,13 @@ TEST_F(ModuleParserTest, FailedParseIsReported) {
   bool ok = true;
   std::string out = parse(m, &ok);
   EXPECT_FALSE(ok);
-  EXPECT_NE(out.find("missing semicolon"), std::string::npos) << out;
-  EXPECT_NE(out.find("Bad.h : error: failed to parse file"), std::string::npos) << out;
+  // One message for the cause, at its line, ending the progress line.
+  EXPECT_NE(out.find("base/Bad\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bad.h(1) : error: missing semicolon after the body of class 'Bad': write '};'\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("failed to parse file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\n\n"), std::string::npos) << out;
 }
 
 TEST_F(ModuleParserTest, MixinBasesAreApplied) {
@@ -244,6 +250,39 @@ TEST_F(ModuleParserTest, UnknownOrCyclicMixinFails) {
   std::string out = parse(y, &ok);
   EXPECT_FALSE(ok);
   EXPECT_NE(out.find("cyclic mixin 'Y'"), std::string::npos) << out;
+}
+
+// Two definitions of one method in one file are alternatives when they lie
+// in the branches of one conditional, also when one of them stands in a
+// conditional of its own; not when a conditional ends between them.
+TEST_F(ModuleParserTest, DefinitionsInTheBranchesOfAConditionalAreAlternatives) {
+  struct Case {
+    const char* body;
+    bool alternatives;
+  } const cases[] = {
+      {"#if A\n  int f() { return 1; }\n#else\n  int f() { return 2; }\n#endif\n", true},
+      {"#ifdef A\n  int f() { return 1; }\n#elif B\n  int f() { return 2; }\n#endif\n", true},
+      {"#if A\n#if B\n  int f() { return 1; }\n#endif\n#else\n  int f() { return 2; }\n#endif\n", true},
+      {"#if A\n  int f() { return 1; }\n#else\n#if B\n  int f() { return 2; }\n#endif\n#endif\n", true},
+      {"  int f() { return 1; }\n  int f() { return 2; }\n", false},
+      {"#if A\n  int f() { return 1; }\n#else\n#endif\n  int f() { return 2; }\n", false},
+      {"#if A\n  int f() { return 1; }\n#endif\n#if B\n#else\n  int f() { return 2; }\n#endif\n", false},
+      {"#if A\n  int f() { return 1; }\n#if B\n#else\n#endif\n  int f() { return 2; }\n#endif\n", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "c" + std::to_string(n++);
+    std::string text = "class X {\npublic:\n" + std::string(c.body) + "};\n";
+    Module* m = module(feature(name.c_str()), {{"X.h", text}});
+    bool ok = false;
+    parse(m, &ok);
+    ASSERT_TRUE(ok) << c.body;
+    ASSERT_NE(m->mainClass, nullptr);
+    ASSERT_EQ(m->mainClass->functions.Count(), 2) << c.body;
+    EXPECT_EQ(inAlternativeBranches(m->mainClass->functions[0]->declaration, m->mainClass->functions[1]->declaration),
+              c.alternatives)
+        << c.body;
+  }
 }
 
 }  // namespace
