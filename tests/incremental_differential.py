@@ -309,12 +309,13 @@ def toggle(p, rel, a, b):
     if not os.path.exists(path):
         return None
     text = read(path)
-    if a in text:
-        write(path, text.replace(a, b))
-        return "%s: %r -> %r" % (rel, a, b)
+    # b first: it may hold a, and the edit must never apply twice
     if b in text:
         write(path, text.replace(b, a))
         return "%s: %r -> %r" % (rel, b, a)
+    if a in text:
+        write(path, text.replace(a, b))
+        return "%s: %r -> %r" % (rel, a, b)
     return None
 
 
@@ -361,7 +362,9 @@ def replay(root, initial, steps):
     for i, (kind, seed) in enumerate(steps):
         apply(p, kind, seed, initial)
         inc, clean = p.step()
-        diff = differences(clean[1], inc[1])
+        # A failed run leaves the outputs of the run before it: only the
+        # exit codes are compared then.
+        diff = differences(clean[1], inc[1]) if inc[0] == 0 or clean[0] == 0 else []
         if inc[0] != clean[0]:
             diff.insert(0, "exit code %d, clean run %d" % (inc[0], clean[0]))
         if diff:

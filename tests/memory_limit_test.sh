@@ -108,15 +108,15 @@ done
 
 # --- A file of 5 GB (sparse, it takes no disk) is more than a file may
 # hold (offsets in a file are 32-bit), with a limit or without one: the
-# parse fails with the out-of-memory error, through the front end's
-# messages, and exit code 1.
+# parse fails with the out-of-memory error, its one message, and exit
+# code 1.
 big="$root/big"
 mkdir -p "$big/Huge" && echo Huge > "$big/p.equation"
 truncate -s 5G "$big/Huge/Huge.h"
 "$vexa" -gpp -o="$big/out" "$big/p.equation" > "$big/run.out" 2> "$big/run.err"
 check "5 GB file: exit code" 1 "$?"
 check "5 GB file: message" "error: out of memory while reading $big/Huge/Huge.h" "$(head -1 "$big/run.err")"
-check "5 GB file: failed parse" "$big/Huge/Huge.h : error: failed to parse file" "$(tail -1 "$big/run.out")"
+check "5 GB file: one message for the cause" 1 "$(cat "$big/run.out" "$big/run.err" | grep -c 'error:')"
 [ ! -e "$big/out/Huge.h" ] || { echo "FAIL: 5 GB file: a class file was written"; fail=1; }
 
 [ "$limited" = 1 ] || exit $fail

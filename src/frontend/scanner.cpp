@@ -294,6 +294,12 @@ void Scanner::scan(InputFile& file, Unit& unit) {
       text += unit.hasName() ? unit.name().Text() : "<anonymous unit>";
       report(text.Text(), nullptr);
     }
+    if (loaded != BufferSource::kLoaded) {
+      // Said once, above: a scan of what was not read would only add a
+      // second message for the same cause.
+      unit.scanErrors = true;
+      return;
+    }
     start(&fileBuffer_, unit);
     run(unit);
   } else {

@@ -545,7 +545,9 @@ TEST_F(ScannerTest, AShortReadIsReportedAndEndsTheScan) {
   ShortInput input;
   scanner_.scan(input, unit_);
   EXPECT_TRUE(unit_.tokens.isEmpty());
-  EXPECT_EQ(printed(), "error: can't load input file\nt.h:1: error: Error while scanning tokens\n");
+  EXPECT_TRUE(unit_.scanErrors);
+  // One message for the cause, none for the scan it stops.
+  EXPECT_EQ(printed(), "error: can't load input file\n");
 }
 
 // One scanner loads file after file into the same memory: a shorter file
@@ -566,7 +568,9 @@ TEST_F(ScannerTest, FilesScannedOneAfterAnotherKeepToTheirOwnBytes) {
   ShortInput broken;
   scanner_.scan(broken, unit_);
   EXPECT_TRUE(unit_.tokens.isEmpty());
-  EXPECT_EQ(printed(), "error: can't load input file\nt.h:1: error: Error while scanning tokens\n");
+  EXPECT_TRUE(unit_.scanErrors);
+  // One message for the cause, none for the scan it stops.
+  EXPECT_EQ(printed(), "error: can't load input file\n");
 
   unit_.tokens.clear();
   MemoryInput third(longer.data(), longer.size());
