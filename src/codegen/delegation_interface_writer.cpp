@@ -120,6 +120,10 @@ GeneratedFile* DelegationInterfaceWriter::write(const String& path, const Delega
   }
   CodeWriter writer(file);
   writer.guardBegin(fileName.Text());
+  for (const String& line : facts.moduleIncludes) {
+    file.write(line);
+    file.write("\n");
+  }
   const char* mark = strstr(filled.text.Text(), kMarkIncludes);
   String after;
   if (mark) {

@@ -58,6 +58,7 @@ void ProductLineCode::clear() {
   units_.Clear();
   claims_.clear();
   constructors_.Clear();
+  classIncludes_.Clear();
 }
 
 UnitProductLine& ProductLineCode::unitRecord(BindingUnit& unit) {
@@ -123,6 +124,10 @@ void ProductLineCode::setConstructor(const String& className, const String& decl
 }
 
 void ProductLineCode::refuseClass(const String& className) { constructors_.Slot(className).refused = true; }
+
+void ProductLineCode::setClassIncludes(const String& className, const Array<String>& lines) {
+  classIncludes_.Slot(className) = lines;
+}
 
 void ProductLineCode::addFactoryMethod(Feature& feature, const String& className, const String& layerName,
                                        const String& baseInterface, const String& constructorDeclaration,
@@ -190,6 +195,20 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
       declarations.Slot(record->factoryMethodList[i]) = {record->factoryMethodDecls[i], record->factoryMethodArgs[i]};
     for (const auto& entry : record->superDecoratorMethods) forwarders.Slot(entry.key) = true;
   }
+  // The headers the classes' modules include, for the factories'
+  // parameter types; in the order of the factories, each line once.
+  String includeLines;
+  Array<String> written;
+  for (const auto& entry : declarations) {
+    const Array<String>* lines = classIncludes_.Find(entry.key.Mid(4));
+    if (!lines) continue;
+    for (const String& line : *lines) {
+      if (written.IndexOf(line) >= 0) continue;
+      written.Append(line);
+      includeLines += line;
+      includeLines += "\n";
+    }
+  }
   String members;
   String delegation = templateText("layer_factorymethod_delegation");
   for (const auto& entry : declarations) {
@@ -222,6 +241,10 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
       "public: %s& GetFinal(){\n{ return *((%s*)final); }}\n"
       "protected: %s* GetSuperDecorator(){\nreturn (%s*)super_layer;}\n",
       type.Text(), type.Text(), type.Text(), type.Text(), type.Text());
+  if (!includeLines.IsEmpty()) {
+    includeLines += text;
+    text = includeLines;
+  }
   text += members;
   text += "};";
 

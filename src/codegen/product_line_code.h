@@ -83,6 +83,9 @@ public:
   void setConstructor(const String& className, const String& declaration, const String& arguments,
                       const String& declarationWithDefaults);
   void refuseClass(const String& className);
+  // The #include lines of the class's modules; the product-line
+  // interface writes those of every class with a factory method.
+  void setClassIncludes(const String& className, const Array<String>& lines);
 
   // The unit's record; made on first use.
   UnitProductLine& unitRecord(BindingUnit& unit);
@@ -134,6 +137,7 @@ private:
     bool refused = false;
   };
   HashMap<Constructor> constructors_;  // by class name
+  HashMap<Array<String>> classIncludes_;  // by class name
   OutputClaims claims_;
 };
 

@@ -652,6 +652,15 @@ void StaticClassGeneration::writeDelegationInterface(ClassComposition& compositi
     ClassComposition* base = project ? compositions_.named(*project, name.Text()) : nullptr;
     return base && base->classFiles.Count() > 1;
   };
+  for (ClassFile* file : composition.classFiles) {
+    ClassFileLayout layout = layoutOf(composition, *file);
+    for (const LayoutModule& module : layout.modules)
+      for (const String& line : includeLinesBeforeClass(module))
+        if (facts.moduleIncludes.IndexOf(line) < 0) facts.moduleIncludes.Append(line);
+  }
+  // The product-line interface declares the class's factory method with
+  // the constructor's parameters: it includes the same headers.
+  productLine_.setClassIncludes(c.name, facts.moduleIncludes);
   // What the layers include, the interface includes too; not itself and
   // not its layers, which include it.
   Array<String> includes;
