@@ -2,6 +2,7 @@
 // interface, the layer implementations and the layer creation code.
 #include "codegen/product_line_code.h"
 
+#include "codegen/layer_creation_use.h"
 #include "codegen/template_marks.h"
 #include "codegen/template_store.h"
 #include "diagnostics/log_writer.h"
@@ -301,16 +302,20 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
 }
 
 bool ProductLineCode::usesLayerCreation(const Project& project) const {
-  if (project.usedNames.Contains(kLayerCreationName)) return true;
+  for (const char* name : kLayerCreationNames)
+    if (project.usedNames.Contains(name)) return true;
   // A class whose modules were not parsed in this run used it when its
   // record says so.
   for (const auto& entry : project.classes) {
     const ComposedClass& c = *entry.value;
     if (c.marks.marked) continue;
-    if (c.record.implNames.Contains(kLayerCreationName) || c.record.declNames.Contains(kLayerCreationName))
-      return true;
+    for (const char* name : kLayerCreationNames)
+      if (c.record.implNames.Contains(name) || c.record.declNames.Contains(name)) return true;
   }
-  return false;
+  // The program's files that are appended or copied are read in every
+  // run that gets here, so a run that appends none of them anew still
+  // knows what they name.
+  return otherFilesUseLayerCreation(project);
 }
 
 void ProductLineCode::writeLayerCreation(Project& project) {
@@ -378,7 +383,9 @@ bool ProductLineCode::checkShortNames(Project& project) {
 void ProductLineCode::runDynamicComposition(Project& project, bool classCodeComplete, bool anyParsed) {
   bool distinctUnits = checkShortNames(project);
   if (classCodeComplete) writeProductLineInterface(project);
-  if (distinctUnits && anyParsed) writeLayerCreation(project);
+  // Files that are appended or copied are not parsed: one that names the
+  // layer creation has it written whether or not a source was read again.
+  if (distinctUnits && (anyParsed || otherFilesUseLayerCreation(project))) writeLayerCreation(project);
   if (!classCodeComplete) return;
   for (Feature* feature : project)
     if (BindingUnit* unit = project.bindingUnitOf(feature)) writeLayerImplementation(project, *unit);

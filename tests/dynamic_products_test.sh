@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# A table of dynamic product lines, each showing one rule of classes split
+# over binding units. Every product is composed with -gpp; every header
+# vexa writes is compiled on its own; the product is built with -Wall
+# -Wextra -Werror, once plain and once with the address and
+# undefined-behaviour sanitizers, run, and its output compared with the
+# output the C++ means (written by hand) and, where the features also
+# compose statically, with the static product's output.
+set -u
+. "$(dirname "$0")/test_lib.sh" "$1"
+export VEXA_HOME="$(dirname "$vexa")/library"
+flags="-std=c++17 -Wall -Wextra -Werror"
+
+# compose NAME EQUATION OUT: vexa -gpp on $root/NAME/src; its exit code.
+compose() {
+  (cd "$root/$1/src" && timeout 30 "$vexa" -gpp "-o=$3" "$2" > "$3.log" 2>&1)
+}
+
+# product NAME EXPECTED: the dynamic product of $root/NAME/src/p.equation
+# (its main.cpp in the feature Main) built, run and compared; with
+# s.equation there (its main.cpp in the feature Smain), the static
+# product of the same features prints the same.
+product() {
+  local name="$1" expected="$2" out="$root/$1/out" h
+  compose "$name" p "$out"
+  check "$name: exit code" 0 "$?"
+  for h in "$out"/*.h; do
+    g++ -std=c++17 -fsyntax-only -x c++ -I"$out" "$h" > "$out.h.txt" 2>&1 ||
+      { echo "FAIL: $name: $(basename "$h") does not compile alone"; head -5 "$out.h.txt"; fail=1; }
+  done
+  local how
+  for how in plain sanitized; do
+    local extra=""
+    [ "$how" = sanitized ] && extra="-fsanitize=address,undefined -fno-sanitize-recover=all"
+    if g++ $flags $extra -I"$out" -o "$out/prog-$how" "$out"/*.cpp > "$out.gcc.txt" 2>&1; then
+      check "$name: output ($how)" "$expected" "$("$out/prog-$how" 2>&1)"
+    else
+      echo "FAIL: $name: the product does not compile ($how)"; head -20 "$out.gcc.txt"; fail=1
+    fi
+  done
+  if [ -f "$root/$name/src/s.equation" ]; then
+    local static="$root/$name/static"
+    compose "$name" s "$static"
+    check "$name: static exit code" 0 "$?"
+    if g++ $flags -I"$static" -o "$static/prog" "$static"/*.cpp > "$static.gcc.txt" 2>&1; then
+      check "$name: static output" "$expected" "$("$static/prog" 2>&1)"
+    else
+      echo "FAIL: $name: the static product does not compile"; head -20 "$static.gcc.txt"; fail=1
+    fi
+  fi
+}
+
+# fixture NAME: a fresh source folder; files follow as "file" "text".
+fixture() {
+  local name="$1"
+  shift
+  rm -rf "$root/$name"
+  while [ $# -gt 1 ]; do
+    mkdir -p "$(dirname "$root/$name/src/$1")"
+    printf '%s\n' "$2" > "$root/$name/src/$1"
+    shift 2
+  done
+}
+
+# Headers on their own: the class's modules include <string>, and its
+# delegation interface, the product-line header and the units' headers
+# name std::string in the factory's parameters. main.cpp includes the
+# class header first.
+fixture headers \
+  A/Name.h '#include <string>
+class Name {
+public:
+  Name(const std::string& s) : text(s) {}
+  std::string get() const { return text; }
+  std::string text;
+};' \
+  B/Name.h 'refines class Name {
+public:
+  std::string get() const { return "<" + super::get() + ">"; }
+};' \
+  Main/main.cpp '#include "Name.h"
+#include "p.h"
+#include "base.h"
+#include "B.h"
+#include <cstdio>
+int main() {
+  Feature* line = Feature::AddLayer(Feature::AddLayer(nullptr, new base), new B);
+  Name* n = static_cast<p*>(line)->GetFinal().New_Name("x");
+  std::printf("%s\n", n->get().c_str());
+  delete n;
+  delete line;
+}' \
+  Smain/main.cpp '#include "Name.h"
+#include <cstdio>
+int main() {
+  Name n("x");
+  std::printf("%s\n", n.get().c_str());
+}' \
+  p.equation 'A
+vexadk.DynamicLayers
+B dynamicload
+Main' \
+  s.equation 'A
+B
+Smain'
+product headers "<x>"
+
+# PlCreate named only by the program's main.cpp, an appended file: the
+# layer creation is written; also in a later run that finds the file
+# unchanged, and in one where the file starts naming it.
+fixture plcreate \
+  A/T.h 'class T {
+public:
+  int f() { return 1; }
+};' \
+  B/T.h 'refines class T {
+public:
+  int f() { return super::f() + 10; }
+};' \
+  Main/main.cpp '#include "PlCreate.h"
+#include "T.h"
+#include <cstdio>
+int main() {
+  Feature* line = PlCreateAll();
+  T* t = static_cast<p*>(line)->GetFinal().New_T();
+  std::printf("%d\n", t->f());
+  delete t;
+  delete line;
+}' \
+  p.equation 'A
+vexadk.DynamicLayers
+B dynamicload
+Main'
+product plcreate "11"
+compose plcreate p "$root/plcreate/out"
+check "plcreate: rerun keeps PlCreate.h" "yes" "$([ -f "$root/plcreate/out/PlCreate.h" ] && echo yes)"
+mv "$root/plcreate/src/Main/main.cpp" "$root/plcreate/main.cpp"
+printf 'int main() { return 0; }\n' > "$root/plcreate/src/Main/main.cpp"
+rm -rf "$root/plcreate/out"
+compose plcreate p "$root/plcreate/out"
+check "plcreate: no use, no PlCreate.h" "no" "$([ -f "$root/plcreate/out/PlCreate.h" ] && echo yes || echo no)"
+sleep 1
+mv "$root/plcreate/main.cpp" "$root/plcreate/src/Main/main.cpp"
+compose plcreate p "$root/plcreate/out"
+check "plcreate: a use appears, PlCreate.h written" "yes" "$([ -f "$root/plcreate/out/PlCreate.h" ] && echo yes)"
+
+exit $fail
