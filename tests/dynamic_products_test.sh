@@ -144,4 +144,66 @@ mv "$root/plcreate/main.cpp" "$root/plcreate/src/Main/main.cpp"
 compose plcreate p "$root/plcreate/out"
 check "plcreate: a use appears, PlCreate.h written" "yes" "$([ -f "$root/plcreate/out/PlCreate.h" ] && echo yes)"
 
+# A derivative of two dynamic units (D1/D2 with its modules in D12) forms
+# the unit D1.D2 beside D2: both are made by their identifiers, and each
+# adds its layer. The derivative's layer stands after D2's.
+fixture derivative \
+  A/T.h 'class T {
+public:
+  int f() { return 1; }
+};' \
+  D1/T.h 'refines class T {
+public:
+  int f() { return super::f() * 10; }
+};' \
+  D2/T.h 'refines class T {
+public:
+  int f() { return super::f() + 2; }
+};' \
+  D1/D2.link '../D12' \
+  D12/T.h 'refines class T {
+public:
+  int f() { return super::f() * 100; }
+};' \
+  Main/main.cpp '#include "PlCreate.h"
+#include "T.h"
+#include <cstdio>
+#include <cstring>
+int main() {
+  std::printf("%s", PlCreateNames());
+  Feature* d2 = PlCreate("D2");
+  Feature* d12 = PlCreate("D1_D2");
+  std::printf("%s %s\n", d2->GetLayerName(), d12->GetLayerName());
+  delete d2;
+  delete d12;
+  Feature* line = PlCreateAll();
+  T* t = static_cast<p*>(line)->GetFinal().New_T();
+  std::printf("%d\n", t->f());
+  delete t;
+  delete line;
+}' \
+  p.equation 'A
+vexadk.DynamicLayers
+D1 dynamicload
+D2 dynamicload
+Main' \
+  s.equation 'A
+D1
+D2
+Smain' \
+  Smain/main.cpp '#include "T.h"
+#include <cstdio>
+int main() {
+  std::printf("base\nD1\nD2\nD1_D2\n");
+  std::printf("D2 D1.D2\n");
+  T t;
+  std::printf("%d\n", t.f());
+}'
+product derivative "base
+D1
+D2
+D1_D2
+D2 D1.D2
+1200"
+
 exit $fail

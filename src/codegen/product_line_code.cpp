@@ -329,6 +329,21 @@ void ProductLineCode::writeLayerCreation(Project& project) {
   String body;
   String allNames;
   bool anyDynamicLink = false;
+  // A unit is found by the last component of its name only when that
+  // names no other unit: units D2 and D1.D2 are told apart by their
+  // identifiers, D2 and D1_D2.
+  HashMap<int32_t> nameUses;
+  {
+    AddressMap<bool> counted;
+    for (Feature* feature : project) {
+      BindingUnit* unit = project.bindingUnitOf(feature);
+      if (!unit || counted.Contains(unit)) continue;
+      counted.Slot(unit) = true;
+      ++nameUses.Slot(unit->identifier);
+      String shortName = unitShortName(unit->name);
+      if (shortName != unit->identifier) ++nameUses.Slot(shortName);
+    }
+  }
   AddressMap<bool> handled;
   for (Feature* feature : project) {
     BindingUnit* unit = project.bindingUnitOf(feature);
@@ -336,7 +351,9 @@ void ProductLineCode::writeLayerCreation(Project& project) {
     handled.Slot(unit) = true;
     String text = unit->dynamicLink ? linked : loaded;
     if (unit->dynamicLink) anyDynamicLink = true;
-    text.ReplaceAll(kMarkLayerShortName, unitShortName(unit->name).Text());
+    String shortName = unitShortName(unit->name);
+    if (*nameUses.Find(shortName) > 1) shortName = unit->identifier;
+    text.ReplaceAll(kMarkLayerShortName, shortName.Text());
     text.ReplaceAll(kMarkLayerName, unit->identifier.Text());
     body += text;
     allNames += unit->identifier;
@@ -358,34 +375,11 @@ void ProductLineCode::writeLayerCreation(Project& project) {
   pair.write(folder.Text(), headerText, options_);
 }
 
-bool ProductLineCode::checkShortNames(Project& project) {
-  bool ok = true;
-  HashMap<String> byShortName;  // short name -> unit name
-  for (Feature* feature : project) {
-    BindingUnit* unit = project.bindingUnitOf(feature);
-    if (!unit) continue;
-    String shortName = unitShortName(unit->name);
-    String& first = byShortName.Slot(shortName);
-    if (first.IsEmpty()) {
-      first = unit->name;
-      continue;
-    }
-    if (first == unit->name) continue;
-    String text;
-    text.Format("binding units %s and %s have the same last name component %s: their layers would be created under one name",
-                first.Text(), unit->name.Text(), shortName.Text());
-    LogWriter::reportError(text.Text());
-    ok = false;
-  }
-  return ok;
-}
-
 void ProductLineCode::runDynamicComposition(Project& project, bool classCodeComplete, bool anyParsed) {
-  bool distinctUnits = checkShortNames(project);
   if (classCodeComplete) writeProductLineInterface(project);
   // Files that are appended or copied are not parsed: one that names the
   // layer creation has it written whether or not a source was read again.
-  if (distinctUnits && (anyParsed || otherFilesUseLayerCreation(project))) writeLayerCreation(project);
+  if ((anyParsed || otherFilesUseLayerCreation(project))) writeLayerCreation(project);
   if (!classCodeComplete) return;
   for (Feature* feature : project)
     if (BindingUnit* unit = project.bindingUnitOf(feature)) writeLayerImplementation(project, *unit);

@@ -123,9 +123,6 @@ private:
   static String outputFolder(const String& folder);
   // Claims the pair's header in folder for producer.
   bool claimPair(const GeneratedPair& pair, const String& folder, const String& producer);
-  // Two units whose names end in the same component would create layers
-  // of one name: each pair is an error. True when there is none.
-  bool checkShortNames(Project& project);
 
   TemplateStore* templates_;
   WriterOptions options_;
