@@ -120,10 +120,6 @@ GeneratedFile* DelegationInterfaceWriter::write(const String& path, const Delega
   }
   CodeWriter writer(file);
   writer.guardBegin(fileName.Text());
-  for (const String& line : facts.moduleIncludes) {
-    file.write(line);
-    file.write("\n");
-  }
   const char* mark = strstr(filled.text.Text(), kMarkIncludes);
   String after;
   if (mark) {
@@ -133,6 +129,10 @@ GeneratedFile* DelegationInterfaceWriter::write(const String& path, const Delega
   } else {
     if (!filled.text.IsEmpty()) file.write(filled.includeText);
     after = filled.text;
+  }
+  for (const String& line : facts.moduleIncludes) {
+    file.write(line);
+    file.write("\n");
   }
   for (const String& name : headerIncludes) {
     String printed = filter ? includeName(*filter, name) : name;
