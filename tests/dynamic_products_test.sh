@@ -206,4 +206,37 @@ D1_D2
 D2 D1.D2
 1200"
 
+# Default arguments: the program calls through the delegation interface,
+# which declares them as the class does (the refinement leaves them out),
+# so t->add(1) is add(int, int), not add(double), and greet() compiles.
+# (No static product here: its merged add would take the refinement's
+# declaration, without the default.)
+fixture defaults \
+  A/T.h '#include <string>
+class T {
+public:
+  int add(int a, int b = 11) { return a + b; }
+  int add(double d) { return static_cast<int>(d * 1000); }
+  std::string greet(const std::string& who = "you", char end = 0x21) const { return "hi " + who + end; }
+};' \
+  B/T.h 'refines class T {
+public:
+  int add(int a, int b) { return super::add(a, b) * 2; }
+};' \
+  Main/main.cpp '#include "PlCreate.h"
+#include "T.h"
+#include <cstdio>
+int main() {
+  Feature* line = PlCreateAll();
+  T* t = static_cast<p*>(line)->GetFinal().New_T();
+  std::printf("%d %d %s %s\n", t->add(1), t->add(0.5), t->greet().c_str(), t->greet("me").c_str());
+  delete t;
+  delete line;
+}' \
+  p.equation 'A
+vexadk.DynamicLayers
+B dynamicload
+Main'
+product defaults "24 500 hi you! hi me!"
+
 exit $fail

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codegen/delegation_interface_writer.h"
+#include "codegen/factory_constructor.h"
 #include "codegen/factory_method_sink.h"
 #include "codegen/parameter_names.h"
 #include "codegen/template_marks.h"
@@ -21,11 +22,37 @@ namespace {
 const char* const kCleanedWords[] = {"__inline", "__forceinline", "inline", "virtual", "override", nullptr};
 const char* const kStaticWord[] = {"static", nullptr};
 
+// The parameter at position (from 0) of a declaration; null when it has
+// fewer.
+const ParameterNode* parameterAt(const FunctionDeclaration* d, int32_t position) {
+  if (!d || !d->signature || !d->signature->group) return nullptr;
+  int32_t i = 0;
+  for (const SyntaxNode* child : d->signature->group->children) {
+    if (!child || child->kind != kNodeParameter) continue;
+    if (i++ == position) return static_cast<const ParameterNode*>(child);
+  }
+  return nullptr;
+}
+
+// The default argument of the parameter at position that some
+// declaration of the function's chain gives, the earliest first; empty
+// when none does.
+String chainDefault(const FunctionRecord* f, int32_t position) {
+  if (!f) return String();
+  while (f->previous) f = f->previous;
+  for (; f; f = f->next) {
+    const ParameterNode* p = parameterAt(f->declaration, position);
+    if (p && p->defaultValue) return defaultArgumentText(*p);
+  }
+  return String();
+}
+
 // Prints a declaration with the record's present name and every
-// parameter named.
+// parameter named; with defaults, each parameter with the default
+// argument its function's declarations give it.
 class DecoratorPrinter : public DeclarationPrinter {
 public:
-  explicit DecoratorPrinter(const FunctionDeclaration& d) : declaration_(d) {}
+  DecoratorPrinter(const FunctionDeclaration& d, bool withDefaults) : declaration_(d), withDefaults_(withDefaults) {}
 
   void printNode(const SyntaxNode* node, String& out) override {
     if (!node || node->kind != kNodeParameter) {
@@ -41,6 +68,13 @@ public:
       name = generatedParameterName(declaration_, position_);
       out += " ";
       out += name;
+    }
+    if (withDefaults_) {
+      String value = p->defaultValue ? defaultArgumentText(*p) : chainDefault(declaration_.record, position_);
+      if (!value.IsEmpty()) {
+        out += " = ";
+        out += value;
+      }
     }
     ++position_;
     if (name.IsEmpty()) return;
@@ -62,6 +96,7 @@ public:
 
 private:
   const FunctionDeclaration& declaration_;
+  bool withDefaults_;
   int32_t position_ = 0;
 };
 
@@ -111,8 +146,8 @@ String cleanedDeclaration(const String& declaration, bool isStatic) {
   return tidiedBlanks(s);
 }
 
-String decoratorDeclaration(const FunctionDeclaration& d, String& arguments) {
-  DecoratorPrinter printer(d);
+String decoratorDeclaration(const FunctionDeclaration& d, String& arguments, bool withDefaults) {
+  DecoratorPrinter printer(d, withDefaults);
   String text;
   printer.printDeclaration(d, text);
   arguments = printer.arguments;
@@ -242,8 +277,9 @@ void DecoratorSupport::addForLastDefinition(const FunctionRecord& f) {
   if (!forwardable(f)) return;
   String arguments;
   String declaration = decoratorDeclaration(*f.declaration, arguments);
+  String withDefaults = decoratorDeclaration(*f.declaration, arguments, true);
   String name(f.name->text);
-  addDecoratorMethod(name, declaration, decoratorKey(name, f, declaration), arguments, f.isStatic());
+  addDecoratorMethod(name, declaration, decoratorKey(name, f, declaration), arguments, f.isStatic(), &withDefaults);
 }
 
 void DecoratorSupport::addUnderName(const FunctionRecord& f, const String& earlierName) {
@@ -252,11 +288,15 @@ void DecoratorSupport::addUnderName(const FunctionRecord& f, const String& earli
   String arguments;
   String own(f.name->text);
   String declaration = renamedDeclaration(decoratorDeclaration(*f.declaration, arguments), own, earlierName);
-  addDecoratorMethod(earlierName, declaration, decoratorKey(earlierName, f, declaration), arguments, false);
+  String withDefaults =
+      renamedDeclaration(decoratorDeclaration(*f.declaration, arguments, true), own, earlierName);
+  addDecoratorMethod(earlierName, declaration, decoratorKey(earlierName, f, declaration), arguments, false,
+                     &withDefaults);
 }
 
 void DecoratorSupport::addDecoratorMethod(const String& name, const String& declaration, const String& key,
-                                          const String& arguments, bool isStatic) {
+                                          const String& arguments, bool isStatic,
+                                          const String* declarationWithDefaults) {
   if (!writer_) return;
   if (!writer_->enterGeneratedMethod(key)) {
     String text("already there: ");
@@ -267,7 +307,15 @@ void DecoratorSupport::addDecoratorMethod(const String& name, const String& decl
   String text("not found: ");
   text += declaration;
   LogWriter::reportInfo(text.Text());
+  // The interface's method is the one the program's calls see: it
+  // declares the default arguments. The forwarders of a static method
+  // are called with every argument.
   DecoratorTexts texts = decoratorTexts(className_, name, declaration, arguments, isStatic, layerClass_);
+  if (declarationWithDefaults && *declarationWithDefaults != declaration) {
+    DecoratorTexts defaulted =
+        decoratorTexts(className_, name, *declarationWithDefaults, arguments, isStatic, layerClass_);
+    texts.decorator = defaulted.decorator;
+  }
   if (isStatic && sink_ && feature_) sink_->addStaticForwarders(*feature_, texts.superForwarder, texts.classForwarder);
   writer_->addInterfaceMethod(texts.decorator);
 }

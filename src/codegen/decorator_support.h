@@ -41,8 +41,10 @@ String decoratorKey(const String& name, const FunctionRecord& f, const String& d
 // model, with the record's present name, virtual taken out, blanks made
 // one and trimmed. A parameter without a name is printed with the name it
 // is given for forwarding (parameter_names.h). `arguments` gets the
-// parameter names joined by ",".
-String decoratorDeclaration(const FunctionDeclaration& declaration, String& arguments);
+// parameter names joined by ",". With defaults, each parameter keeps the
+// default argument that the declaration, or else the earliest declaration
+// of its function's chain that gives one, writes.
+String decoratorDeclaration(const FunctionDeclaration& declaration, String& arguments, bool withDefaults = false);
 
 // What one decorator method is made of.
 struct DecoratorTexts {
@@ -78,8 +80,10 @@ public:
   // One decorator method; "already there: " and nothing more when a
   // method of that key (its name and parameter types) was declared
   // before, else "not found: " and the method.
+  // declarationWithDefaults, when given, is the declaration with its
+  // default arguments, for the interface's method.
   void addDecoratorMethod(const String& name, const String& declaration, const String& key,
-                          const String& arguments, bool isStatic);
+                          const String& arguments, bool isStatic, const String* declarationWithDefaults = nullptr);
   // The layer class the module is composed into.
   void setLayerClass(const String& layerClass) { layerClass_ = layerClass; }
 

@@ -34,9 +34,9 @@ String constructorText(const FunctionRecord& f, const String& className) {
   return text;
 }
 
-// The default argument of a parameter as written: from the token after
-// "=" to the "," or ")" that ends the parameter.
-String defaultText(const ParameterNode& p) {
+}  // namespace
+
+String defaultArgumentText(const ParameterNode& p) {
   String text;
   int32_t depth = 0;
   for (const Token* t = p.defaultValue; t; t = t->nextToken()) {
@@ -51,8 +51,6 @@ String defaultText(const ParameterNode& p) {
   while (text.EndsWith(" ")) text = text.Left(text.Length() - 1);
   return text;
 }
-
-}  // namespace
 
 FactoryConstructor factoryConstructor(const ClassComposition& composition) {
   FactoryConstructor result;
@@ -106,7 +104,7 @@ FactoryConstructor factoryConstructor(const ClassComposition& composition) {
     result.declarationWithDefaults += declaration;
     if (p->defaultValue) {
       result.declarationWithDefaults += " = ";
-      result.declarationWithDefaults += defaultText(*p);
+      result.declarationWithDefaults += defaultArgumentText(*p);
     }
     // Every layer's constructor is handed the arguments: an rvalue
     // reference as an rvalue, anything else as written.

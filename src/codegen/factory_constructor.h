@@ -12,6 +12,7 @@
 namespace vexa {
 
 struct ClassComposition;
+class ParameterNode;
 
 struct FactoryConstructor {
   String declaration;     // "int r, const char* name": defaults dropped
@@ -26,5 +27,10 @@ struct FactoryConstructor {
 // parameters. Unnamed parameters are named in the texts ("_arg" and the
 // position from 1).
 FactoryConstructor factoryConstructor(const ClassComposition& composition);
+
+// The default argument of a parameter as written, blanks made one: from
+// the token after "=" to the "," or ")" that ends the parameter; empty
+// without one.
+String defaultArgumentText(const ParameterNode& p);
 
 }  // namespace vexa
