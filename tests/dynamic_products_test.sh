@@ -239,4 +239,62 @@ B dynamicload
 Main'
 product defaults "24 500 hi you! hi me!"
 
+# Overloads that differ only in cv- or ref-qualifiers: each call reaches
+# the layer method of its own qualifiers, in every unit.
+fixture qualifiers \
+  A/T.h 'class T {
+public:
+  int v() { return 1; }
+  int v() const { return 101; }
+  int w() & { return 2; }
+  int w() && { return 202; }
+  int u() volatile { return 3; }
+  int u() const volatile { return 303; }
+};' \
+  B/T.h 'refines class T {
+public:
+  int v() { return super::v() + 1000; }
+  int u() volatile { return super::u() + 1000; }
+};' \
+  C/T.h 'refines class T {
+public:
+  int v() const { return super::v() + 5000; }
+  int w() && { return super::w() + 7000; }
+  int u() const volatile { return super::u() + 5000; }
+};' \
+  Main/main.cpp '#include "PlCreate.h"
+#include "T.h"
+#include <cstdio>
+#include <utility>
+int main() {
+  Feature* line = PlCreateAll();
+  T* t = static_cast<p*>(line)->GetFinal().New_T();
+  const T& c = *t;
+  volatile T& v = *t;
+  const volatile T& cv = *t;
+  std::printf("%d %d %d %d %d %d\n", t->v(), c.v(), t->w(), std::move(*t).w(), v.u(), cv.u());
+  delete t;
+  delete line;
+}' \
+  Smain/main.cpp '#include "T.h"
+#include <cstdio>
+#include <utility>
+int main() {
+  T t;
+  const T& c = t;
+  volatile T& v = t;
+  const volatile T& cv = t;
+  std::printf("%d %d %d %d %d %d\n", t.v(), c.v(), t.w(), std::move(t).w(), v.u(), cv.u());
+}' \
+  p.equation 'A
+vexadk.DynamicLayers
+B dynamicload
+C bindingunit cu
+Main' \
+  s.equation 'A
+B
+C
+Smain'
+product qualifiers "1001 5101 2 7202 1003 5303"
+
 exit $fail
