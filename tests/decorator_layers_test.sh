@@ -136,6 +136,7 @@ private:
   int hidden;
 
 public: Shape__net_remote([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl, [[maybe_unused]] int w) {}
+Shape__net_remote([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl) {}
 };
 #endif //Shape__net_remote_h__included' "$(cat "$out/Shape__net_remote.h")"
 
@@ -154,15 +155,15 @@ class Shape : public Class {
 public:
   virtual ~Shape() {}
   virtual Shape* GetSuper_Shape() = 0;
-${tab}virtual void draw() { return GetSuper_Shape()->draw(); }
-${tab}virtual int inlineSize() { return GetSuper_Shape()->inlineSize(); }
-${tab}virtual int staticTotal() { return GetSuper_Shape()->staticTotal(); }
+${tab}virtual void draw() { if (Shape* below = GetSuper_Shape()) return below->draw(); throw (const char*)\"missing method implementation: Shape::draw\"; }
+${tab}virtual int inlineSize() { if (Shape* below = GetSuper_Shape()) return below->inlineSize(); throw (const char*)\"missing method implementation: Shape::inlineSize\"; }
+${tab}virtual int staticTotal() { if (Shape* below = GetSuper_Shape()) return below->staticTotal(); throw (const char*)\"missing method implementation: Shape::staticTotal\"; }
 ${tab}static int made(p& spl) { return spl.Shape__made(); }
 ${tab}static int twice(p& spl) { return spl.Shape__twice(); }
-${tab}virtual void paint() { return GetSuper_Shape()->paint(); }
-${tab}virtual void set(int _arg1, int h) { return GetSuper_Shape()->set(_arg1,h); }
-${tab}virtual Shape* copy() { return GetSuper_Shape()->copy(); }
-${tab}virtual int useSecret() { return GetSuper_Shape()->useSecret(); }
+${tab}virtual void paint() { if (Shape* below = GetSuper_Shape()) return below->paint(); throw (const char*)\"missing method implementation: Shape::paint\"; }
+${tab}virtual void set(int _arg1, int h) { if (Shape* below = GetSuper_Shape()) return below->set(_arg1,h); throw (const char*)\"missing method implementation: Shape::set\"; }
+${tab}virtual Shape* copy() { if (Shape* below = GetSuper_Shape()) return below->copy(); throw (const char*)\"missing method implementation: Shape::copy\"; }
+${tab}virtual int useSecret() { if (Shape* below = GetSuper_Shape()) return below->useSecret(); throw (const char*)\"missing method implementation: Shape::useSecret\"; }
 };
 class Shape__Decorator : public Shape {
 public:
@@ -243,8 +244,8 @@ public:
 check "chain: Mix__Bv.h body" '  int Au_m() { return super->Au_m() * 10; }
 
 public: Mix__Bv([[maybe_unused]] Mix* pFinal, [[maybe_unused]] chain& spl) {}' "$(sed -n '/^public:$/,/^};/p' "$out/Mix__Bv.h" | sed '1d;$d')"
-check "chain: Mix.h methods" "${tab}virtual int Au_m() { return GetSuper_Mix()->Au_m(); }
-${tab}virtual int m() { return GetSuper_Mix()->m(); }" "$(grep "^$tab" "$out/Mix.h")"
+check "chain: Mix.h methods" "${tab}virtual int Au_m() { if (Mix* below = GetSuper_Mix()) return below->Au_m(); throw (const char*)\"missing method implementation: Mix::Au_m\"; }
+${tab}virtual int m() { if (Mix* below = GetSuper_Mix()) return below->m(); throw (const char*)\"missing method implementation: Mix::m\"; }" "$(grep "^$tab" "$out/Mix.h")"
 check "chain: Mix.h without stored objects" "//<IF_STORE_OBJECTS>  static int stored;" "$(grep stored "$out/Mix.h")"
 
 # Part: both composed bases leave the head for the interface, with their

@@ -297,4 +297,74 @@ C
 Smain'
 product qualifiers "1001 5101 2 7202 1003 5303"
 
+# A call that no layer of the object answers throws the text naming the
+# class and the method, as a switched-off feature's method throws: here
+# the product line lacks the unit C, the only one defining more(). With
+# run-time adaptation, units put on top later add their layers to the
+# object made before where they can: D's layer needs no constructor
+# arguments and is added; E's constructor takes the class's arguments,
+# so its layer is not, and extra() throws.
+fixture missing \
+  A/T.h 'class T {
+public:
+  T(int k) : k(k) {}
+  int get() { return k; }
+  int k;
+};' \
+  C/T.h 'refines class T {
+public:
+  int more() { return 2; }
+};' \
+  D/T.h 'refines class T {
+public:
+  int get() { return super::get() + 100; }
+  int twice() { return 2 * get(); }
+};' \
+  E/T.h 'refines class T {
+public:
+  T(int k) : e(k * 1000) {}
+  int extra() { return e; }
+  int e;
+};' \
+  Main/main.cpp '#include "base.h"
+#include "C.h"
+#include "D.h"
+#include "E.h"
+#include "T.h"
+#include <cstdio>
+template <class Call> void show(Call call) {
+  try {
+    std::printf("%d\n", call());
+  } catch (const char* text) {
+    std::printf("%s\n", text);
+  }
+}
+int main() {
+  Feature* line = Feature::AddLayer(nullptr, new base);
+  T* t = static_cast<p*>(line)->GetFinal().New_T(5);
+  show([&] { return t->more(); });
+  line = Feature::AddLayer(line, new D);
+  line = Feature::AddLayer(line, new E);
+  show([&] { return t->twice(); });
+  show([&] { return t->extra(); });
+  T* u = static_cast<p*>(line)->GetFinal().New_T(6);
+  show([&] { return u->extra(); });
+  show([&] { return u->more(); });
+  delete u;
+  delete t;
+  delete line;
+}' \
+  p.equation 'A
+vexadk.DynamicLayers
+MetaLevelProgram.MOP.RuntimeAdapt
+C dynamicload
+D dynamicload
+E dynamicload
+Main'
+product missing "missing method implementation: T::more
+210
+missing method implementation: T::extra
+6000
+missing method implementation: T::more"
+
 exit $fail

@@ -183,14 +183,16 @@ DecoratorTexts decoratorTexts(const String& className, const String& name, const
     if (!cast.IsEmpty()) {
       // The layer below is called with the method's own qualifiers, so
       // that the same overload answers.
-      call.Format("%s(*GetSuper_%s()).%s(%s);", cast.Text(), className.Text(), name.Text(), arguments.Text());
+      call.Format("%s(*below).%s(%s);", cast.Text(), name.Text(), arguments.Text());
     } else {
-      call.Format("GetSuper_%s()->%s(%s);", className.Text(), name.Text(), arguments.Text());
+      call.Format("below->%s(%s);", name.Text(), arguments.Text());
     }
-    texts.decorator = cleaned;
-    texts.decorator += " { return ";
-    texts.decorator += call;
-    texts.decorator += " }";
+    // Below the bottom layer no layer of the object defines the method
+    // (its unit is not in the product line): the call throws, as the
+    // method of a switched-off feature does, rather than follow null.
+    texts.decorator.Format("%s { if (%s* below = GetSuper_%s()) return %s throw (const char*)\"%s%s::%s\"; }",
+                           cleaned.Text(), className.Text(), className.Text(), call.Text(), kMissingMethodText,
+                           className.Text(), name.Text());
     return texts;
   }
   String instanceName(className);

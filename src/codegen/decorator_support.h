@@ -25,6 +25,10 @@ class DelegationInterfaceWriter;
 // hold neither cv nor "&&".
 String objectCast(const String& className, const char* qualifiers);
 
+// What a call throws (a const char*) that no layer of the object answers,
+// followed by the class and the method ("Shape::draw").
+inline constexpr const char kMissingMethodText[] = "missing method implementation: ";
+
 // A declaration cleaned for a decorator method: without "__inline",
 // "__forceinline", "inline", "virtual" and "override" (whole words),
 // "virtual " in front unless the method is static, runs of blanks made

@@ -115,6 +115,14 @@ void DynamicLayerGenerator::addFinalConstructor() {
   String text;
   text.Format("\npublic: %s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl%s) {}\n", layerName_.Text(), module.className.Text(),
               productLineType().Text(), parameters.Text());
+  // Without the arguments too: run-time adaptation adds the layer to an
+  // object that exists already, whose constructor's arguments are gone.
+  if (!parameters.IsEmpty()) {
+    String bare;
+    bare.Format("%s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl) {}\n", layerName_.Text(),
+                module.className.Text(), productLineType().Text());
+    text += bare;
+  }
   insertBefore(c->body->close, rawToken(text));
 }
 
