@@ -6,7 +6,8 @@
 # (or leaves it unnamed) shares one decorator method with it. The product
 # builds with -Wall -Wextra -Werror and prints what the C++ means. A member
 # template cannot be virtual, so no layer could be reached through it: it
-# is an error at its declaration, not a method that calls itself.
+# is an error at its declaration, not a method that calls itself; so is a
+# static method, which has no object whose layers would answer.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -63,4 +64,17 @@ check "member template: exit code" 1 "$?"
 check "member template: error" \
   "$root/tsrc/A/T.h(3) : error: member template 'same' of class 'T' cannot be called through the layers of a class split over binding units" \
   "$(grep error "$root/tlog.txt")"
+
+# A static method has no object whose layers could answer: an error at
+# its declaration, rather than an interface method with a parameter the
+# program's calls do not pass.
+mkdir -p "$root/ssrc/A" "$root/ssrc/B"
+printf 'class T {\npublic:\n  int f() { return 1; }\n  static int twice(int a) { return 2 * a; }\n};\n' > "$root/ssrc/A/T.h"
+printf 'refines class T {\npublic:\n  int f() { return super::f() + twice(1); }\n};\n' > "$root/ssrc/B/T.h"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/ssrc/p.equation"
+(cd "$root/ssrc" && timeout 20 "$vexa" -gpp "-o=$root/sout" p > "$root/slog.txt" 2>&1)
+check "static method: exit code" 1 "$?"
+check "static method: error" \
+  "$root/ssrc/A/T.h(4) : error: static method 'twice' of class 'T' cannot be called through the layers of a class split over binding units: it has no object whose layers would answer" \
+  "$(grep error "$root/slog.txt")"
 exit $fail

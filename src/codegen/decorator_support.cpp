@@ -262,6 +262,21 @@ bool isMemberTemplate(const FunctionDeclaration& d) {
 }  // namespace
 
 bool DecoratorSupport::forwardable(const FunctionRecord& f) {
+  if (f.isStatic()) {
+    // A static method has no object, so no chain of layers whose units
+    // decide which definition answers; calling one through the product
+    // line would change the signature the program calls. Refused, once
+    // however many layers define it.
+    String once("static ");
+    once += f.name->text;
+    if (writer_ && !writer_->enterGeneratedMethod(once)) return false;
+    String text;
+    text.Format("static method '%s' of class '%s' cannot be called through the layers of a class split over "
+                "binding units: it has no object whose layers would answer",
+                f.name->text, className_.Text());
+    LogWriter::reportErrorAt(text.Text(), f.declaration->first()->location.Get());
+    return false;
+  }
   if (!isMemberTemplate(*f.declaration)) return true;
   // A member template cannot be virtual, so the delegation interface has
   // no way to pass a call on to the layers: refused rather than written
