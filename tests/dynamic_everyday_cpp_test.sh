@@ -7,7 +7,8 @@
 # builds with -Wall -Wextra -Werror and prints what the C++ means. A member
 # template cannot be virtual, so no layer could be reached through it: it
 # is an error at its declaration, not a method that calls itself; so is a
-# static method, which has no object whose layers would answer.
+# static method, which has no object whose layers would answer, and a
+# class template split over units, whose layers no factory could make.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -77,4 +78,16 @@ check "static method: exit code" 1 "$?"
 check "static method: error" \
   "$root/ssrc/A/T.h(4) : error: static method 'twice' of class 'T' cannot be called through the layers of a class split over binding units: it has no object whose layers would answer" \
   "$(grep error "$root/slog.txt")"
+# A class template split over binding units: an error at the class,
+# exit code 1, nothing of the class written.
+mkdir -p "$root/csrc/A" "$root/csrc/B"
+printf 'template <class X>\nclass T {\npublic:\n  X f() { return X(); }\n};\n' > "$root/csrc/A/T.h"
+printf 'refines class T {\npublic:\n  int g() { return 1; }\n};\n' > "$root/csrc/B/T.h"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/csrc/p.equation"
+(cd "$root/csrc" && timeout 20 "$vexa" -gpp "-o=$root/cout" p > "$root/clog.txt" 2>&1)
+check "class template: exit code" 1 "$?"
+check "class template: error" \
+  "$root/csrc/A/T.h(2) : error: class template 'T' cannot be split over binding units: its layers could not be made by the product line" \
+  "$(grep error "$root/clog.txt")"
+check "class template: nothing of T written" "" "$(cd "$root/cout" && ls T.h T__* 2>/dev/null; grep -l New_T ./*.h)"
 exit $fail

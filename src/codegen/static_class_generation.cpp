@@ -309,9 +309,29 @@ void StaticClassGeneration::composeModules(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   for (ClassFile* file : composition.classFiles) prepareClassFile(composition, *file);
   composition.delegationInterface().reset();
-  if (composition.classFiles.Count() > 1) noteConstructors(composition);
+  if (composition.classFiles.Count() > 1 && !refuseTemplateLayers(composition)) noteConstructors(composition);
   Array<Module*> modules = c.modules;
   for (Module* m : modules) composeModule(*m);
+}
+
+bool StaticClassGeneration::refuseTemplateLayers(ClassComposition& composition) {
+  ComposedClass& c = *composition.composedClass;
+  for (Module* m : c.modules) {
+    if (!m->mainClass || languageKindOf(m) != 1) continue;
+    if (!frameOf(*m->mainClass, classFirst(*m->mainClass)).isTemplate) continue;
+    // Layers are made by the product line's factory methods, which are
+    // virtual: they cannot make objects of a template's instances.
+    String text;
+    text.Format("class template '%s' cannot be split over binding units: its layers could not be made by the "
+                "product line",
+                c.name.Text());
+    const Token* at = m->mainClass->nameToken();
+    LogWriter::reportErrorAt(text.Text(), at ? at->location.Get() : nullptr);
+    productLine_.refuseClass(c.name);
+    c.marks.notWritten = true;
+    return true;
+  }
+  return false;
 }
 
 void StaticClassGeneration::noteConstructors(ClassComposition& composition) {
