@@ -7,7 +7,7 @@
 # builds with -Wall -Wextra -Werror and prints what the C++ means. A member
 # template cannot be virtual, so no layer could be reached through it: it
 # is an error at its declaration, not a method that calls itself; so is a
-# static method, which has no object whose layers would answer, and a
+# static method defined in several units, and a
 # class template split over units, whose layers no factory could make.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
@@ -66,17 +66,19 @@ check "member template: error" \
   "$root/tsrc/A/T.h(3) : error: member template 'same' of class 'T' cannot be called through the layers of a class split over binding units" \
   "$(grep error "$root/tlog.txt")"
 
-# A static method has no object whose layers could answer: an error at
-# its declaration, rather than an interface method with a parameter the
-# program's calls do not pass.
+# A static method defined in several units has no object whose layers
+# could decide which definition answers: an error at its declaration,
+# rather than an interface method with a parameter the program's calls
+# do not pass. (One defined in a single unit keeps its signature, see
+# tests/dynamic_products_test.sh.)
 mkdir -p "$root/ssrc/A" "$root/ssrc/B"
 printf 'class T {\npublic:\n  int f() { return 1; }\n  static int twice(int a) { return 2 * a; }\n};\n' > "$root/ssrc/A/T.h"
-printf 'refines class T {\npublic:\n  int f() { return super::f() + twice(1); }\n};\n' > "$root/ssrc/B/T.h"
+printf 'refines class T {\npublic:\n  static int twice(int a) { return super::twice(a) + 1; }\n};\n' > "$root/ssrc/B/T.h"
 printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/ssrc/p.equation"
 (cd "$root/ssrc" && timeout 20 "$vexa" -gpp "-o=$root/sout" p > "$root/slog.txt" 2>&1)
 check "static method: exit code" 1 "$?"
 check "static method: error" \
-  "$root/ssrc/A/T.h(4) : error: static method 'twice' of class 'T' cannot be called through the layers of a class split over binding units: it has no object whose layers would answer" \
+  "$root/ssrc/A/T.h(4) : error: static method 'twice' of class 'T' cannot be called through the layers of a class split over binding units: it has no object whose layers would answer, and it is defined in several binding units" \
   "$(grep error "$root/slog.txt")"
 # A class template split over binding units: an error at the class,
 # exit code 1, nothing of the class written.

@@ -367,4 +367,42 @@ missing method implementation: T::extra
 6000
 missing method implementation: T::more"
 
+# A static method defined in one unit compiled into the program keeps
+# its signature: the program calls T::twice(3) as in the static product,
+# and a layer of another unit calls it unqualified.
+fixture static \
+  A/T.h 'class T {
+public:
+  static int twice(int a, int b = 0) { return 2 * a + b; }
+  int f() { return 1; }
+};' \
+  B/T.h 'refines class T {
+public:
+  int f() { return super::f() + twice(5); }
+};' \
+  Main/main.cpp '#include "PlCreate.h"
+#include "T.h"
+#include <cstdio>
+int main() {
+  Feature* line = PlCreateAll();
+  T* t = static_cast<p*>(line)->GetFinal().New_T();
+  std::printf("%d %d %d\n", T::twice(3), T::twice(3, 1), t->f());
+  delete t;
+  delete line;
+}' \
+  Smain/main.cpp '#include "T.h"
+#include <cstdio>
+int main() {
+  T t;
+  std::printf("%d %d %d\n", T::twice(3), T::twice(3, 1), t.f());
+}' \
+  p.equation 'A
+vexadk.DynamicLayers
+B dynamicload
+Main' \
+  s.equation 'A
+B
+Smain'
+product static "6 7 11"
+
 exit $fail

@@ -14,6 +14,10 @@
 #include "frontend/parameter_list.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_id.h"
+#include "project/binding_unit.h"
+#include "project/feature.h"
+#include "project/module.h"
+#include "project/project.h"
 
 namespace vexa {
 
@@ -261,19 +265,37 @@ bool isMemberTemplate(const FunctionDeclaration& d) {
 
 }  // namespace
 
+bool DecoratorSupport::staticInOneUnit(const FunctionRecord& f) {
+  String unit = feature_ ? feature_->bindingUnitName() : String();
+  const FunctionRecord* r = &f;
+  while (r->previous) r = r->previous;
+  for (; r; r = r->next) {
+    const Module* m = r->module;
+    if (m && m->feature && m->feature->bindingUnitName() != unit) {
+      staticPlaceText_ = "several binding units";
+      return false;
+    }
+  }
+  BindingUnit* record = feature_ && feature_->project ? feature_->project->bindingUnitOf(feature_) : nullptr;
+  if (record && record->dynamicLink) {
+    staticPlaceText_.Format("the unit %s, which a shared library brings", unit.Text());
+    return false;
+  }
+  return true;
+}
+
 bool DecoratorSupport::forwardable(const FunctionRecord& f) {
-  if (f.isStatic()) {
+  if (f.isStatic() && !staticInOneUnit(f)) {
     // A static method has no object, so no chain of layers whose units
-    // decide which definition answers; calling one through the product
-    // line would change the signature the program calls. Refused, once
-    // however many layers define it.
+    // could decide which definition answers. Refused, once however many
+    // layers define it.
     String once("static ");
     once += f.name->text;
     if (writer_ && !writer_->enterGeneratedMethod(once)) return false;
     String text;
     text.Format("static method '%s' of class '%s' cannot be called through the layers of a class split over "
-                "binding units: it has no object whose layers would answer",
-                f.name->text, className_.Text());
+                "binding units: it has no object whose layers would answer, and it is defined in %s",
+                f.name->text, className_.Text(), staticPlaceText_.Text());
     LogWriter::reportErrorAt(text.Text(), f.declaration->first()->location.Get());
     return false;
   }
@@ -327,6 +349,30 @@ void DecoratorSupport::addDecoratorMethod(const String& name, const String& decl
   // The interface's method is the one the program's calls see: it
   // declares the default arguments. The forwarders of a static method
   // are called with every argument.
+  if (isStatic) {
+    // Defined in one unit compiled into the program: the interface
+    // declares it as the class does, and the unit's source defines it
+    // as a call of the unit's layer.
+    String interfaceDeclaration = cleanedDeclaration(declarationWithDefaults ? *declarationWithDefaults : declaration, true);
+    interfaceDeclaration += ";";
+    writer_->addInterfaceMethod(interfaceDeclaration);
+    if (sink_ && feature_) {
+      String qualified(className_);
+      qualified += "::";
+      qualified += name;
+      String definition =
+          renamedDeclaration(cleanedDeclaration(removeWords(declaration, kStaticWord), true), name, qualified);
+      definition += " { return ";
+      definition += layerClass_.IsEmpty() ? className_ : layerClass_;
+      definition += "::";
+      definition += name;
+      definition += "(";
+      definition += arguments;
+      definition += "); }";
+      sink_->addUnitDefinition(*feature_, definition);
+    }
+    return;
+  }
   DecoratorTexts texts = decoratorTexts(className_, name, declaration, arguments, isStatic, layerClass_);
   if (declarationWithDefaults && *declarationWithDefaults != declaration) {
     DecoratorTexts defaulted =

@@ -95,9 +95,14 @@ private:
   // False, with an error at its declaration, for a member template: the
   // layers cannot be reached through it.
   bool forwardable(const FunctionRecord& f);
+  // Whether every definition of the static method f lies in this
+  // module's unit and that unit is compiled into the program; otherwise
+  // staticPlaceText_ says where it lies.
+  bool staticInOneUnit(const FunctionRecord& f);
 
   String className_;
   String layerClass_;
+  String staticPlaceText_;
   DelegationInterfaceWriter* writer_;
   Feature* feature_;
   FactoryMethodSink* sink_;

@@ -151,6 +151,15 @@ void ProductLineCode::addStaticForwarders(Feature& feature, const String& superD
   if (unit) addStaticForwarders(*unit, superDecoratorText, classForwarderText);
 }
 
+void ProductLineCode::addUnitDefinition(Feature& feature, const String& text) {
+  BindingUnit* unit = feature.project ? feature.project->bindingUnitOf(&feature) : nullptr;
+  if (!unit) return;
+  UnitProductLine& record = unitRecord(*unit);
+  record.unitDefinitions += "\n";
+  record.unitDefinitions += text;
+  record.unitDefinitions += "\n";
+}
+
 void ProductLineCode::addStaticForwarders(BindingUnit& unit, const String& superDecorator,
                                           const String& classForwarder) {
   UnitProductLine& record = unitRecord(unit);
@@ -292,6 +301,7 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
   String source = fillTemplate(templateText("layerImplCpp"), {{kMarkLayerNameSlash, unit.identifier}});
   if (unit.dynamicLink) source.ReplaceAll(kMarkIfDynamicLinkSlash, "");
   record.layerPair.sourceText = record.factoryMethodsText;
+  record.layerPair.sourceText += record.unitDefinitions;
   record.layerPair.sourceText += source;
 
   String folder = outputFolder(unit.firstFeature ? unit.firstFeature->outputFolder : project.outputDir);

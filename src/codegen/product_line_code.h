@@ -40,6 +40,7 @@ struct UnitProductLine {
   String factoryMethodsText;         // the filled "layer_factorymethod" texts
   HashMap<bool> superDecoratorMethods;  // forwarders through GetSuperDecorator()
   String staticForwarders;              // forwarders to the class, one line each
+  String unitDefinitions;               // definitions for the unit's source
   bool implWritten = false;
   GeneratedPair layerPair;  // named after the unit's identifier
 };
@@ -77,6 +78,7 @@ public:
                         const String& constructorArguments) override;
   void addStaticForwarders(Feature& feature, const String& superDecoratorText,
                            const String& classForwarderText) override;
+  void addUnitDefinition(Feature& feature, const String& text) override;
   // The parameters the factory method of the class declares and the
   // arguments it hands on, noted before its layers are composed; a class
   // whose layers' constructors do not match gets no factory method.

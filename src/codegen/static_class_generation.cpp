@@ -5,6 +5,7 @@
 #include "codegen/delegation_interface_writer.h"
 #include "codegen/dynamic_layer_generator.h"
 #include "codegen/factory_constructor.h"
+#include "codegen/layer_member_check.h"
 #include "codegen/function_matching.h"
 #include "codegen/include_sets.h"
 #include "codegen/product_line.h"
@@ -309,7 +310,15 @@ void StaticClassGeneration::composeModules(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   for (ClassFile* file : composition.classFiles) prepareClassFile(composition, *file);
   composition.delegationInterface().reset();
-  if (composition.classFiles.Count() > 1 && !refuseTemplateLayers(composition)) noteConstructors(composition);
+  if (composition.classFiles.Count() > 1 && !refuseTemplateLayers(composition)) {
+    if (reportForeignMemberUses(composition)) {
+      // The layers would not compile: nothing of the class is written.
+      productLine_.refuseClass(c.name);
+      c.marks.notWritten = true;
+    } else {
+      noteConstructors(composition);
+    }
+  }
   Array<Module*> modules = c.modules;
   for (Module* m : modules) composeModule(*m);
 }
