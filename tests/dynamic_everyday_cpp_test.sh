@@ -7,7 +7,8 @@
 # builds with -Wall -Wextra -Werror and prints what the C++ means. A member
 # template cannot be virtual, so no layer could be reached through it: it
 # is an error at its declaration, not a method that calls itself; so is a
-# static method defined in several units, and a
+# static method defined in several units, a layer's use of a data member
+# that only another unit declares, and a
 # class template split over units, whose layers no factory could make.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
@@ -92,4 +93,18 @@ check "class template: error" \
   "$root/csrc/A/T.h(2) : error: class template 'T' cannot be split over binding units: its layers could not be made by the product line" \
   "$(grep error "$root/clog.txt")"
 check "class template: nothing of T written" "" "$(cd "$root/cout" && ls T.h T__* 2>/dev/null; grep -l New_T ./*.h)"
+# A layer that uses a data member only another unit declares: an error at
+# the use naming the member and the declaring unit, exit code 1, nothing
+# of the class written. A parameter, a local of that name and another
+# object's member are no such use.
+mkdir -p "$root/msrc/A" "$root/msrc/B"
+printf 'class T {\npublic:\n  int get() { return count; }\n  int count = 0;\n};\n' > "$root/msrc/A/T.h"
+printf 'refines class T {\npublic:\n  int a(int count) { return count; }\n  int b() { int count = 2; return count; }\n  int c(T& t) { return t.count; }\n  void d(int n) {\n    this->count += n;\n  }\n};\n' > "$root/msrc/B/T.h"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/msrc/p.equation"
+(cd "$root/msrc" && timeout 20 "$vexa" -gpp "-o=$root/mout" p > "$root/mlog.txt" 2>&1)
+check "foreign member: exit code" 1 "$?"
+check "foreign member: error" \
+  "$root/msrc/B/T.h(7) : error: data member 'count' of class 'T' is declared only in binding unit base: the layer of unit B cannot use it" \
+  "$(grep error "$root/mlog.txt")"
+check "foreign member: nothing of T written" "" "$(cd "$root/mout" && ls T.h T__* 2>/dev/null; grep -l New_T ./*.h)"
 exit $fail
