@@ -405,4 +405,65 @@ B
 Smain'
 product static "6 7 11"
 
+# Several constructors: a factory method per parameter list, each making
+# the layers with the constructors of its list. B refines T(int) only, so
+# New_T(std::string) makes B's layer without arguments; C declares none
+# and accepts every list.
+fixture constructors \
+  A/T.h '#include <string>
+class T {
+public:
+  T() : v(1) {}
+  T(int k) : v(k) {}
+  T(const std::string& s, int times = 2) : v(static_cast<int>(s.size()) * times) {}
+  int get() { return v; }
+  int v;
+};' \
+  B/T.h 'refines class T {
+public:
+  T(int k) : w(k * 10) {}
+  int get() { return super::get() + w; }
+  int w = 0;
+};' \
+  C/T.h 'refines class T {
+public:
+  int get() { return super::get() + 1000; }
+};' \
+  Main/main.cpp '#include "PlCreate.h"
+#include "T.h"
+#include <cstdio>
+int main() {
+  Feature* line = PlCreateAll();
+  p& spl = static_cast<p*>(line)->GetFinal();
+  T* a = spl.New_T();
+  T* b = spl.New_T(3);
+  T* c = spl.New_T(std::string("abcd"));
+  T* d = spl.New_T(std::string("ab"), 5);
+  std::printf("%d %d %d %d\n", a->get(), b->get(), c->get(), d->get());
+  delete a;
+  delete b;
+  delete c;
+  delete d;
+  delete line;
+}' \
+  Smain/main.cpp '#include "T.h"
+#include <cstdio>
+int main() {
+  T a;
+  T b(3);
+  T c(std::string("abcd"));
+  T d(std::string("ab"), 5);
+  std::printf("%d %d %d %d\n", a.get(), b.get(), c.get(), d.get());
+}' \
+  p.equation 'A
+vexadk.DynamicLayers
+B dynamicload
+C bindingunit cu
+Main' \
+  s.equation 'A
+B
+C
+Smain'
+product constructors "1001 1033 1008 1010"
+
 exit $fail

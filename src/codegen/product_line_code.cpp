@@ -77,23 +77,34 @@ String ProductLineCode::templateText(const char* name) { return templates_ ? tem
 
 void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& className, const String& layerName,
                                        const String& baseInterface, const String& ctorArgDecl,
-                                       const String& ctorArgs, const String* declaredWithDefaults) {
+                                       const String& ctorArgs, const String* declaredWithDefaults, bool first) {
   UnitProductLine& record = unitRecord(unit);
   String method("New_");
   method += className;
-  if (record.factoryMethodNames.Contains(method)) return;
-  record.factoryMethodNames.Slot(method) = true;
+  // The first factory of a class goes by its name (a later unit's
+  // replaces an earlier one in the product-line interface); a further
+  // one by its name and parameters.
+  String key(method);
+  if (!first) {
+    key += "(";
+    key += ctorArgDecl;
+    key += ")";
+  }
+  if (record.factoryMethodNames.Contains(key)) return;
+  record.factoryMethodNames.Slot(key) = true;
 
   String declaration = fillTemplate(templateText("layer_factorymethod_decl"), {
                                                                                   {kMarkClassInterfaceSlash, className},
                                                                                   {kMarkMethodNameSlash, method},
                                                                                   {kMarkCtorArgDeclSlash, declaredWithDefaults ? *declaredWithDefaults : ctorArgDecl},
                                                                               });
+  if (first) declaration.ReplaceAll(kMarkIfFirstSlash, "");
   removeTrailingLineFeeds(declaration);
   record.factoryMethodDecls.Append(declaration);
   record.factoryMethodList.Append(method);
-  record.roleNames.Append(className);
+  record.roleNames.Append(first ? className : String());
   record.factoryMethodArgs.Append(ctorArgs);
+  record.factoryMethodKeys.Append(key);
 
   String definition = fillTemplate(templateText("layer_factorymethod"), {
                                                                             {kMarkClassNameSlash, layerName},
@@ -107,6 +118,7 @@ void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& classNam
   // Each condition makes its own lines active; the others stay comments.
   definition.ReplaceAll(unit.precedingUnit() ? kMarkIfSuperSlash : kMarkIfNotSuperSlash, "");
   definition.ReplaceAll(baseInterface.IsEmpty() ? kMarkIfNotBaseSlash : kMarkIfBaseSlash, "");
+  if (first) definition.ReplaceAll(kMarkIfFirstSlash, "");
 
   record.layerPair.addInclude(layerName.Text());
   record.factoryMethodsText += "\n//factory method for ";
@@ -122,6 +134,23 @@ void ProductLineCode::setConstructor(const String& className, const String& decl
   c.arguments = arguments;
   c.declarationWithDefaults = declarationWithDefaults;
   c.refused = false;
+}
+
+void ProductLineCode::setConstructors(const String& className, const Array<String>& declarations,
+                                      const Array<String>& arguments, const Array<String>& declarationsWithDefaults) {
+  Constructor& c = constructors_.Slot(className);
+  c = Constructor();
+  for (int32_t i = 0; i < declarations.Count(); ++i) {
+    if (i == 0) {
+      c.declaration = declarations[0];
+      c.arguments = arguments[0];
+      c.declarationWithDefaults = declarationsWithDefaults[0];
+      continue;
+    }
+    c.moreDeclarations.Append(declarations[i]);
+    c.moreArguments.Append(arguments[i]);
+    c.moreWithDefaults.Append(declarationsWithDefaults[i]);
+  }
 }
 
 void ProductLineCode::refuseClass(const String& className) { constructors_.Slot(className).refused = true; }
@@ -140,6 +169,9 @@ void ProductLineCode::addFactoryMethod(Feature& feature, const String& className
   if (noted && constructorDeclaration.IsEmpty() && constructorArguments.IsEmpty()) {
     addFactoryMethod(*unit, className, layerName, baseInterface, noted->declaration, noted->arguments,
                      &noted->declarationWithDefaults);
+    for (int32_t i = 0; i < noted->moreDeclarations.Count(); ++i)
+      addFactoryMethod(*unit, className, layerName, baseInterface, noted->moreDeclarations[i],
+                       noted->moreArguments[i], &noted->moreWithDefaults[i], false);
     return;
   }
   addFactoryMethod(*unit, className, layerName, baseInterface, constructorDeclaration, constructorArguments);
@@ -193,6 +225,7 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
   struct Declaration {
     String text;
     String args;
+    String method;
   };
   HashMap<Declaration> declarations;
   HashMap<bool> forwarders;
@@ -202,7 +235,8 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
     const UnitProductLine* record = unit ? findUnit(*unit) : nullptr;
     if (!record) continue;
     for (int32_t i = 0; i < record->factoryMethodList.Count(); ++i)
-      declarations.Slot(record->factoryMethodList[i]) = {record->factoryMethodDecls[i], record->factoryMethodArgs[i]};
+      declarations.Slot(record->factoryMethodKeys[i]) = {record->factoryMethodDecls[i], record->factoryMethodArgs[i],
+                                                         record->factoryMethodList[i]};
     for (const auto& entry : record->superDecoratorMethods) forwarders.Slot(entry.key) = true;
   }
   // The headers the classes' modules include, for the factories'
@@ -210,7 +244,7 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
   String includeLines;
   Array<String> written;
   for (const auto& entry : declarations) {
-    const Array<String>* lines = classIncludes_.Find(entry.key.Mid(4));
+    const Array<String>* lines = classIncludes_.Find(entry.value.method.Mid(4));
     if (!lines) continue;
     for (const String& line : *lines) {
       if (written.IndexOf(line) >= 0) continue;
@@ -228,11 +262,11 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
     members += fillTemplate(delegation, {
                                             {kMarkMethodDeclSlash, entry.value.text},
                                             {kMarkInterfaceNameSlash, type},
-                                            {kMarkMethodNameSlash, entry.key},
+                                            {kMarkMethodNameSlash, entry.value.method},
                                             {kMarkCtorArgsSlash, entry.value.args},
                                         });
     members += "\n";
-    pair.addDeclaration(entry.key.Text() + 4);  // without "New_"
+    pair.addDeclaration(entry.value.method.Text() + 4);  // without "New_"
   }
   // The forwarders are called through the product-line object by the
   // interfaces' static methods: they must not stay behind "protected:".
@@ -277,8 +311,12 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
   role += kMarkMethodSlash;
   role += "_Role();";
   String roles;
-  for (int32_t i = 0; i < record.factoryMethodList.Count(); ++i)
+  int32_t roleCount = 0;
+  for (int32_t i = 0; i < record.factoryMethodList.Count(); ++i) {
+    if (record.roleNames[i].IsEmpty()) continue;  // a further factory of the class
+    ++roleCount;
     roles += fillTemplate(role, {{kMarkNameSlash, record.roleNames[i]}, {kMarkMethodSlash, record.factoryMethodList[i]}});
+  }
   String declarations;
   for (const String& declaration : record.factoryMethodDecls) {
     declarations += declaration;
@@ -286,7 +324,7 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
   }
   declarations += record.staticForwarders;
   String count;
-  count.AppendNumber(record.factoryMethodList.Count());
+  count.AppendNumber(roleCount);
 
   String header = fillTemplate(templateText("layerImpl"), {
                                                               {kMarkLayerNameSlash, unit.identifier},

@@ -348,8 +348,9 @@ void StaticClassGeneration::noteConstructors(ClassComposition& composition) {
   FactoryConstructor constructor = factoryConstructor(composition);
   composition.layerConstructorParameters = constructor.unusedDeclaration;
   if (constructor.matched) {
-    productLine_.setConstructor(c.name, constructor.declaration, constructor.arguments,
-                                constructor.declarationWithDefaults);
+    productLine_.setConstructors(c.name, constructor.declarations, constructor.argumentLists,
+                                 constructor.declarationsWithDefaults);
+    composition.constructorListCount = constructor.declarations.Count();
     return;
   }
   // No factory method could make the class: neither it nor its layers
