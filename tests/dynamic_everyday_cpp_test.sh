@@ -99,12 +99,12 @@ check "class template: nothing of T written" "" "$(cd "$root/cout" && ls T.h T__
 # object's member are no such use.
 mkdir -p "$root/msrc/A" "$root/msrc/B"
 printf 'class T {\npublic:\n  int get() { return count; }\n  int count = 0;\n};\n' > "$root/msrc/A/T.h"
-printf 'refines class T {\npublic:\n  int a(int count) { return count; }\n  int b() { int count = 2; return count; }\n  int c(T& t) { return t.count; }\n  void d(int n) {\n    this->count += n;\n  }\n};\n' > "$root/msrc/B/T.h"
+printf 'refines class T {\npublic:\n  int a(int count) { return count; }\n  int b() { int count = 2; return count; }\n  int e() { const int* count = nullptr; return count ? 1 : 0; }\n  int c(T& t) { return t.count; }\n  void d(int n) {\n    this->count += n;\n  }\n};\n' > "$root/msrc/B/T.h"
 printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/msrc/p.equation"
 (cd "$root/msrc" && timeout 20 "$vexa" -gpp "-o=$root/mout" p > "$root/mlog.txt" 2>&1)
 check "foreign member: exit code" 1 "$?"
 check "foreign member: error" \
-  "$root/msrc/B/T.h(7) : error: data member 'count' of class 'T' is declared only in binding unit base: the layer of unit B cannot use it" \
+  "$root/msrc/B/T.h(8) : error: data member 'count' of class 'T' is declared only in binding unit base: the layer of unit B cannot use it" \
   "$(grep error "$root/mlog.txt")"
 check "foreign member: nothing of T written" "" "$(cd "$root/mout" && ls T.h T__* 2>/dev/null; grep -l New_T ./*.h)"
 exit $fail

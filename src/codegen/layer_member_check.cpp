@@ -1,6 +1,8 @@
 // Finding uses of data members that another binding unit declares.
 #include "codegen/layer_member_check.h"
 
+#include <cstring>
+
 #include "codegen/class_composition.h"
 #include "codegen/class_file.h"
 #include "core/hash_map.h"
@@ -24,6 +26,12 @@ const Token* significantBefore(const Token* t) {
   return nullptr;
 }
 
+const Token* significantAfter(const Token* t) {
+  for (t = t ? t->nextToken() : nullptr; t; t = t->nextToken())
+    if (t->kind != TokenKind::whitespace && !t->isComment()) return t;
+  return nullptr;
+}
+
 // A word before a name that starts an expression rather than a
 // declaration's type.
 bool startsExpression(const Token* t) {
@@ -39,6 +47,41 @@ bool startsExpression(const Token* t) {
                                        "typeid", "alignof", "decltype", "noexcept", nullptr};
   for (const char* const* w = kWords; *w; ++w)
     if (t->text == *w) return true;
+  return false;
+}
+
+bool isTypeWord(const Token* t) {
+  return t && (t->kind == TokenKind::identifier || t->kind == TokenKind::keyword) && !startsExpression(t) &&
+         t->id != kTokThis;
+}
+
+// Whether the name t, after `before`, is declared there: after a type's
+// word ("int count", "T count"), or after "*", "&", "&&" or the ">" of
+// a template's arguments when a declarator's end follows ("int* count =",
+// "std::vector<int> count;", "auto& count :"). A use in an expression
+// that looks so is taken for a declaration: it is missed rather than
+// reported wrongly.
+bool declares(const Token* before, const Token* t) {
+  if (!before) return false;
+  if (isTypeWord(before)) return true;
+  const char* b = before->text.Text();
+  bool declaratorSign = strcmp(b, "*") == 0 || strcmp(b, "&") == 0 || strcmp(b, "&&") == 0 || strcmp(b, ">") == 0 ||
+                        strcmp(b, ">>") == 0;
+  if (!declaratorSign) return false;
+  // The sign follows a type ("int*", "T&", "vector<int>", "int**"), not
+  // an operator ("= &count").
+  const Token* type = significantBefore(before);
+  if (!type) return false;
+  const char* y = type->text.Text();
+  if (!isTypeWord(type) && strcmp(y, "*") != 0 && strcmp(y, "&") != 0 && strcmp(y, ">") != 0 &&
+      type->kind != TokenKind::identifier && !(strcmp(b, ">") == 0 || strcmp(b, ">>") == 0))
+    return false;
+  const Token* after = significantAfter(t);
+  if (!after) return false;
+  const char* a = after->text.Text();
+  static const char* const kEnds[] = {"=", ";", "{", "(", "[", ",", ":", ")", nullptr};
+  for (const char* const* e = kEnds; *e; ++e)
+    if (strcmp(a, *e) == 0) return true;
   return false;
 }
 
@@ -94,8 +137,7 @@ bool reportForeignMemberUses(const ClassComposition& composition) {
             const Token* object = significantBefore(before);
             if (!object || object->id != kTokThis) continue;
           }
-          if (before && (before->kind == TokenKind::identifier || before->kind == TokenKind::keyword) &&
-              !startsExpression(before) && before->id != kTokThis) {
+          if (declares(before, t)) {
             local.Slot(name) = true;  // a declaration of the body's own
             continue;
           }
