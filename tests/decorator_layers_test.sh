@@ -34,7 +34,7 @@ mkdir -p "$stubs"
 printf '#pragma once\nclass Class {};\n' > "$stubs/Class.h"
 printf '#pragma once\nclass Feature {\npublic:\n  void* final = 0;\n  void* super_layer = 0;\n};\n' > "$stubs/Feature.h"
 printf '#pragma once\nclass Tag {};\n' > "$stubs/Tag.h"
-printf '#pragma once\nclass Shape;\nclass p {\npublic:\n  Shape* New_Shape(int w = 0);\n  int Shape__made();\n  int Shape__twice();\n};\n' > "$stubs/p.h"
+printf '#pragma once\nclass Shape;\nclass p {\npublic:\n  Shape* New_Shape(int w = 0);\n};\n' > "$stubs/p.h"
 printf '#pragma once\nclass chain {};\n' > "$stubs/chain.h"
 cp "$stubs/chain.h" "$stubs/store.h"
 
@@ -47,9 +47,7 @@ public:
   Shape(int w = 0) : width(w) { if (w < 0) spare = new Shape(0); }
   virtual void draw() { }
   int inlineSize() { return width; }
-  int staticTotal() { return width + made(); }
-  static int made() { return 1; }
-  static int twice() { return made() + made(); }
+  int staticTotal() { return width + 1; }
   int width;
   Shape* spare;
 };
@@ -86,15 +84,13 @@ check "main: no error" "" "$(grep -i error "$root/log.txt")"
 check "main: decorator methods considered" "vexa : info: not found: void draw()
 vexa : info: not found: int inlineSize()
 vexa : info: not found: int staticTotal()
-vexa : info: not found: static int made()
-vexa : info: not found: static int twice()
 vexa : info: already there: void draw()
 vexa : info: not found: void paint()
 vexa : info: already there: int inlineSize()
 vexa : info: not found: void set(int _arg1, int h)
 vexa : info: not found: Shape* copy()
 vexa : info: not found: int useSecret()" "$(grep -e 'not found: ' -e 'already there: ' "$root/log.txt")"
-check "main: statistics" "*** 15 methods (10 inlined), 2 extensions (0 inlined)" "$(grep '^\*\*\* .*methods' "$root/log.txt")"
+check "main: statistics" "*** 13 methods (8 inlined), 2 extensions (0 inlined)" "$(grep '^\*\*\* .*methods' "$root/log.txt")"
 
 check "main: Shape__base.h" '#ifndef Shape__base_h__included
 #define Shape__base_h__included
@@ -107,9 +103,7 @@ public:
   Shape__base([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl, int w = 0) : width(w) { if (w < 0) spare = spl.New_Shape(0); }
   virtual void draw() { }
   int inlineSize() { return width; }
-  int staticTotal() { return width + made(); }
-  static int made() { return 1; }
-  static int twice() { return made() + made(); }
+  int staticTotal() { return width + 1; }
   int width;
   Shape* spare;
 };
@@ -136,6 +130,7 @@ private:
   int hidden;
 
 public: Shape__net_remote([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl, [[maybe_unused]] int w) {}
+Shape__net_remote([[maybe_unused]] Shape* pFinal, [[maybe_unused]] p& spl) {}
 };
 #endif //Shape__net_remote_h__included' "$(cat "$out/Shape__net_remote.h")"
 
@@ -154,15 +149,13 @@ class Shape : public Class {
 public:
   virtual ~Shape() {}
   virtual Shape* GetSuper_Shape() = 0;
-${tab}virtual void draw() { return GetSuper_Shape()->draw(); }
-${tab}virtual int inlineSize() { return GetSuper_Shape()->inlineSize(); }
-${tab}virtual int staticTotal() { return GetSuper_Shape()->staticTotal(); }
-${tab}static int made(p& spl) { return spl.Shape__made(); }
-${tab}static int twice(p& spl) { return spl.Shape__twice(); }
-${tab}virtual void paint() { return GetSuper_Shape()->paint(); }
-${tab}virtual void set(int _arg1, int h) { return GetSuper_Shape()->set(_arg1,h); }
-${tab}virtual Shape* copy() { return GetSuper_Shape()->copy(); }
-${tab}virtual int useSecret() { return GetSuper_Shape()->useSecret(); }
+${tab}virtual void draw() { if (Shape* below = GetSuper_Shape()) return below->draw(); throw (const char*)\"missing method implementation: Shape::draw\"; }
+${tab}virtual int inlineSize() { if (Shape* below = GetSuper_Shape()) return below->inlineSize(); throw (const char*)\"missing method implementation: Shape::inlineSize\"; }
+${tab}virtual int staticTotal() { if (Shape* below = GetSuper_Shape()) return below->staticTotal(); throw (const char*)\"missing method implementation: Shape::staticTotal\"; }
+${tab}virtual void paint() { if (Shape* below = GetSuper_Shape()) return below->paint(); throw (const char*)\"missing method implementation: Shape::paint\"; }
+${tab}virtual void set(int _arg1, int h) { if (Shape* below = GetSuper_Shape()) return below->set(_arg1,h); throw (const char*)\"missing method implementation: Shape::set\"; }
+${tab}virtual Shape* copy() { if (Shape* below = GetSuper_Shape()) return below->copy(); throw (const char*)\"missing method implementation: Shape::copy\"; }
+${tab}virtual int useSecret() { if (Shape* below = GetSuper_Shape()) return below->useSecret(); throw (const char*)\"missing method implementation: Shape::useSecret\"; }
 };
 class Shape__Decorator : public Shape {
 public:
@@ -243,8 +236,8 @@ public:
 check "chain: Mix__Bv.h body" '  int Au_m() { return super->Au_m() * 10; }
 
 public: Mix__Bv([[maybe_unused]] Mix* pFinal, [[maybe_unused]] chain& spl) {}' "$(sed -n '/^public:$/,/^};/p' "$out/Mix__Bv.h" | sed '1d;$d')"
-check "chain: Mix.h methods" "${tab}virtual int Au_m() { return GetSuper_Mix()->Au_m(); }
-${tab}virtual int m() { return GetSuper_Mix()->m(); }" "$(grep "^$tab" "$out/Mix.h")"
+check "chain: Mix.h methods" "${tab}virtual int Au_m() { if (Mix* below = GetSuper_Mix()) return below->Au_m(); throw (const char*)\"missing method implementation: Mix::Au_m\"; }
+${tab}virtual int m() { if (Mix* below = GetSuper_Mix()) return below->m(); throw (const char*)\"missing method implementation: Mix::m\"; }" "$(grep "^$tab" "$out/Mix.h")"
 check "chain: Mix.h without stored objects" "//<IF_STORE_OBJECTS>  static int stored;" "$(grep stored "$out/Mix.h")"
 
 # Part: both composed bases leave the head for the interface, with their

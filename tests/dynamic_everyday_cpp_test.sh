@@ -6,7 +6,10 @@
 # (or leaves it unnamed) shares one decorator method with it. The product
 # builds with -Wall -Wextra -Werror and prints what the C++ means. A member
 # template cannot be virtual, so no layer could be reached through it: it
-# is an error at its declaration, not a method that calls itself.
+# is an error at its declaration, not a method that calls itself; so is a
+# static method defined in several units, a layer's use of a data member
+# that only another unit declares, and a
+# class template split over units, whose layers no factory could make.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -63,4 +66,45 @@ check "member template: exit code" 1 "$?"
 check "member template: error" \
   "$root/tsrc/A/T.h(3) : error: member template 'same' of class 'T' cannot be called through the layers of a class split over binding units" \
   "$(grep error "$root/tlog.txt")"
+
+# A static method defined in several units has no object whose layers
+# could decide which definition answers: an error at its declaration,
+# rather than an interface method with a parameter the program's calls
+# do not pass. (One defined in a single unit keeps its signature, see
+# tests/dynamic_products_test.sh.)
+mkdir -p "$root/ssrc/A" "$root/ssrc/B"
+printf 'class T {\npublic:\n  int f() { return 1; }\n  static int twice(int a) { return 2 * a; }\n};\n' > "$root/ssrc/A/T.h"
+printf 'refines class T {\npublic:\n  static int twice(int a) { return super::twice(a) + 1; }\n};\n' > "$root/ssrc/B/T.h"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/ssrc/p.equation"
+(cd "$root/ssrc" && timeout 20 "$vexa" -gpp "-o=$root/sout" p > "$root/slog.txt" 2>&1)
+check "static method: exit code" 1 "$?"
+check "static method: error" \
+  "$root/ssrc/A/T.h(4) : error: static method 'twice' of class 'T' cannot be called through the layers of a class split over binding units: it has no object whose layers would answer, and it is defined in several binding units" \
+  "$(grep error "$root/slog.txt")"
+# A class template split over binding units: an error at the class,
+# exit code 1, nothing of the class written.
+mkdir -p "$root/csrc/A" "$root/csrc/B"
+printf 'template <class X>\nclass T {\npublic:\n  X f() { return X(); }\n};\n' > "$root/csrc/A/T.h"
+printf 'refines class T {\npublic:\n  int g() { return 1; }\n};\n' > "$root/csrc/B/T.h"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/csrc/p.equation"
+(cd "$root/csrc" && timeout 20 "$vexa" -gpp "-o=$root/cout" p > "$root/clog.txt" 2>&1)
+check "class template: exit code" 1 "$?"
+check "class template: error" \
+  "$root/csrc/A/T.h(2) : error: class template 'T' cannot be split over binding units: its layers could not be made by the product line" \
+  "$(grep error "$root/clog.txt")"
+check "class template: nothing of T written" "" "$(cd "$root/cout" && ls T.h T__* 2>/dev/null; grep -l New_T ./*.h)"
+# A layer that uses a data member only another unit declares: an error at
+# the use naming the member and the declaring unit, exit code 1, nothing
+# of the class written. A parameter, a local of that name and another
+# object's member are no such use.
+mkdir -p "$root/msrc/A" "$root/msrc/B"
+printf 'class T {\npublic:\n  int get() { return count; }\n  int count = 0;\n};\n' > "$root/msrc/A/T.h"
+printf 'refines class T {\npublic:\n  int a(int count) { return count; }\n  int b() { int count = 2; return count; }\n  int e() { const int* count = nullptr; return count ? 1 : 0; }\n  int c(T& t) { return t.count; }\n  void d(int n) {\n    this->count += n;\n  }\n};\n' > "$root/msrc/B/T.h"
+printf 'A\nvexadk.DynamicLayers\nB dynamicload\n' > "$root/msrc/p.equation"
+(cd "$root/msrc" && timeout 20 "$vexa" -gpp "-o=$root/mout" p > "$root/mlog.txt" 2>&1)
+check "foreign member: exit code" 1 "$?"
+check "foreign member: error" \
+  "$root/msrc/B/T.h(8) : error: data member 'count' of class 'T' is declared only in binding unit base: the layer of unit B cannot use it" \
+  "$(grep error "$root/mlog.txt")"
+check "foreign member: nothing of T written" "" "$(cd "$root/mout" && ls T.h T__* 2>/dev/null; grep -l New_T ./*.h)"
 exit $fail

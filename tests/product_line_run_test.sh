@@ -9,9 +9,8 @@
 # header and the unit files are byte-identical to those of a full run and
 # keep their times, as Shape's unchanged layer does; a rerun without
 # changes rewrites no file; editing Main (which uses PlCreate) keeps the
-# layer creation. Layer constructors that take different parameters are
-# an error naming the class and the constructor, and the class is not
-# written.
+# layer creation. Layer constructors of two parameter lists give a factory
+# method for each.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 tvexa=$(with_templates templated)
@@ -58,7 +57,7 @@ int main() {
   Shape* s = spl.New_Shape(2);
   m.SetSplPtr(spl);
   Shape* t = m.make();
-  std::printf("%d %d %d\n%s", s->area(), t->area(), Shape::count(spl), PlCreateNames());
+  std::printf("%d %d %d\n%s", s->area(), t->area(), Shape::count(), PlCreateNames());
 }
 X
 compose() {  # output folder, options...
@@ -86,8 +85,10 @@ check "run: files" "Main.dep Main.h N.cpp N.h PlCreate.cpp PlCreate.h Shape.h Sh
   "$(cd "$out" && echo *)"
 grep -q '^	virtual Shape\* New_Shape(int r) { return GetSuperDecorator() ? GetSuperDecorator()->New_Shape(r) : 0; } /\* of p \*/$' "$out/p.h" ||
   { echo "FAIL: p.h: the factory delegation with the constructor's parameter"; fail=1; }
-grep -q '^	virtual int Shape__count() { return Shape__base::count(); }$' "$out/base.h" ||
-  { echo "FAIL: base.h: the static forwarder calls the layer"; fail=1; }
+grep -q '^	static int count();$' "$out/Shape.h" ||
+  { echo "FAIL: Shape.h: the static method keeps its signature"; fail=1; }
+grep -q '^int Shape::count() { return Shape__base::count(); }$' "$out/base.cpp" ||
+  { echo "FAIL: base.cpp: the static method calls the layer"; fail=1; }
 grep -q '^public: Shape__N(\[\[maybe_unused\]\] Shape\* pFinal, \[\[maybe_unused\]\] p& spl, \[\[maybe_unused\]\] int r) {}$' "$out/Shape__N.h" ||
   { echo "FAIL: Shape__N.h: the layer without a constructor accepts the parameter"; fail=1; }
 check "Main: new through the factory" "  Shape* make() { return GetSPL().New_Shape(3); }" "$(grep 'make()' "$out/Main.h")"
@@ -141,12 +142,14 @@ touch "$root/templated/codetemplates/general/layerImpl.templ"
 (cd "$root/static" && "$tvexa" -gpp "-o=$root/out-static" s > "$root/log.txt" 2>&1)
 check "template edited, static product: no rebuild" "0" "$(grep -c 'rebuilding complete sources' "$root/log.txt")"
 
-# Constructors that the factory cannot serve.
+# Constructors of two parameter lists: a factory method for each; the
+# role function comes with the first only.
 printf 'refines class Shape {\npublic:\n  Shape(double d) { }\n};\n' > "$src/N/Shape.h"
-compose "$root/out-bad"
-check "unmatched constructors: exit code" 1 "$?"
-check "unmatched constructors: error" "vexa : error: class Shape: the constructor Shape(double d) of feature N takes other parameters than Shape(int r) of feature A; the factory method of the class cannot create all of its layers" \
-  "$(grep error "$root/log.txt")"
-check "unmatched constructors: Shape not written" "" "$(cd "$root/out-bad" && ls | grep Shape)"
-grep -q New_Shape "$root/out-bad/p.h" && { echo "FAIL: unmatched constructors: a factory method for Shape"; fail=1; }
+compose "$root/out-two"
+check "two constructors: exit code" 0 "$?"
+check "two constructors: no error" "" "$(grep error "$root/log.txt")"
+check "two constructors: factories" "	virtual Shape* New_Shape(double d) { return GetSuperDecorator() ? GetSuperDecorator()->New_Shape(d) : 0; } /* of p */
+	virtual Shape* New_Shape(int r) { return GetSuperDecorator() ? GetSuperDecorator()->New_Shape(r) : 0; } /* of p */" \
+  "$(grep 'New_Shape(' "$root/out-two/p.h" | LC_ALL=C sort)"
+check "two constructors: one role function" "1" "$(grep -c '^[[:space:]]*void\* New_Shape_Role' "$root/out-two/N.h")"
 exit $fail

@@ -9,7 +9,8 @@
 # is rewritten; editing a class that does not use PlCreate (Main is not
 # parsed then) keeps the layer creation; editing Main keeps it too. A
 # product whose sources do not use PlCreate gets no PlCreate files.
-# Outputs of one path written for two producers fail the run naming both.
+# Outputs of one path written for two producers fail the run naming both;
+# units whose names end in the same component do not clash.
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 tvexa=$(with_templates templated)
@@ -179,6 +180,13 @@ collide equation Shape 'A\nN dynamicload\n' Shape \
   "generated file $root/c-equation/out/Shape.h would be written for class Shape and for the product-line interface Shape"
 collide dots p 'A\nN bindingunit a.b\nM bindingunit a_b\n' Point \
   "generated file $root/c-dots/out/a_b.h would be written for binding unit a.b and for binding unit a_b"
-collide last p 'A\nN bindingunit x.net\nM bindingunit y.net\n' Point \
-  "binding units x.net and y.net have the same last name component net: their layers would be created under one name"
+# Units whose names end alike write files of their own and are made by
+# their identifiers: no clash.
+dir="$root/c-last"
+mkdir -p "$dir/A" "$dir/N" "$dir/M"
+printf 'A\nN bindingunit x.net\nM bindingunit y.net\n' > "$dir/p.equation"
+printf 'class Point {\npublic:\n  int v;\n};\n' > "$dir/A/Point.h"
+text=$(cd "$dir" && timeout 20 "$tvexa" "-o=$dir/out" p 2>&1)
+check "units ending alike: exit code" 0 "$?"
+check "units ending alike: no error" "" "$(printf '%s\n' "$text" | grep error)"
 exit $fail

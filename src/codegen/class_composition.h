@@ -52,6 +52,8 @@ struct ClassComposition {
   // its layers; empty: none), as a layer without a constructor of its own
   // accepts them so that the factory method can hand them to every layer.
   String layerConstructorParameters;
+  // How many distinct parameter lists those constructors have.
+  int32_t constructorListCount = 0;
   // The delegation-interface header written in this run; null until then.
   GeneratedFile* interfaceHeader = nullptr;
 

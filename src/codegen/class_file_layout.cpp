@@ -2,6 +2,8 @@
 // layers, tails.
 #include "codegen/class_file_layout.h"
 
+#include <cstring>
+
 #include "codegen/code_writer.h"
 #include "frontend/token_id.h"
 #include "frontend/token_kind.h"
@@ -175,6 +177,44 @@ String sourcePathOf(const String& folder, const String& baseName, int32_t langua
     return headerPathOf(folder, baseName, headerExtension(languageKind, moduleHeaderExtension));
   return headerPathOf(folder, baseName,
                       equalsIgnoringCase(moduleHeaderExtension, "ah") ? "acc" : "cpp");
+}
+
+Array<String> includeLinesBeforeClass(const LayoutModule& module) {
+  Array<String> lines;
+  if (!module.hasClass() || module.languageKind != 1) return lines;
+  const Token* end = preClassEnd(module);
+  for (const Token* t = module.unitFirst; t && t != end; t = t->nextToken()) {
+    if (!t->location || t->kind != TokenKind::preprocessor || t->id != kPreInclude) continue;
+    // From the directive's "#" to the end of its line.
+    const Token* first = t;
+    while (const Token* before = first->prevToken()) {
+      if (before->kind == TokenKind::directive ||
+          (before->kind == TokenKind::whitespace && !strchr(before->text.Text(), '\n')))
+        first = before;
+      else
+        break;
+    }
+    String line;
+    const Token* u = first;
+    for (; u && u != end; u = u->nextToken()) {
+      if ((u->kind == TokenKind::whitespace || u->kind == TokenKind::comment) && strchr(u->text.Text(), '\n')) break;
+      if (u->kind == TokenKind::comment) continue;
+      line += u->text.Text();
+    }
+    uint32_t from = 0, to = line.Length();
+    while (from < to && (line[from] == ' ' || line[from] == '\t')) ++from;
+    while (to > from && (line[to - 1] == ' ' || line[to - 1] == '\t' || line[to - 1] == '\r')) --to;
+    line = String(line.Text() + from, to - from);
+    if (!line.StartsWith("#")) {
+      String hashed("#");
+      hashed += line;
+      line = hashed;
+    }
+    if (lines.IndexOf(line) < 0) lines.Append(line);
+    t = u ? u->prevToken() : nullptr;
+    if (!t) break;
+  }
+  return lines;
 }
 
 void writeHeads(ClassFileLayout& layout) {

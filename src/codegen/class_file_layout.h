@@ -93,6 +93,13 @@ String headerPathOf(const String& folder, const String& baseName, const String& 
 String sourcePathOf(const String& folder, const String& baseName, int32_t languageKind,
                     const String& moduleHeaderExtension);
 
+// The #include lines of the module's text before its class, in order,
+// each as written (without its line feed). Headers written from other
+// text than the module's own (the delegation interface, the product-line
+// interface) include them, so that what the class's declarations name is
+// declared there too.
+Array<String> includeLinesBeforeClass(const LayoutModule& module);
+
 void writeHeads(ClassFileLayout& layout);
 // The layer of module `index`: its class body in the header and its code
 // after the class in the source.

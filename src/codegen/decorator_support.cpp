@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codegen/delegation_interface_writer.h"
+#include "codegen/factory_constructor.h"
 #include "codegen/factory_method_sink.h"
 #include "codegen/parameter_names.h"
 #include "codegen/template_marks.h"
@@ -13,6 +14,10 @@
 #include "frontend/parameter_list.h"
 #include "frontend/token_kind.h"
 #include "frontend/token_id.h"
+#include "project/binding_unit.h"
+#include "project/feature.h"
+#include "project/module.h"
+#include "project/project.h"
 
 namespace vexa {
 
@@ -21,11 +26,37 @@ namespace {
 const char* const kCleanedWords[] = {"__inline", "__forceinline", "inline", "virtual", "override", nullptr};
 const char* const kStaticWord[] = {"static", nullptr};
 
+// The parameter at position (from 0) of a declaration; null when it has
+// fewer.
+const ParameterNode* parameterAt(const FunctionDeclaration* d, int32_t position) {
+  if (!d || !d->signature || !d->signature->group) return nullptr;
+  int32_t i = 0;
+  for (const SyntaxNode* child : d->signature->group->children) {
+    if (!child || child->kind != kNodeParameter) continue;
+    if (i++ == position) return static_cast<const ParameterNode*>(child);
+  }
+  return nullptr;
+}
+
+// The default argument of the parameter at position that some
+// declaration of the function's chain gives, the earliest first; empty
+// when none does.
+String chainDefault(const FunctionRecord* f, int32_t position) {
+  if (!f) return String();
+  while (f->previous) f = f->previous;
+  for (; f; f = f->next) {
+    const ParameterNode* p = parameterAt(f->declaration, position);
+    if (p && p->defaultValue) return defaultArgumentText(*p);
+  }
+  return String();
+}
+
 // Prints a declaration with the record's present name and every
-// parameter named.
+// parameter named; with defaults, each parameter with the default
+// argument its function's declarations give it.
 class DecoratorPrinter : public DeclarationPrinter {
 public:
-  explicit DecoratorPrinter(const FunctionDeclaration& d) : declaration_(d) {}
+  DecoratorPrinter(const FunctionDeclaration& d, bool withDefaults) : declaration_(d), withDefaults_(withDefaults) {}
 
   void printNode(const SyntaxNode* node, String& out) override {
     if (!node || node->kind != kNodeParameter) {
@@ -41,6 +72,13 @@ public:
       name = generatedParameterName(declaration_, position_);
       out += " ";
       out += name;
+    }
+    if (withDefaults_) {
+      String value = p->defaultValue ? defaultArgumentText(*p) : chainDefault(declaration_.record, position_);
+      if (!value.IsEmpty()) {
+        out += " = ";
+        out += value;
+      }
     }
     ++position_;
     if (name.IsEmpty()) return;
@@ -62,6 +100,7 @@ public:
 
 private:
   const FunctionDeclaration& declaration_;
+  bool withDefaults_;
   int32_t position_ = 0;
 };
 
@@ -111,8 +150,8 @@ String cleanedDeclaration(const String& declaration, bool isStatic) {
   return tidiedBlanks(s);
 }
 
-String decoratorDeclaration(const FunctionDeclaration& d, String& arguments) {
-  DecoratorPrinter printer(d);
+String decoratorDeclaration(const FunctionDeclaration& d, String& arguments, bool withDefaults) {
+  DecoratorPrinter printer(d, withDefaults);
   String text;
   printer.printDeclaration(d, text);
   arguments = printer.arguments;
@@ -148,14 +187,16 @@ DecoratorTexts decoratorTexts(const String& className, const String& name, const
     if (!cast.IsEmpty()) {
       // The layer below is called with the method's own qualifiers, so
       // that the same overload answers.
-      call.Format("%s(*GetSuper_%s()).%s(%s);", cast.Text(), className.Text(), name.Text(), arguments.Text());
+      call.Format("%s(*below).%s(%s);", cast.Text(), name.Text(), arguments.Text());
     } else {
-      call.Format("GetSuper_%s()->%s(%s);", className.Text(), name.Text(), arguments.Text());
+      call.Format("below->%s(%s);", name.Text(), arguments.Text());
     }
-    texts.decorator = cleaned;
-    texts.decorator += " { return ";
-    texts.decorator += call;
-    texts.decorator += " }";
+    // Below the bottom layer no layer of the object defines the method
+    // (its unit is not in the product line): the call throws, as the
+    // method of a switched-off feature does, rather than follow null.
+    texts.decorator.Format("%s { if (%s* below = GetSuper_%s()) return %s throw (const char*)\"%s%s::%s\"; }",
+                           cleaned.Text(), className.Text(), className.Text(), call.Text(), kMissingMethodText,
+                           className.Text(), name.Text());
     return texts;
   }
   String instanceName(className);
@@ -224,7 +265,40 @@ bool isMemberTemplate(const FunctionDeclaration& d) {
 
 }  // namespace
 
+bool DecoratorSupport::staticInOneUnit(const FunctionRecord& f) {
+  String unit = feature_ ? feature_->bindingUnitName() : String();
+  const FunctionRecord* r = &f;
+  while (r->previous) r = r->previous;
+  for (; r; r = r->next) {
+    const Module* m = r->module;
+    if (m && m->feature && m->feature->bindingUnitName() != unit) {
+      staticPlaceText_ = "several binding units";
+      return false;
+    }
+  }
+  BindingUnit* record = feature_ && feature_->project ? feature_->project->bindingUnitOf(feature_) : nullptr;
+  if (record && record->dynamicLink) {
+    staticPlaceText_.Format("the unit %s, which a shared library brings", unit.Text());
+    return false;
+  }
+  return true;
+}
+
 bool DecoratorSupport::forwardable(const FunctionRecord& f) {
+  if (f.isStatic() && !staticInOneUnit(f)) {
+    // A static method has no object, so no chain of layers whose units
+    // could decide which definition answers. Refused, once however many
+    // layers define it.
+    String once("static ");
+    once += f.name->text;
+    if (writer_ && !writer_->enterGeneratedMethod(once)) return false;
+    String text;
+    text.Format("static method '%s' of class '%s' cannot be called through the layers of a class split over "
+                "binding units: it has no object whose layers would answer, and it is defined in %s",
+                f.name->text, className_.Text(), staticPlaceText_.Text());
+    LogWriter::reportErrorAt(text.Text(), f.declaration->first()->location.Get());
+    return false;
+  }
   if (!isMemberTemplate(*f.declaration)) return true;
   // A member template cannot be virtual, so the delegation interface has
   // no way to pass a call on to the layers: refused rather than written
@@ -242,8 +316,9 @@ void DecoratorSupport::addForLastDefinition(const FunctionRecord& f) {
   if (!forwardable(f)) return;
   String arguments;
   String declaration = decoratorDeclaration(*f.declaration, arguments);
+  String withDefaults = decoratorDeclaration(*f.declaration, arguments, true);
   String name(f.name->text);
-  addDecoratorMethod(name, declaration, decoratorKey(name, f, declaration), arguments, f.isStatic());
+  addDecoratorMethod(name, declaration, decoratorKey(name, f, declaration), arguments, f.isStatic(), &withDefaults);
 }
 
 void DecoratorSupport::addUnderName(const FunctionRecord& f, const String& earlierName) {
@@ -252,11 +327,15 @@ void DecoratorSupport::addUnderName(const FunctionRecord& f, const String& earli
   String arguments;
   String own(f.name->text);
   String declaration = renamedDeclaration(decoratorDeclaration(*f.declaration, arguments), own, earlierName);
-  addDecoratorMethod(earlierName, declaration, decoratorKey(earlierName, f, declaration), arguments, false);
+  String withDefaults =
+      renamedDeclaration(decoratorDeclaration(*f.declaration, arguments, true), own, earlierName);
+  addDecoratorMethod(earlierName, declaration, decoratorKey(earlierName, f, declaration), arguments, false,
+                     &withDefaults);
 }
 
 void DecoratorSupport::addDecoratorMethod(const String& name, const String& declaration, const String& key,
-                                          const String& arguments, bool isStatic) {
+                                          const String& arguments, bool isStatic,
+                                          const String* declarationWithDefaults) {
   if (!writer_) return;
   if (!writer_->enterGeneratedMethod(key)) {
     String text("already there: ");
@@ -267,7 +346,39 @@ void DecoratorSupport::addDecoratorMethod(const String& name, const String& decl
   String text("not found: ");
   text += declaration;
   LogWriter::reportInfo(text.Text());
+  // The interface's method is the one the program's calls see: it
+  // declares the default arguments. The forwarders of a static method
+  // are called with every argument.
+  if (isStatic) {
+    // Defined in one unit compiled into the program: the interface
+    // declares it as the class does, and the unit's source defines it
+    // as a call of the unit's layer.
+    String interfaceDeclaration = cleanedDeclaration(declarationWithDefaults ? *declarationWithDefaults : declaration, true);
+    interfaceDeclaration += ";";
+    writer_->addInterfaceMethod(interfaceDeclaration);
+    if (sink_ && feature_) {
+      String qualified(className_);
+      qualified += "::";
+      qualified += name;
+      String definition =
+          renamedDeclaration(cleanedDeclaration(removeWords(declaration, kStaticWord), true), name, qualified);
+      definition += " { return ";
+      definition += layerClass_.IsEmpty() ? className_ : layerClass_;
+      definition += "::";
+      definition += name;
+      definition += "(";
+      definition += arguments;
+      definition += "); }";
+      sink_->addUnitDefinition(*feature_, definition);
+    }
+    return;
+  }
   DecoratorTexts texts = decoratorTexts(className_, name, declaration, arguments, isStatic, layerClass_);
+  if (declarationWithDefaults && *declarationWithDefaults != declaration) {
+    DecoratorTexts defaulted =
+        decoratorTexts(className_, name, *declarationWithDefaults, arguments, isStatic, layerClass_);
+    texts.decorator = defaulted.decorator;
+  }
   if (isStatic && sink_ && feature_) sink_->addStaticForwarders(*feature_, texts.superForwarder, texts.classForwarder);
   writer_->addInterfaceMethod(texts.decorator);
 }

@@ -25,6 +25,10 @@ class DelegationInterfaceWriter;
 // hold neither cv nor "&&".
 String objectCast(const String& className, const char* qualifiers);
 
+// What a call throws (a const char*) that no layer of the object answers,
+// followed by the class and the method ("Shape::draw").
+inline constexpr const char kMissingMethodText[] = "missing method implementation: ";
+
 // A declaration cleaned for a decorator method: without "__inline",
 // "__forceinline", "inline", "virtual" and "override" (whole words),
 // "virtual " in front unless the method is static, runs of blanks made
@@ -41,8 +45,10 @@ String decoratorKey(const String& name, const FunctionRecord& f, const String& d
 // model, with the record's present name, virtual taken out, blanks made
 // one and trimmed. A parameter without a name is printed with the name it
 // is given for forwarding (parameter_names.h). `arguments` gets the
-// parameter names joined by ",".
-String decoratorDeclaration(const FunctionDeclaration& declaration, String& arguments);
+// parameter names joined by ",". With defaults, each parameter keeps the
+// default argument that the declaration, or else the earliest declaration
+// of its function's chain that gives one, writes.
+String decoratorDeclaration(const FunctionDeclaration& declaration, String& arguments, bool withDefaults = false);
 
 // What one decorator method is made of.
 struct DecoratorTexts {
@@ -78,8 +84,10 @@ public:
   // One decorator method; "already there: " and nothing more when a
   // method of that key (its name and parameter types) was declared
   // before, else "not found: " and the method.
+  // declarationWithDefaults, when given, is the declaration with its
+  // default arguments, for the interface's method.
   void addDecoratorMethod(const String& name, const String& declaration, const String& key,
-                          const String& arguments, bool isStatic);
+                          const String& arguments, bool isStatic, const String* declarationWithDefaults = nullptr);
   // The layer class the module is composed into.
   void setLayerClass(const String& layerClass) { layerClass_ = layerClass; }
 
@@ -87,9 +95,14 @@ private:
   // False, with an error at its declaration, for a member template: the
   // layers cannot be reached through it.
   bool forwardable(const FunctionRecord& f);
+  // Whether every definition of the static method f lies in this
+  // module's unit and that unit is compiled into the program; otherwise
+  // staticPlaceText_ says where it lies.
+  bool staticInOneUnit(const FunctionRecord& f);
 
   String className_;
   String layerClass_;
+  String staticPlaceText_;
   DelegationInterfaceWriter* writer_;
   Feature* feature_;
   FactoryMethodSink* sink_;

@@ -27,7 +27,9 @@ TEST(DecoratorSupportTest, CleanedDeclarationsLoseWholeWordsOnly) {
 TEST(DecoratorSupportTest, MethodPassesTheCallDown) {
   DecoratorTexts t = decoratorTexts(String("Shape"), String("set"), String("void set(int _arg1, int h)"),
                                     String("_arg1,h"), false);
-  EXPECT_STREQ("virtual void set(int _arg1, int h) { return GetSuper_Shape()->set(_arg1,h); }", t.decorator.Text());
+  EXPECT_STREQ("virtual void set(int _arg1, int h) { if (Shape* below = GetSuper_Shape()) return below->set(_arg1,h); "
+               "throw (const char*)\"missing method implementation: Shape::set\"; }",
+               t.decorator.Text());
   EXPECT_TRUE(t.superForwarder.IsEmpty());
   EXPECT_TRUE(t.classForwarder.IsEmpty());
 }

@@ -130,6 +130,10 @@ GeneratedFile* DelegationInterfaceWriter::write(const String& path, const Delega
     if (!filled.text.IsEmpty()) file.write(filled.includeText);
     after = filled.text;
   }
+  for (const String& line : facts.moduleIncludes) {
+    file.write(line);
+    file.write("\n");
+  }
   for (const String& name : headerIncludes) {
     String printed = filter ? includeName(*filter, name) : name;
     if (!printed.IsEmpty()) writer.includeLine(printed.Text());

@@ -38,6 +38,10 @@ struct DelegationInterfaceFacts {
   // Whether a class name is a class of the product with several class
   // files (it has a delegation interface of its own).
   std::function<bool(const String&)> isLayered;
+  // The #include lines of the class's modules, written where the
+  // includes go, so that the header declares what the methods'
+  // declarations name.
+  Array<String> moduleIncludes;
 };
 
 class DelegationInterfaceWriter {

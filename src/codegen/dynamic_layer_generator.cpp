@@ -10,6 +10,7 @@
 #include "codegen/parameter_names.h"
 #include "codegen/token_edits.h"
 #include "frontend/file_model.h"
+#include "frontend/parameter_list.h"
 #include "frontend/token_id.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
@@ -20,6 +21,16 @@
 namespace vexa {
 
 namespace {
+
+// Whether the constructor's first parameter has a default argument, so
+// that it can be called without arguments.
+bool firstParameterDefaulted(const FunctionRecord& r) {
+  const FunctionDeclaration* d = r.declaration;
+  if (!d || !d->signature || !d->signature->group) return false;
+  for (const SyntaxNode* child : d->signature->group->children)
+    if (child && child->kind == kNodeParameter) return static_cast<const ParameterNode*>(child)->defaultValue != nullptr;
+  return false;
+}
 
 String unitOf(const Module* m) {
   if (!m || !m->feature) return String("base");
@@ -98,10 +109,40 @@ bool DynamicLayerGenerator::generate() {
 void DynamicLayerGenerator::addFinalConstructor() {
   ClassNode* c = module.mainClass;
   if (!c || !c->body || !c->body->close) return;
+  int32_t lists = composition ? composition->constructorListCount : 0;
+  Array<const FunctionRecord*> own;
+  bool takesNothing = false;
   for (const Module* m : classFile->modules) {
     if (!m->mainClass) continue;
-    for (const FunctionRecord* r : m->mainClass->functions)
-      if (r->isConstructor) return;
+    for (const FunctionRecord* r : m->mainClass->functions) {
+      if (!r->isConstructor) continue;
+      bool known = false;
+      for (const FunctionRecord* o : own)
+        if (o->signature == r->signature) known = true;
+      if (!known) own.Append(r);
+      if (r->signature.parameters.Count() == 0 || firstParameterDefaulted(*r)) takesNothing = true;
+    }
+  }
+  if (!own.IsEmpty()) {
+    // The class has other parameter lists than this layer's
+    // constructors take: the factories of those lists make the layer
+    // without arguments.
+    if (own.Count() < lists && !takesNothing) {
+      String text;
+      text.Format("\npublic: %s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl) {}\n", layerName_.Text(),
+                  module.className.Text(), productLineType().Text());
+      insertBefore(c->body->close, rawToken(text));
+    }
+    return;
+  }
+  if (lists > 1) {
+    // Several parameter lists: the layer accepts each of them.
+    String text;
+    text.Format("\npublic: template <class... Arguments> %s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl, "
+                "Arguments&&...) {}\n",
+                layerName_.Text(), module.className.Text(), productLineType().Text());
+    insertBefore(c->body->close, rawToken(text));
+    return;
   }
   // Its own access word, so that a private section at the end of the
   // class cannot hide it.
@@ -115,6 +156,14 @@ void DynamicLayerGenerator::addFinalConstructor() {
   String text;
   text.Format("\npublic: %s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl%s) {}\n", layerName_.Text(), module.className.Text(),
               productLineType().Text(), parameters.Text());
+  // Without the arguments too: run-time adaptation adds the layer to an
+  // object that exists already, whose constructor's arguments are gone.
+  if (!parameters.IsEmpty()) {
+    String bare;
+    bare.Format("%s([[maybe_unused]] %s* pFinal, [[maybe_unused]] %s& spl) {}\n", layerName_.Text(),
+                module.className.Text(), productLineType().Text());
+    text += bare;
+  }
   insertBefore(c->body->close, rawToken(text));
 }
 

@@ -16,27 +16,7 @@
 
 namespace vexa {
 
-namespace {
-
-// "Circle(int r)": the constructor as the error names it.
-String constructorText(const FunctionRecord& f, const String& className) {
-  String text(className);
-  text += "(";
-  bool first = true;
-  if (f.declaration && f.declaration->signature)
-    for (const SyntaxNode* child : f.declaration->signature->group->children) {
-      if (!child || child->kind != kNodeParameter) continue;
-      if (!first) text += ", ";
-      first = false;
-      text += static_cast<const ParameterNode*>(child)->text;
-    }
-  text += ")";
-  return text;
-}
-
-// The default argument of a parameter as written: from the token after
-// "=" to the "," or ")" that ends the parameter.
-String defaultText(const ParameterNode& p) {
+String defaultArgumentText(const ParameterNode& p) {
   String text;
   int32_t depth = 0;
   for (const Token* t = p.defaultValue; t; t = t->nextToken()) {
@@ -52,38 +32,13 @@ String defaultText(const ParameterNode& p) {
   return text;
 }
 
-}  // namespace
+namespace {
 
-FactoryConstructor factoryConstructor(const ClassComposition& composition) {
-  FactoryConstructor result;
-  const FunctionRecord* chosen = nullptr;
-  const Module* chosenModule = nullptr;
-  for (const ClassFile* file : composition.classFiles)
-    for (const Module* m : file->modules) {
-      if (!m->mainClass) continue;
-      for (const FunctionRecord* f : m->mainClass->functions) {
-        if (!f->isConstructor || !f->declaration) continue;
-        if (!chosen) {
-          chosen = f;
-          chosenModule = m;
-          continue;
-        }
-        if (f->signature == chosen->signature) continue;  // a constructor is no const member
-        const String& className = composition.composedClass->name;
-        String text;
-        text.Format("class %s: the constructor %s of feature %s takes other parameters than %s of feature %s; "
-                    "the factory method of the class cannot create all of its layers",
-                    className.Text(), constructorText(*f, className).Text(),
-                    m->feature ? m->feature->name.Text() : "", constructorText(*chosen, className).Text(),
-                    chosenModule->feature ? chosenModule->feature->name.Text() : "");
-        LogWriter::reportError(text.Text());
-        result.matched = false;
-        return result;
-      }
-    }
-  if (!chosen || !chosen->declaration->signature) return result;
+// The texts of one constructor's parameter list.
+void fillList(const FunctionRecord& chosen, FactoryConstructor& result) {
+  if (!chosen.declaration->signature) return;
   int32_t position = 0;
-  for (const SyntaxNode* child : chosen->declaration->signature->group->children) {
+  for (const SyntaxNode* child : chosen.declaration->signature->group->children) {
     if (!child || child->kind != kNodeParameter) continue;
     const auto* p = static_cast<const ParameterNode*>(child);
     ++position;
@@ -92,7 +47,7 @@ FactoryConstructor factoryConstructor(const ClassComposition& composition) {
     if (p->nameToken) {
       name = p->nameToken->text.Text();
     } else {
-      name = generatedParameterName(*chosen->declaration, position - 1);
+      name = generatedParameterName(*chosen.declaration, position - 1);
       declaration += " ";
       declaration += name;
     }
@@ -106,13 +61,45 @@ FactoryConstructor factoryConstructor(const ClassComposition& composition) {
     result.declarationWithDefaults += declaration;
     if (p->defaultValue) {
       result.declarationWithDefaults += " = ";
-      result.declarationWithDefaults += defaultText(*p);
+      result.declarationWithDefaults += defaultArgumentText(*p);
     }
     // Every layer's constructor is handed the arguments: an rvalue
     // reference as an rvalue, anything else as written.
     result.arguments += forwardedArgument(*p, name.Text(), false);
     result.unusedDeclaration += "[[maybe_unused]] ";
     result.unusedDeclaration += declaration;
+  }
+}
+
+}  // namespace
+
+FactoryConstructor factoryConstructor(const ClassComposition& composition) {
+  FactoryConstructor result;
+  // The distinct parameter lists, in the order the modules give them.
+  Array<const FunctionRecord*> chosen;
+  for (const ClassFile* file : composition.classFiles)
+    for (const Module* m : file->modules) {
+      if (!m->mainClass) continue;
+      for (const FunctionRecord* f : m->mainClass->functions) {
+        if (!f->isConstructor || !f->declaration) continue;
+        bool known = false;
+        for (const FunctionRecord* c : chosen)
+          if (f->signature == c->signature) known = true;  // a constructor is no const member
+        if (!known) chosen.Append(f);
+      }
+    }
+  for (int32_t i = 0; i < chosen.Count(); ++i) {
+    FactoryConstructor list;
+    fillList(*chosen[i], list);
+    if (i == 0) {
+      result.declaration = list.declaration;
+      result.declarationWithDefaults = list.declarationWithDefaults;
+      result.arguments = list.arguments;
+      result.unusedDeclaration = list.unusedDeclaration;
+    }
+    result.declarations.Append(list.declaration);
+    result.declarationsWithDefaults.Append(list.declarationWithDefaults);
+    result.argumentLists.Append(list.arguments);
   }
   return result;
 }

@@ -43,12 +43,6 @@ TEST(FactoryConstructorTest, OneParameterListForAllLayers) {
       {"class Circle {\n  Circle(int, int _arg1);\n};\n", "class Circle {\n  int n;\n};\n",
        "int _arg1001, int _arg1", "int _arg1001, int _arg1", "_arg1001, _arg1",
        "[[maybe_unused]] int _arg1001, [[maybe_unused]] int _arg1", ""},
-      {"class Circle {\n  Circle(int r) {}\n};\n", "class Circle {\n  Circle(double x) {}\n};\n", "", "", "", "",
-       "vexa : error: class Circle: the constructor Circle(double x) of feature N takes other parameters than "
-       "Circle(int r) of feature A; the factory method of the class cannot create all of its layers\n"},
-      {"class Circle {\n  Circle() {}\n  Circle(int r) {}\n};\n", "class Circle {\n  int n;\n};\n", "", "", "", "",
-       "vexa : error: class Circle: the constructor Circle(int r) of feature A takes other parameters than "
-       "Circle() of feature A; the factory method of the class cannot create all of its layers\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.base);
@@ -88,6 +82,51 @@ TEST(FactoryConstructorTest, OneParameterListForAllLayers) {
     EXPECT_EQ(std::string(k.arguments), std::string(result.arguments.Text()));
     EXPECT_EQ(std::string(k.unused), std::string(result.unusedDeclaration.Text()));
   }
+}
+
+// Constructors of other parameter lists: one list each, in the order the
+// modules give them, the first also in the single texts; none is an
+// error.
+TEST(FactoryConstructorTest, EveryParameterListOnce) {
+  Project project;
+  std::vector<std::unique_ptr<EquationEntry>> entries;
+  std::vector<std::unique_ptr<Module>> modules;
+  std::vector<ParsedText> parsed;
+  ComposedClass circle(String("Circle"));
+  Parser parser;
+  const char* lines[] = {"A", "N dynamicload"};
+  const char* texts[] = {"class Circle {\n  Circle() {}\n  Circle(int r, int s = 2) {}\n};\n",
+                         "class Circle {\n  Circle(int k, int t) {}\n  Circle(double x) {}\n};\n"};
+  for (int i = 0; i < 2; ++i) {
+    entries.emplace_back(EquationEntry::parse(lines[i], static_cast<uint32_t>(strlen(lines[i]))));
+    Feature* f;
+    {
+      ConsoleCapture quiet;  // the folders do not exist
+      f = new Feature(&project, String("/nonexistent"), entries.back().get());
+    }
+    project.addFeature(f);
+    parsed.push_back(parseText(parser, "Circle.h", texts[i]));
+    ASSERT_TRUE(parsed.back().model);
+    modules.push_back(std::make_unique<Module>(nullptr, f));
+    Module* m = modules.back().get();
+    m->className = circle.name;
+    m->mainClass = parsed.back().model->findClass("Circle");
+    addModule(&circle, m);
+  }
+  ClassComposition composition(&circle);
+  formClassFiles(composition);
+  ConsoleCapture console;
+  FactoryConstructor result = factoryConstructor(composition);
+  EXPECT_EQ("", std::string(console.out().Text()));
+  EXPECT_TRUE(result.matched);
+  EXPECT_EQ("", std::string(result.declaration.Text()));
+  ASSERT_EQ(3, result.declarations.Count());
+  EXPECT_EQ("", std::string(result.declarations[0].Text()));
+  EXPECT_EQ("int r, int s", std::string(result.declarations[1].Text()));
+  EXPECT_EQ("int r, int s = 2", std::string(result.declarationsWithDefaults[1].Text()));
+  EXPECT_EQ("r, s", std::string(result.argumentLists[1].Text()));
+  EXPECT_EQ("double x", std::string(result.declarations[2].Text()));
+  EXPECT_EQ("x", std::string(result.argumentLists[2].Text()));
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ public:
   // layers, and the one that calls the class.
   virtual void addStaticForwarders(Feature& feature, const String& superDecoratorText,
                                    const String& classForwarderText) = 0;
+  // A definition the source of the binding unit of `feature` holds (a
+  // static method of the class's interface that calls the unit's layer).
+  virtual void addUnitDefinition(Feature& feature, const String& text) {
+    (void)feature;
+    (void)text;
+  }
 };
 
 }  // namespace vexa

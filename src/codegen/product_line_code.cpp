@@ -2,6 +2,7 @@
 // interface, the layer implementations and the layer creation code.
 #include "codegen/product_line_code.h"
 
+#include "codegen/layer_creation_use.h"
 #include "codegen/template_marks.h"
 #include "codegen/template_store.h"
 #include "diagnostics/log_writer.h"
@@ -58,6 +59,7 @@ void ProductLineCode::clear() {
   units_.Clear();
   claims_.clear();
   constructors_.Clear();
+  classIncludes_.Clear();
 }
 
 UnitProductLine& ProductLineCode::unitRecord(BindingUnit& unit) {
@@ -75,23 +77,34 @@ String ProductLineCode::templateText(const char* name) { return templates_ ? tem
 
 void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& className, const String& layerName,
                                        const String& baseInterface, const String& ctorArgDecl,
-                                       const String& ctorArgs, const String* declaredWithDefaults) {
+                                       const String& ctorArgs, const String* declaredWithDefaults, bool first) {
   UnitProductLine& record = unitRecord(unit);
   String method("New_");
   method += className;
-  if (record.factoryMethodNames.Contains(method)) return;
-  record.factoryMethodNames.Slot(method) = true;
+  // The first factory of a class goes by its name (a later unit's
+  // replaces an earlier one in the product-line interface); a further
+  // one by its name and parameters.
+  String key(method);
+  if (!first) {
+    key += "(";
+    key += ctorArgDecl;
+    key += ")";
+  }
+  if (record.factoryMethodNames.Contains(key)) return;
+  record.factoryMethodNames.Slot(key) = true;
 
   String declaration = fillTemplate(templateText("layer_factorymethod_decl"), {
                                                                                   {kMarkClassInterfaceSlash, className},
                                                                                   {kMarkMethodNameSlash, method},
                                                                                   {kMarkCtorArgDeclSlash, declaredWithDefaults ? *declaredWithDefaults : ctorArgDecl},
                                                                               });
+  if (first) declaration.ReplaceAll(kMarkIfFirstSlash, "");
   removeTrailingLineFeeds(declaration);
   record.factoryMethodDecls.Append(declaration);
   record.factoryMethodList.Append(method);
-  record.roleNames.Append(className);
+  record.roleNames.Append(first ? className : String());
   record.factoryMethodArgs.Append(ctorArgs);
+  record.factoryMethodKeys.Append(key);
 
   String definition = fillTemplate(templateText("layer_factorymethod"), {
                                                                             {kMarkClassNameSlash, layerName},
@@ -105,6 +118,7 @@ void ProductLineCode::addFactoryMethod(BindingUnit& unit, const String& classNam
   // Each condition makes its own lines active; the others stay comments.
   definition.ReplaceAll(unit.precedingUnit() ? kMarkIfSuperSlash : kMarkIfNotSuperSlash, "");
   definition.ReplaceAll(baseInterface.IsEmpty() ? kMarkIfNotBaseSlash : kMarkIfBaseSlash, "");
+  if (first) definition.ReplaceAll(kMarkIfFirstSlash, "");
 
   record.layerPair.addInclude(layerName.Text());
   record.factoryMethodsText += "\n//factory method for ";
@@ -122,7 +136,28 @@ void ProductLineCode::setConstructor(const String& className, const String& decl
   c.refused = false;
 }
 
+void ProductLineCode::setConstructors(const String& className, const Array<String>& declarations,
+                                      const Array<String>& arguments, const Array<String>& declarationsWithDefaults) {
+  Constructor& c = constructors_.Slot(className);
+  c = Constructor();
+  for (int32_t i = 0; i < declarations.Count(); ++i) {
+    if (i == 0) {
+      c.declaration = declarations[0];
+      c.arguments = arguments[0];
+      c.declarationWithDefaults = declarationsWithDefaults[0];
+      continue;
+    }
+    c.moreDeclarations.Append(declarations[i]);
+    c.moreArguments.Append(arguments[i]);
+    c.moreWithDefaults.Append(declarationsWithDefaults[i]);
+  }
+}
+
 void ProductLineCode::refuseClass(const String& className) { constructors_.Slot(className).refused = true; }
+
+void ProductLineCode::setClassIncludes(const String& className, const Array<String>& lines) {
+  classIncludes_.Slot(className) = lines;
+}
 
 void ProductLineCode::addFactoryMethod(Feature& feature, const String& className, const String& layerName,
                                        const String& baseInterface, const String& constructorDeclaration,
@@ -134,6 +169,9 @@ void ProductLineCode::addFactoryMethod(Feature& feature, const String& className
   if (noted && constructorDeclaration.IsEmpty() && constructorArguments.IsEmpty()) {
     addFactoryMethod(*unit, className, layerName, baseInterface, noted->declaration, noted->arguments,
                      &noted->declarationWithDefaults);
+    for (int32_t i = 0; i < noted->moreDeclarations.Count(); ++i)
+      addFactoryMethod(*unit, className, layerName, baseInterface, noted->moreDeclarations[i],
+                       noted->moreArguments[i], &noted->moreWithDefaults[i], false);
     return;
   }
   addFactoryMethod(*unit, className, layerName, baseInterface, constructorDeclaration, constructorArguments);
@@ -143,6 +181,15 @@ void ProductLineCode::addStaticForwarders(Feature& feature, const String& superD
                                           const String& classForwarderText) {
   BindingUnit* unit = feature.project ? feature.project->bindingUnitOf(&feature) : nullptr;
   if (unit) addStaticForwarders(*unit, superDecoratorText, classForwarderText);
+}
+
+void ProductLineCode::addUnitDefinition(Feature& feature, const String& text) {
+  BindingUnit* unit = feature.project ? feature.project->bindingUnitOf(&feature) : nullptr;
+  if (!unit) return;
+  UnitProductLine& record = unitRecord(*unit);
+  record.unitDefinitions += "\n";
+  record.unitDefinitions += text;
+  record.unitDefinitions += "\n";
 }
 
 void ProductLineCode::addStaticForwarders(BindingUnit& unit, const String& superDecorator,
@@ -178,6 +225,7 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
   struct Declaration {
     String text;
     String args;
+    String method;
   };
   HashMap<Declaration> declarations;
   HashMap<bool> forwarders;
@@ -187,8 +235,23 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
     const UnitProductLine* record = unit ? findUnit(*unit) : nullptr;
     if (!record) continue;
     for (int32_t i = 0; i < record->factoryMethodList.Count(); ++i)
-      declarations.Slot(record->factoryMethodList[i]) = {record->factoryMethodDecls[i], record->factoryMethodArgs[i]};
+      declarations.Slot(record->factoryMethodKeys[i]) = {record->factoryMethodDecls[i], record->factoryMethodArgs[i],
+                                                         record->factoryMethodList[i]};
     for (const auto& entry : record->superDecoratorMethods) forwarders.Slot(entry.key) = true;
+  }
+  // The headers the classes' modules include, for the factories'
+  // parameter types; in the order of the factories, each line once.
+  String includeLines;
+  Array<String> written;
+  for (const auto& entry : declarations) {
+    const Array<String>* lines = classIncludes_.Find(entry.value.method.Mid(4));
+    if (!lines) continue;
+    for (const String& line : *lines) {
+      if (written.IndexOf(line) >= 0) continue;
+      written.Append(line);
+      includeLines += line;
+      includeLines += "\n";
+    }
   }
   String members;
   String delegation = templateText("layer_factorymethod_delegation");
@@ -199,11 +262,11 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
     members += fillTemplate(delegation, {
                                             {kMarkMethodDeclSlash, entry.value.text},
                                             {kMarkInterfaceNameSlash, type},
-                                            {kMarkMethodNameSlash, entry.key},
+                                            {kMarkMethodNameSlash, entry.value.method},
                                             {kMarkCtorArgsSlash, entry.value.args},
                                         });
     members += "\n";
-    pair.addDeclaration(entry.key.Text() + 4);  // without "New_"
+    pair.addDeclaration(entry.value.method.Text() + 4);  // without "New_"
   }
   // The forwarders are called through the product-line object by the
   // interfaces' static methods: they must not stay behind "protected:".
@@ -222,6 +285,10 @@ void ProductLineCode::writeProductLineInterface(Project& project) {
       "public: %s& GetFinal(){\n{ return *((%s*)final); }}\n"
       "protected: %s* GetSuperDecorator(){\nreturn (%s*)super_layer;}\n",
       type.Text(), type.Text(), type.Text(), type.Text(), type.Text());
+  if (!includeLines.IsEmpty()) {
+    includeLines += text;
+    text = includeLines;
+  }
   text += members;
   text += "};";
 
@@ -244,8 +311,12 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
   role += kMarkMethodSlash;
   role += "_Role();";
   String roles;
-  for (int32_t i = 0; i < record.factoryMethodList.Count(); ++i)
+  int32_t roleCount = 0;
+  for (int32_t i = 0; i < record.factoryMethodList.Count(); ++i) {
+    if (record.roleNames[i].IsEmpty()) continue;  // a further factory of the class
+    ++roleCount;
     roles += fillTemplate(role, {{kMarkNameSlash, record.roleNames[i]}, {kMarkMethodSlash, record.factoryMethodList[i]}});
+  }
   String declarations;
   for (const String& declaration : record.factoryMethodDecls) {
     declarations += declaration;
@@ -253,7 +324,7 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
   }
   declarations += record.staticForwarders;
   String count;
-  count.AppendNumber(record.factoryMethodList.Count());
+  count.AppendNumber(roleCount);
 
   String header = fillTemplate(templateText("layerImpl"), {
                                                               {kMarkLayerNameSlash, unit.identifier},
@@ -268,6 +339,7 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
   String source = fillTemplate(templateText("layerImplCpp"), {{kMarkLayerNameSlash, unit.identifier}});
   if (unit.dynamicLink) source.ReplaceAll(kMarkIfDynamicLinkSlash, "");
   record.layerPair.sourceText = record.factoryMethodsText;
+  record.layerPair.sourceText += record.unitDefinitions;
   record.layerPair.sourceText += source;
 
   String folder = outputFolder(unit.firstFeature ? unit.firstFeature->outputFolder : project.outputDir);
@@ -278,16 +350,20 @@ void ProductLineCode::writeLayerImplementation(Project& project, BindingUnit& un
 }
 
 bool ProductLineCode::usesLayerCreation(const Project& project) const {
-  if (project.usedNames.Contains(kLayerCreationName)) return true;
+  for (const char* name : kLayerCreationNames)
+    if (project.usedNames.Contains(name)) return true;
   // A class whose modules were not parsed in this run used it when its
   // record says so.
   for (const auto& entry : project.classes) {
     const ComposedClass& c = *entry.value;
     if (c.marks.marked) continue;
-    if (c.record.implNames.Contains(kLayerCreationName) || c.record.declNames.Contains(kLayerCreationName))
-      return true;
+    for (const char* name : kLayerCreationNames)
+      if (c.record.implNames.Contains(name) || c.record.declNames.Contains(name)) return true;
   }
-  return false;
+  // The program's files that are appended or copied are read in every
+  // run that gets here, so a run that appends none of them anew still
+  // knows what they name.
+  return otherFilesUseLayerCreation(project);
 }
 
 void ProductLineCode::writeLayerCreation(Project& project) {
@@ -301,6 +377,21 @@ void ProductLineCode::writeLayerCreation(Project& project) {
   String body;
   String allNames;
   bool anyDynamicLink = false;
+  // A unit is found by the last component of its name only when that
+  // names no other unit: units D2 and D1.D2 are told apart by their
+  // identifiers, D2 and D1_D2.
+  HashMap<int32_t> nameUses;
+  {
+    AddressMap<bool> counted;
+    for (Feature* feature : project) {
+      BindingUnit* unit = project.bindingUnitOf(feature);
+      if (!unit || counted.Contains(unit)) continue;
+      counted.Slot(unit) = true;
+      ++nameUses.Slot(unit->identifier);
+      String shortName = unitShortName(unit->name);
+      if (shortName != unit->identifier) ++nameUses.Slot(shortName);
+    }
+  }
   AddressMap<bool> handled;
   for (Feature* feature : project) {
     BindingUnit* unit = project.bindingUnitOf(feature);
@@ -308,7 +399,9 @@ void ProductLineCode::writeLayerCreation(Project& project) {
     handled.Slot(unit) = true;
     String text = unit->dynamicLink ? linked : loaded;
     if (unit->dynamicLink) anyDynamicLink = true;
-    text.ReplaceAll(kMarkLayerShortName, unitShortName(unit->name).Text());
+    String shortName = unitShortName(unit->name);
+    if (*nameUses.Find(shortName) > 1) shortName = unit->identifier;
+    text.ReplaceAll(kMarkLayerShortName, shortName.Text());
     text.ReplaceAll(kMarkLayerName, unit->identifier.Text());
     body += text;
     allNames += unit->identifier;
@@ -330,32 +423,11 @@ void ProductLineCode::writeLayerCreation(Project& project) {
   pair.write(folder.Text(), headerText, options_);
 }
 
-bool ProductLineCode::checkShortNames(Project& project) {
-  bool ok = true;
-  HashMap<String> byShortName;  // short name -> unit name
-  for (Feature* feature : project) {
-    BindingUnit* unit = project.bindingUnitOf(feature);
-    if (!unit) continue;
-    String shortName = unitShortName(unit->name);
-    String& first = byShortName.Slot(shortName);
-    if (first.IsEmpty()) {
-      first = unit->name;
-      continue;
-    }
-    if (first == unit->name) continue;
-    String text;
-    text.Format("binding units %s and %s have the same last name component %s: their layers would be created under one name",
-                first.Text(), unit->name.Text(), shortName.Text());
-    LogWriter::reportError(text.Text());
-    ok = false;
-  }
-  return ok;
-}
-
 void ProductLineCode::runDynamicComposition(Project& project, bool classCodeComplete, bool anyParsed) {
-  bool distinctUnits = checkShortNames(project);
   if (classCodeComplete) writeProductLineInterface(project);
-  if (distinctUnits && anyParsed) writeLayerCreation(project);
+  // Files that are appended or copied are not parsed: one that names the
+  // layer creation has it written whether or not a source was read again.
+  if ((anyParsed || otherFilesUseLayerCreation(project))) writeLayerCreation(project);
   if (!classCodeComplete) return;
   for (Feature* feature : project)
     if (BindingUnit* unit = project.bindingUnitOf(feature)) writeLayerImplementation(project, *unit);

@@ -35,11 +35,14 @@ struct UnitProductLine {
   HashMap<bool> factoryMethodNames;  // "New_" + class name, added once each
   Array<String> factoryMethodDecls;  // filled "layer_factorymethod_decl", in order
   Array<String> factoryMethodList;   // the method names, same order
-  Array<String> roleNames;           // the class names, same order
+  Array<String> roleNames;           // the class names, same order; empty for
+                                     // a class's further factory methods
   Array<String> factoryMethodArgs;   // the arguments each passes on, same order
+  Array<String> factoryMethodKeys;   // the name with its parameters, same order
   String factoryMethodsText;         // the filled "layer_factorymethod" texts
   HashMap<bool> superDecoratorMethods;  // forwarders through GetSuperDecorator()
   String staticForwarders;              // forwarders to the class, one line each
+  String unitDefinitions;               // definitions for the unit's source
   bool implWritten = false;
   GeneratedPair layerPair;  // named after the unit's identifier
 };
@@ -60,9 +63,12 @@ public:
   // declaredWithDefaults, when given, stands for ctorArgDecl in the
   // method's declaration (its default arguments kept there; the
   // definition cannot repeat them).
+  // A class with several constructors' parameter lists has one factory
+  // method for each; the first carries the role function and the
+  // adapter (the lines of the mark <IF_FIRST /> in the templates).
   void addFactoryMethod(BindingUnit& unit, const String& className, const String& layerName,
                         const String& baseInterface, const String& ctorArgDecl, const String& ctorArgs,
-                        const String* declaredWithDefaults = nullptr);
+                        const String* declaredWithDefaults = nullptr, bool first = true);
   // The forwarders of a static method of a layer in unit: the one through
   // the layer below (superDecorator, for the product-line interface) and
   // the one to the class (classForwarder, for the unit's layer
@@ -77,12 +83,20 @@ public:
                         const String& constructorArguments) override;
   void addStaticForwarders(Feature& feature, const String& superDecoratorText,
                            const String& classForwarderText) override;
+  void addUnitDefinition(Feature& feature, const String& text) override;
   // The parameters the factory method of the class declares and the
   // arguments it hands on, noted before its layers are composed; a class
   // whose layers' constructors do not match gets no factory method.
   void setConstructor(const String& className, const String& declaration, const String& arguments,
                       const String& declarationWithDefaults);
+  // Every parameter list of the class's constructors, each with its
+  // arguments and its declaration with defaults: one factory method each.
+  void setConstructors(const String& className, const Array<String>& declarations, const Array<String>& arguments,
+                       const Array<String>& declarationsWithDefaults);
   void refuseClass(const String& className);
+  // The #include lines of the class's modules; the product-line
+  // interface writes those of every class with a factory method.
+  void setClassIncludes(const String& className, const Array<String>& lines);
 
   // The unit's record; made on first use.
   UnitProductLine& unitRecord(BindingUnit& unit);
@@ -120,9 +134,6 @@ private:
   static String outputFolder(const String& folder);
   // Claims the pair's header in folder for producer.
   bool claimPair(const GeneratedPair& pair, const String& folder, const String& producer);
-  // Two units whose names end in the same component would create layers
-  // of one name: each pair is an error. True when there is none.
-  bool checkShortNames(Project& project);
 
   TemplateStore* templates_;
   WriterOptions options_;
@@ -131,9 +142,14 @@ private:
     String declaration;
     String arguments;
     String declarationWithDefaults;
+    // Further parameter lists after the first.
+    Array<String> moreDeclarations;
+    Array<String> moreArguments;
+    Array<String> moreWithDefaults;
     bool refused = false;
   };
   HashMap<Constructor> constructors_;  // by class name
+  HashMap<Array<String>> classIncludes_;  // by class name
   OutputClaims claims_;
 };
 

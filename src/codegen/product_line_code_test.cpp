@@ -305,21 +305,28 @@ TEST_F(ProductLineCodeTest, OutputCollisions) {
   }
 }
 
-TEST_F(ProductLineCodeTest, UnitsWithOneLastNameComponentAreAnError) {
+// Units whose names end alike are found by their identifiers; a last
+// component is a name of its own only when no other unit has it as its
+// last component or identifier.
+TEST_F(ProductLineCodeTest, UnitsWithOneLastNameComponentAreToldApartByIdentifier) {
   feature("X dynamicload bindingunit x.net");
   feature("Y dynamicload bindingunit y.net");
+  feature("D dynamicload bindingunit D2");
+  feature("E dynamicload bindingunit D1.D2");
+  feature("F dynamicload bindingunit a.solo");
   P().usedNames.Slot("PlCreate") = true;
   ProductLineCode& c = make();
   ConsoleCapture console;
   c.runDynamicComposition(P());
-  EXPECT_EQ(
-      "vexa : error: binding units x.net and y.net have the same last name component net: their layers would be "
-      "created under one name\n",
-      std::string(console.out().Text()));
   GeneratedFile::closeAll();
-  EXPECT_FALSE(fileExists("/mem/out/PlCreate.h"));
+  EXPECT_EQ("", std::string(console.out().Text()));
+  EXPECT_EQ(
+      "#include \"PlCreate.h\"\n"
+      "body:\nload x_net x_net\nload y_net y_net\nload D2 D2\nload D1_D2 D1_D2\nload solo a_solo\nreturn 0;\n"
+      "names:\nx_net\\n\\\ny_net\\n\\\nD2\\n\\\nD1_D2\\n\\\na_solo\\n\\\nend\n",
+      out("PlCreate.cpp"));
   EXPECT_TRUE(fileExists("/mem/out/x_net.h"));
-  EXPECT_TRUE(fileExists("/mem/out/y_net.h"));
+  EXPECT_TRUE(fileExists("/mem/out/D1_D2.h"));
 }
 
 }  // namespace

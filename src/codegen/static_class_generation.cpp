@@ -5,6 +5,7 @@
 #include "codegen/delegation_interface_writer.h"
 #include "codegen/dynamic_layer_generator.h"
 #include "codegen/factory_constructor.h"
+#include "codegen/layer_member_check.h"
 #include "codegen/function_matching.h"
 #include "codegen/include_sets.h"
 #include "codegen/product_line.h"
@@ -309,9 +310,37 @@ void StaticClassGeneration::composeModules(ComposedClass& c) {
   ClassComposition& composition = compositions_.of(c);
   for (ClassFile* file : composition.classFiles) prepareClassFile(composition, *file);
   composition.delegationInterface().reset();
-  if (composition.classFiles.Count() > 1) noteConstructors(composition);
+  if (composition.classFiles.Count() > 1 && !refuseTemplateLayers(composition)) {
+    if (reportForeignMemberUses(composition)) {
+      // The layers would not compile: nothing of the class is written.
+      productLine_.refuseClass(c.name);
+      c.marks.notWritten = true;
+    } else {
+      noteConstructors(composition);
+    }
+  }
   Array<Module*> modules = c.modules;
   for (Module* m : modules) composeModule(*m);
+}
+
+bool StaticClassGeneration::refuseTemplateLayers(ClassComposition& composition) {
+  ComposedClass& c = *composition.composedClass;
+  for (Module* m : c.modules) {
+    if (!m->mainClass || languageKindOf(m) != 1) continue;
+    if (!frameOf(*m->mainClass, classFirst(*m->mainClass)).isTemplate) continue;
+    // Layers are made by the product line's factory methods, which are
+    // virtual: they cannot make objects of a template's instances.
+    String text;
+    text.Format("class template '%s' cannot be split over binding units: its layers could not be made by the "
+                "product line",
+                c.name.Text());
+    const Token* at = m->mainClass->nameToken();
+    LogWriter::reportErrorAt(text.Text(), at ? at->location.Get() : nullptr);
+    productLine_.refuseClass(c.name);
+    c.marks.notWritten = true;
+    return true;
+  }
+  return false;
 }
 
 void StaticClassGeneration::noteConstructors(ClassComposition& composition) {
@@ -319,8 +348,9 @@ void StaticClassGeneration::noteConstructors(ClassComposition& composition) {
   FactoryConstructor constructor = factoryConstructor(composition);
   composition.layerConstructorParameters = constructor.unusedDeclaration;
   if (constructor.matched) {
-    productLine_.setConstructor(c.name, constructor.declaration, constructor.arguments,
-                                constructor.declarationWithDefaults);
+    productLine_.setConstructors(c.name, constructor.declarations, constructor.argumentLists,
+                                 constructor.declarationsWithDefaults);
+    composition.constructorListCount = constructor.declarations.Count();
     return;
   }
   // No factory method could make the class: neither it nor its layers
@@ -652,6 +682,15 @@ void StaticClassGeneration::writeDelegationInterface(ClassComposition& compositi
     ClassComposition* base = project ? compositions_.named(*project, name.Text()) : nullptr;
     return base && base->classFiles.Count() > 1;
   };
+  for (ClassFile* file : composition.classFiles) {
+    ClassFileLayout layout = layoutOf(composition, *file);
+    for (const LayoutModule& module : layout.modules)
+      for (const String& line : includeLinesBeforeClass(module))
+        if (facts.moduleIncludes.IndexOf(line) < 0) facts.moduleIncludes.Append(line);
+  }
+  // The product-line interface declares the class's factory method with
+  // the constructor's parameters: it includes the same headers.
+  productLine_.setClassIncludes(c.name, facts.moduleIncludes);
   // What the layers include, the interface includes too; not itself and
   // not its layers, which include it.
   Array<String> includes;

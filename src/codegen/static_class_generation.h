@@ -95,6 +95,9 @@ private:
   // The parameters of a split class's factory method, from its layers'
   // constructors; a class whose layers' constructors differ is reported
   // and not written.
+  // A class template whose modules lie in several binding units is an
+  // error at its class, and nothing of it is written; true then.
+  bool refuseTemplateLayers(ClassComposition& composition);
   void noteConstructors(ClassComposition& composition);
   // Enters the known names the module's tokens use into the project's
   // used names and the class's record of them.

@@ -9,6 +9,7 @@
 #include "core/out_of_memory.h"
 #include "core/string.h"
 #include "core/thread_pool.h"
+#include "codegen/layer_creation_use.h"
 #include "diagnostics/report_tally.h"
 #include "driver/output_journal.h"
 #include "driver/parse_ahead.h"
@@ -81,7 +82,7 @@ std::vector<PlanClass> CompilerRun::classFacts() {
 
 bool CompilerRun::parseAll() {
   if (!pool_) pool_ = &ThreadPool::shared();
-  project_.knownNames.Slot(String("PlCreate")) = true;
+  for (const char* name : kLayerCreationNames) project_.knownNames.Slot(String(name)) = true;
   project_.usedNames.Clear();  // filled again by the modules parsed now
   project_.generatedCount = 0;
   project_.dependentCount = 0;

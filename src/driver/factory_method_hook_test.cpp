@@ -1,8 +1,8 @@
 // The dynamic layer generator hands every layer it composes to the
 // factory-method sink of the class generation: the class, the layer's
 // name, the first base that went to the class's interface, and the
-// binding unit (through the feature); static methods hand their two
-// forwarders. Run through the composer on a product in a temporary
+// binding unit (through the feature); a static method of one unit hands
+// its definition for the unit's source. Run through the composer on a product in a temporary
 // folder.
 #include <gtest/gtest.h>
 
@@ -37,6 +37,9 @@ public:
   }
   void addStaticForwarders(Feature& feature, const String& superText, const String& classText) override {
     calls.push_back(std::string(feature.bindingUnitName().Text()) + " " + superText.Text() + " | " + classText.Text());
+  }
+  void addUnitDefinition(Feature& feature, const String& text) override {
+    calls.push_back(std::string(feature.bindingUnitName().Text()) + " defines " + text.Text());
   }
   std::vector<std::string> calls;
 };
@@ -76,11 +79,9 @@ TEST(FactoryMethodHook, EveryLayerAndEveryStaticMethod) {
       expected.push_back("base Base Base__base [] [] []");
       expected.push_back("net Base Base__net [] [] []");
     } else {
-      // The unit's forwarder calls the layer that defines the method, not
-      // the interface (whose static method needs the product-line object).
-      expected.push_back(
-          "base virtual int Shape__count(int k) { return GetSuperDecorator()->Shape__count(k); } | "
-          "virtual int Shape__count(int k) { return Shape__base::count(k); }");
+      // A static method of one unit is defined in the unit's source as a
+      // call of the layer that defines it, not of the interface.
+      expected.push_back("base defines int Shape::count(int k) { return Shape__base::count(k); }");
       expected.push_back("base Shape Shape__base [Base] [] []");
       expected.push_back("net Shape Shape__net [] [] []");
     }
