@@ -4,7 +4,7 @@
 #   vexa_add_product(<target> EQUATION <file>
 #                    [SOURCE_DIR <dir>] [OUTPUT_DIR <dir>]
 #                    [OPTIONS <vexa options>...] [VEXA_HOME <dir>] [NO_GPP]
-#                    [VIEW])
+#                    [VIEW] [NO_RELATIVE_PATHS])
 #
 #   EQUATION    the product's equation file (relative to the current
 #               source folder); ".equation" may be left out.
@@ -26,6 +26,15 @@
 #               <target>_view, part of the default build, again whenever
 #               the composition's inputs, vexa-view or its page template
 #               change.
+#   NO_RELATIVE_PATHS  write the absolute paths of the feature files into
+#               the composed files' #line directives. By default the
+#               source folder (and VEXA_HOME when it lies in the project's
+#               source or build tree) is written relative to the folder the
+#               compiler runs in (the build's top folder with Ninja, the
+#               folder of this call's binaries with Makefiles), through
+#               VEXA_PATH_PREFIX_MAP: the composed files are then the same
+#               in every checkout built the same way, and the compiler's
+#               messages and the debugger still find the feature files.
 #
 # The target is a static library of the composed sources, or an interface
 # library when the product has none; the composed headers are its header
@@ -134,7 +143,7 @@ endfunction()
 include("${CMAKE_CURRENT_LIST_DIR}/vexa_source_unit.cmake")
 
 function(vexa_add_product target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_GPP;VIEW" "EQUATION;SOURCE_DIR;OUTPUT_DIR;VEXA_HOME" "OPTIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_GPP;VIEW;NO_RELATIVE_PATHS" "EQUATION;SOURCE_DIR;OUTPUT_DIR;VEXA_HOME" "OPTIONS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vexa_add_product(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -191,6 +200,47 @@ function(vexa_add_product target)
   endif()
   list(APPEND options "-s=${source_dir}")
 
+  # The paths written into the composed files, relative to the folder the
+  # compiler runs in, as pairs of VEXA_PATH_PREFIX_MAP.
+  set(path_map "")
+  if(NOT ARG_NO_RELATIVE_PATHS)
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+      set(compile_dir "${CMAKE_BINARY_DIR}")
+    else()
+      set(compile_dir "${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
+    set(mapped "${source_dir}")
+    if(vexa_home)
+      file(RELATIVE_PATH in_source "${CMAKE_SOURCE_DIR}" "${vexa_home}")
+      file(RELATIVE_PATH in_build "${CMAKE_BINARY_DIR}" "${vexa_home}")
+      if(NOT in_source MATCHES "^\\.\\./" OR NOT in_build MATCHES "^\\.\\./")
+        list(APPEND mapped "${vexa_home}")
+      endif()
+    endif()
+    set(pairs "")
+    foreach(folder IN LISTS mapped)
+      file(RELATIVE_PATH relative "${compile_dir}" "${folder}")
+      if(relative STREQUAL "")
+        set(relative ".")
+      endif()
+      set(pair "")
+      # "%" as "%#", "=" as "%+", ":" as "%.", the trailing slash keeping
+      # the pair to whole folder names.
+      foreach(side IN ITEMS "${relative}/" "${folder}/")
+        string(REPLACE "%" "%#" side "${side}")
+        string(REPLACE "=" "%+" side "${side}")
+        string(REPLACE ":" "%." side "${side}")
+        if(pair STREQUAL "")
+          set(pair "${side}")
+        else()
+          string(APPEND pair "=${side}")
+        endif()
+      endforeach()
+      list(APPEND pairs "${pair}")
+    endforeach()
+    list(JOIN pairs ":" path_map)
+  endif()
+
   # The scratch composition: which files the product has, what vexa reads.
   _vexa_configure_binary(probe_vexa)
   set(probe "${work}/probe")
@@ -213,9 +263,22 @@ function(vexa_add_product target)
     set(saved_diagnostics "$ENV{VEXA_DIAGNOSTICS}")
   endif()
   set(ENV{VEXA_DIAGNOSTICS} gnu)
+  set(map_was_set FALSE)
+  if(DEFINED ENV{VEXA_PATH_PREFIX_MAP})
+    set(map_was_set TRUE)
+    set(saved_map "$ENV{VEXA_PATH_PREFIX_MAP}")
+  endif()
+  if(path_map)
+    set(ENV{VEXA_PATH_PREFIX_MAP} "${path_map}")
+  endif()
   execute_process(COMMAND "${probe_vexa}" ${options} "-o=${probe}/out" "${equation}"
                   WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
   unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
+  if(map_was_set)
+    set(ENV{VEXA_PATH_PREFIX_MAP} "${saved_map}")
+  else()
+    unset(ENV{VEXA_PATH_PREFIX_MAP})
+  endif()
   if(diagnostics_was_set)
     set(ENV{VEXA_DIAGNOSTICS} "${saved_diagnostics}")
   else()
@@ -325,7 +388,7 @@ function(vexa_add_product target)
   # decision (by the times of the equation, the binary and the sources)
   # does not see: the files of the last composition go, so the next one
   # writes everything anew. Only files vexa wrote are removed.
-  set(options_text "${options}\nVEXA_HOME=${vexa_home}\n")
+  set(options_text "${options}\nVEXA_HOME=${vexa_home}\nVEXA_PATH_PREFIX_MAP=${path_map}\n")
   if(EXISTS "${work}/options.txt")
     file(READ "${work}/options.txt" previous_options)
     if(NOT previous_options STREQUAL options_text)
@@ -353,7 +416,7 @@ function(vexa_add_product target)
             "-DOUTPUT_DIR=${output_dir}" "-DVEXA_HOME=${vexa_home}" "-DSTAMP=${stamp}"
             "-DSOURCES_FILE=${work}/sources.txt" "-DOUTPUTS_FILE=${outputs_file}"
             "-DRECONFIGURE=${reconfigure}" "-DTARGET=${target}" "-DOPTIONS_FILE=${work}/options.txt"
-            "-DUNITS_FILE=${work}/units.txt" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
+            "-DUNITS_FILE=${work}/units.txt" "-DPATH_PREFIX_MAP=${path_map}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
     DEPENDS ${depends} "${vexa_binary}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_compose.cmake"
             "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_source_unit.cmake"
             "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/vexa_quiet_run.cmake" "${work}/options.txt"

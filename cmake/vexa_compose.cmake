@@ -2,6 +2,7 @@
 #   cmake -DVEXA=<binary> -DEQUATION=<file> -DOUTPUT_DIR=<dir> -DVEXA_HOME=<dir>
 #         -DOPTIONS_FILE=<file> -DSOURCES_FILE=<file> -DOUTPUTS_FILE=<file>
 #         -DRECONFIGURE=<file> -DSTAMP=<file> -DTARGET=<name> [-DUNITS_FILE=<file>]
+#         [-DPATH_PREFIX_MAP=<pairs>]
 #         -P vexa_compose.cmake
 # Runs vexa with its messages in the GNU form; on failure prints what vexa
 # said and fails. Otherwise it prints nothing, or the whole output when
@@ -21,6 +22,15 @@ else()
   unset(ENV{VEXA_HOME})
 endif()
 unset(ENV{VEXA_DEPENDENCIES_OUTPUT})
+# The paths of the feature files as the compiler is to see them; pairs the
+# build's own environment gives come after ours and so win.
+if(PATH_PREFIX_MAP)
+  if("$ENV{VEXA_PATH_PREFIX_MAP}" STREQUAL "")
+    set(ENV{VEXA_PATH_PREFIX_MAP} "${PATH_PREFIX_MAP}")
+  else()
+    set(ENV{VEXA_PATH_PREFIX_MAP} "${PATH_PREFIX_MAP}:$ENV{VEXA_PATH_PREFIX_MAP}")
+  endif()
+endif()
 # Messages in the form editors and IDEs open ("file:line: kind: text").
 set(ENV{VEXA_DIAGNOSTICS} gnu)
 # A quiet build: vexa's progress is shown only when it warns or fails.

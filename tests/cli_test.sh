@@ -39,6 +39,8 @@ Environment:
   VEXA_THREADS              threads of a run, 1 to 256 (default: the machine's cores)
   VEXA_DIAGNOSTICS          gnu: messages as file:line: kind: text, errors and warnings on standard error
   VEXA_DEPENDENCIES_OUTPUT  file [target]: write a make rule of every file the run read
+  BUILD_PATH_PREFIX_MAP     target=source:...: paths written into composed files, by prefix
+  VEXA_PATH_PREFIX_MAP      the same for vexa alone; its pairs win over BUILD_PATH_PREFIX_MAP's
   VEXA_FAULT_*              fault injection for vexa's own tests" "$(echo "$out" | tail -n +2)"
 check "--help: the version beside the banner" "$("$vexa" --version)" "$(echo "$out" | head -1 | cut -d' ' -f1-2)"
 

@@ -16,6 +16,7 @@
 #include "frontend/token_kind.h"
 #include "platform/files.h"
 #include "platform/path_text.h"
+#include "platform/path_prefix_map.h"
 
 namespace vexa {
 
@@ -182,7 +183,7 @@ void GeneratedFile::lineRule(const Token* t) {
   String directive(isJava ? "\n//#line " : "\n#line ");
   directive.AppendNumber(b - c);
   directive += ' ';
-  appendStringLiteral(directive, t->location->file.Text());
+  appendStringLiteral(directive, writtenPath(t->location->file.Text()));
   directive += '\n';
   write(directive);
 }

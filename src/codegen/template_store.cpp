@@ -11,6 +11,7 @@
 #include "output/content_hash.h"
 #include "platform/directory_reader.h"
 #include "platform/files.h"
+#include "platform/path_prefix_map.h"
 
 namespace vexa {
 
@@ -42,7 +43,7 @@ String templateText(const String& contents, const String& givenPath, bool noline
       if (!noline) {
         String directive;
         directive.Format("#line %u ", k + 2);
-        appendStringLiteral(directive, path);
+        appendStringLiteral(directive, writtenPath(path.Text()));
         directive += '\n';
         text += directive;
       }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "diagnostics/report_tally.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/path_prefix_map.h"
 #include "platform/temp_folder.h"
 
 namespace vexa {
@@ -132,6 +134,16 @@ TEST_F(TemplateStoreTest, LineMarkNamesTheTemplateFile) {
   TemplateStore quiet;
   quiet.load(dir_.root(), true);
   EXPECT_STREQ("a\nb\n", quiet.get("PlCreate").Text());
+}
+
+TEST(TemplateTextTest, LineMarkPathGoesThroughThePrefixMap) {
+  setenv("VEXA_PATH_PREFIX_MAP", "/templates=C%./t", 1);
+  String problem;
+  ASSERT_TRUE(loadPathPrefixMapFromEnvironment(problem));
+  EXPECT_STREQ(templateText(String("//<LINE>\nc"), String("C:\\t\\general/x.templ"), false).Text(),
+               "#line 2 \"/templates/general/x.templ\"\nc\n");
+  unsetenv("VEXA_PATH_PREFIX_MAP");
+  ASSERT_TRUE(loadPathPrefixMapFromEnvironment(problem));
 }
 
 TEST_F(TemplateStoreTest, UnknownMarkReportedAtItsFileAndLine) {

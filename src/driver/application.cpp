@@ -12,6 +12,7 @@
 #include "driver/environment_listing.h"
 #include "driver/option_registry.h"
 #include "frontend/model_parser.h"
+#include "platform/path_prefix_map.h"
 
 namespace vexa {
 
@@ -66,6 +67,11 @@ int Application::run(int argc, char** argv) {
     return 1;
   }
   if (!configureThreads()) return 1;
+  String problem;
+  if (!loadPathPrefixMapFromEnvironment(problem)) {
+    LogWriter::reportError(problem.Text());
+    return 1;
+  }
   composer.init(false);
   composer.setParser(parser_.get());
   if (!composer.loadEquation(composer.options().equationPath)) {

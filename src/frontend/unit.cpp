@@ -2,6 +2,7 @@
 #include "frontend/unit.h"
 
 #include "core/string_literal.h"
+#include "platform/path_prefix_map.h"
 
 namespace vexa {
 
@@ -48,7 +49,7 @@ void Unit::writeLineDirective(TextOutput& out, int32_t line, const char* file) c
   String directive("#line ");
   directive.AppendNumber(line);
   directive += ' ';
-  appendStringLiteral(directive, file);
+  appendStringLiteral(directive, writtenPath(file));
   directive += '\n';
   out.write(directive.Text(), directive.Length());
 }
@@ -60,7 +61,7 @@ void Unit::print(TextOutput& out, const Token* first, const Token* last) const {
   if (hasName_) {
     if (writeSourceFileComment) {
       String comment("//SourceFile: ");
-      appendStringLiteral(comment, name_);
+      appendStringLiteral(comment, writtenPath(name_.Text()));
       comment += '\n';
       out.write(comment.Text(), comment.Length());
     }

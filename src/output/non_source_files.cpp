@@ -14,6 +14,7 @@
 #include "project/feature.h"
 #include "project/file_sorting.h"
 #include "project/project.h"
+#include "platform/path_prefix_map.h"
 
 namespace vexa {
 
@@ -47,7 +48,7 @@ String appendMarker(const String& path, bool noline) {
   String slashed(path);
   toSlashes(slashed);
   marker += "#line 1 ";
-  appendStringLiteral(marker, slashed);
+  appendStringLiteral(marker, writtenPath(slashed.Text()));
   marker += '\n';
   return marker;
 }

@@ -13,6 +13,7 @@
 #include "diagnostics/log_writer.h"
 #include "output/source_stamps.h"
 #include "platform/files.h"
+#include "platform/folder_relative_path.h"
 #include "project/composed_class.h"
 #include "project/project.h"
 
@@ -75,7 +76,7 @@ bool nextField(const char*& p, const char* end, const char*& field, uint32_t& le
   return true;
 }
 
-bool parseStamp(const char* p, const char* end, SourceStamp& stamp) {
+bool parseStamp(const char* folder, const char* p, const char* end, SourceStamp& stamp) {
   const char *size, *time, *changeTime, *hash, *feature;
   uint32_t sizeLength, timeLength, changeLength, hashLength, featureLength;
   if (!nextField(p, end, size, sizeLength) || !nextField(p, end, time, timeLength) ||
@@ -90,7 +91,8 @@ bool parseStamp(const char* p, const char* end, SourceStamp& stamp) {
   stamp.hashKnown = !(hashLength == 1 && hash[0] == '-');
   if (stamp.hashKnown && !parseHex(hash, hashLength, stamp.hash)) return false;
   stamp.feature = String(feature, featureLength);
-  stamp.path = String(p, static_cast<uint32_t>(end - p));
+  // Recorded from the output folder (absolute in records of an earlier form).
+  stamp.path = pathInFolder(folder, String(p, static_cast<uint32_t>(end - p)).Text());
   return true;
 }
 
@@ -123,7 +125,7 @@ void addSourceRecords(Project& project, const String& text) {
     // A file's line, the most of them, is read in place.
     if (current && *lineStart >= '0' && *lineStart <= '9') {
       SourceStamp stamp;
-      if (!parseStamp(lineStart, lineEnd, stamp)) stamp = SourceStamp();
+      if (!parseStamp(project.outputDir.Text(), lineStart, lineEnd, stamp)) stamp = SourceStamp();
       current->record.sources.push_back(std::move(stamp));
       continue;
     }
@@ -153,7 +155,7 @@ void addSourceRecords(Project& project, const String& text) {
     if (!current) continue;
     SourceStamp stamp;
     // A line not understood stays as a file that nothing matches.
-    if (!parseStamp(line.Text(), line.Text() + line.Length(), stamp)) stamp = SourceStamp();
+    if (!parseStamp(project.outputDir.Text(), line.Text(), line.Text() + line.Length(), stamp)) stamp = SourceStamp();
     current->record.sources.push_back(std::move(stamp));
   }
   // Without the names of the last run, every record is of no use: which
@@ -223,7 +225,9 @@ String sourceRecordsText(const Project& project) {
       text += line;
       text += stamp.feature;
       text += " ";
-      text += stamp.path;
+      // From the output folder, so that the record reads the same in
+      // every checkout of the product.
+      text += pathFromFolder(project.outputDir.Text(), stamp.path.Text());
       text += "\n";
     }
   }

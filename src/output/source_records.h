@@ -7,6 +7,7 @@
 //   "names:<the product's class names, sorted, separated by blanks>"
 //   "class:<name>"  followed by its files, in composition order:
 //   "<size> <time> <status change time> <16 hex digits or -> <feature> <path>"
+// (the path relative to the output folder; an absolute one is read too)
 // (times as "<seconds>.<nine digits of nanoseconds>"; "-": no hash could be
 // taken). Times not older than the file itself by a clock tick are not
 // trusted to stand for the bytes. A line of
