@@ -40,6 +40,10 @@
 #     refined later become helpers with empty bodies (the members keep
 #     their initialisers); refining a deleted copy constructor is an error
 #     naming both files.
+#   defaults: refinements that restate a method without the default
+#     argument its introduction gives, in the class and with the
+#     definition out of it: the method the program calls keeps the
+#     default, so add(1) picks add(int, int = 10), not add(double).
 set -u
 . "$(dirname "$0")/test_lib.sh" "$1"
 export VEXA_HOME="$(dirname "$vexa")/library"
@@ -703,5 +707,37 @@ check "special/copy: exit code" 1 "$?"
 check "special/copy: message" \
   "$d/Copy/K.h(3) : error: refinement of deleted function K. see declaration of refined function: $d/A/K.h:7" \
   "$(grep error: "$root/special/log-copy.txt")"
+
+# ---- defaults ----
+d="$root/defaults/src"
+mkdir -p "$d/A" "$d/B" "$d/C"
+cat > "$d/A/T.h" <<'X'
+class T {
+public:
+  int add(int a, int b = 10) { return a + b; }
+  int add(double d) { return static_cast<int>(d * 1000); }
+  int scale(int x, int by = 2, int plus = 0) { return x * by + plus; }
+};
+X
+printf 'refines class T {\npublic:\n  int add(int a, int b) { return super::add(a, b) + 1; }\n};\n' > "$d/B/T.h"
+cat > "$d/C/T.h" <<'X'
+refines class T {
+public:
+  int scale(int x, int by, int plus);
+};
+int T::scale(int x, int by, int plus) { return super::scale(x, by, plus) + 100; }
+X
+cat > "$root/defaults/main.cpp" <<'X'
+#include <cstdio>
+#include "T.h"
+int main() {
+  T t;
+  std::printf("%d %d %d %d\n", t.add(1), t.add(1, 2), t.scale(3), t.scale(3, 4, 5));
+}
+X
+printf 'A\nB\nC\n' > "$d/p.equation"
+# add(1): (1 + 10) + 1; add(1, 2): (1 + 2) + 1; scale(3): 3 * 2 + 0 + 100;
+# scale(3, 4, 5): 3 * 4 + 5 + 100.
+run_static defaults p "12 4 106 117"
 
 exit $fail

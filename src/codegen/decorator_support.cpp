@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "codegen/default_arguments.h"
 #include "codegen/delegation_interface_writer.h"
 #include "codegen/factory_constructor.h"
 #include "codegen/factory_method_sink.h"
@@ -25,31 +26,6 @@ namespace {
 
 const char* const kCleanedWords[] = {"__inline", "__forceinline", "inline", "virtual", "override", nullptr};
 const char* const kStaticWord[] = {"static", nullptr};
-
-// The parameter at position (from 0) of a declaration; null when it has
-// fewer.
-const ParameterNode* parameterAt(const FunctionDeclaration* d, int32_t position) {
-  if (!d || !d->signature || !d->signature->group) return nullptr;
-  int32_t i = 0;
-  for (const SyntaxNode* child : d->signature->group->children) {
-    if (!child || child->kind != kNodeParameter) continue;
-    if (i++ == position) return static_cast<const ParameterNode*>(child);
-  }
-  return nullptr;
-}
-
-// The default argument of the parameter at position that some
-// declaration of the function's chain gives, the earliest first; empty
-// when none does.
-String chainDefault(const FunctionRecord* f, int32_t position) {
-  if (!f) return String();
-  while (f->previous) f = f->previous;
-  for (; f; f = f->next) {
-    const ParameterNode* p = parameterAt(f->declaration, position);
-    if (p && p->defaultValue) return defaultArgumentText(*p);
-  }
-  return String();
-}
 
 // Prints a declaration with the record's present name and every
 // parameter named; with defaults, each parameter with the default

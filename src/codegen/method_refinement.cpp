@@ -6,6 +6,7 @@
 
 #include "codegen/class_composition.h"
 #include "codegen/decorator_support.h"
+#include "codegen/default_arguments.h"
 #include "codegen/initializer_list.h"
 #include "codegen/operator_names.h"
 #include "codegen/parameter_names.h"
@@ -425,6 +426,17 @@ bool StaticLayerGenerator::processDefinition(FunctionDefinition* d) {
       module.mainClass->functions.rename(f, name);
     else
       f->name = name;
+  }
+  // The final definition of a refined method is the one the program
+  // calls: where its declaration in the class body leaves out a default
+  // argument an earlier declaration gives, the default is written there,
+  // or a call that relies on it would pick another overload.
+  if (n.IsEmpty() && f->previous) {
+    FunctionDeclaration* inClass = E ? E : D;
+    const ClassNode* c = module.mainClass;
+    const Token* name = inClass->name ? inClass->name->token : inClass->nameToken;
+    if (c && c->body && inClass->owner == c && !liesAfter(name ? name : inClass->first(), c->body->close))
+      carryChainDefaults(inClass);
   }
   processed.Slot(f) = true;
   signatures_.Slot(signature.Text()) = true;
