@@ -57,6 +57,11 @@ FileTime CompilerRun::newestOutputTime() {
   return newest;
 }
 
+void CompilerRun::readRecords() {
+  readSourceRecords(project_);
+  recordsRead_ = true;
+}
+
 PlanProduct CompilerRun::productFacts() {
   PlanProduct product;
   product.dynamic = project_.dynamic;
@@ -87,7 +92,8 @@ bool CompilerRun::parseAll() {
   project_.dependentCount = 0;
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
   forgetModuleTimes(project_);
-  readSourceRecords(project_);
+  if (!recordsRead_) readSourceRecords(project_);
+  recordsRead_ = false;
   status("parsing..\n");
   classes_.Clear();
   for (auto& entry : project_.classes) classes_.Append(entry.value);
@@ -417,6 +423,8 @@ void CompilerRun::copyAndAppendFiles() {
     if (!entry.value->close()) continue;
     ++appended;
     if (isChanged) ++changed;
+    // One that came out as it was is not written, but it is this run's.
+    else if (journal_) journal_->noteMade(entry.value->path().Text());
   }
   String line;
   line.Format("%d files appended (%d changed)\n", appended, changed);

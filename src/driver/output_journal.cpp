@@ -47,6 +47,7 @@ void OutputJournal::open(const String& folder) {
   physical_.Clear();
   struct stat status;
   unfinishedFound_ = lstat(inFolder(folder_, kJournalName).Text(), &status) == 0;
+  unfinishedStart_ = unfinishedFound_ ? FileTime::fromTimespec(status.st_mtim) : FileTime();
   resume();
 }
 
@@ -71,6 +72,20 @@ void OutputJournal::recordedFilesRemoved() {
 bool OutputJournal::finish(bool ok) {
   if (!isOpen()) return true;
   unwatchFileChanges(this);
+  bool done = finishRun(ok);
+  // A later run of the same folder reads both files afresh.
+  loaded_ = started_ = manifestDue_ = noting_ = false;
+  known_.Clear();
+  order_.Clear();
+  written_.Clear();
+  struct stat status;
+  unfinishedFound_ = lstat(inFolder(folder_, kJournalName).Text(), &status) == 0;
+  unfinishedStart_ = unfinishedFound_ ? FileTime::fromTimespec(status.st_mtim) : FileTime();
+  startTime_ = FileTime();
+  return done;
+}
+
+bool OutputJournal::finishRun(bool ok) {
   if (!ok || (!started_ && !unfinishedRunFound())) return true;
   // A run that changed files may have removed some: their entries go with
   // them, so that the manifest never names a file that is gone (a file of
@@ -113,6 +128,12 @@ bool OutputJournal::recordsAlready(const char* path) {
   return started_ && known_.Contains(relative);
 }
 
+void OutputJournal::noteMade(const char* path) {
+  if (!noting_) return;
+  String relative = relativePath(path);
+  if (!relative.IsEmpty()) written_.Slot(relative) = true;
+}
+
 bool OutputJournal::onChange(const char* path, void* self) { return static_cast<OutputJournal*>(self)->beforeChange(path); }
 
 bool OutputJournal::beforeChange(const char* path) {
@@ -120,10 +141,20 @@ bool OutputJournal::beforeChange(const char* path) {
   if (relative.IsEmpty()) return true;
   load();
   if (failedErrno_ != 0) return refuse();
+  if (noting_ && !written_.Contains(relative)) written_.Slot(relative) = true;
   String journal = inFolder(folder_, kJournalName);
   if (!started_) {
     static const char kHead[] = "vexa: a run writing this folder did not finish; the next run rebuilds it\n";
     if (!appendToFile(journal.Text(), kHead, sizeof kHead - 1)) return journalFailed(journal);
+    // The journal keeps the time it was begun at: the next run takes
+    // every output of that time or later as written by this run.
+    // A journal left by a run that did not finish keeps that run's time.
+    struct stat status;
+    if (!unfinishedStart_.isZero())
+      startTime_ = unfinishedStart_;
+    else if (lstat(journal.Text(), &status) == 0)
+      startTime_ = FileTime::fromTimespec(status.st_mtim);
+    if (!startTime_.isZero() && !setModificationTime(journal.Text(), startTime_)) return journalFailed(journal);
     started_ = true;
   }
   if (known_.Contains(relative)) return true;
@@ -131,6 +162,7 @@ bool OutputJournal::beforeChange(const char* path) {
   line += relative;
   line += "\n";
   if (!appendToFile(journal.Text(), line.Text(), line.Length())) return journalFailed(journal);
+  if (!startTime_.isZero() && !setModificationTime(journal.Text(), startTime_)) return journalFailed(journal);
   record(relative);
   manifestDue_ = true;
   return true;
