@@ -22,9 +22,12 @@ classes using each other in inline bodies, a use of a class that may not
 exist, option toggles (-gpp, -noline, -namespace), equation edits, and an
 equation edit that changes no output (a blank line at its end): after it
 every output but the .dep records must keep its time, as a full rebuild
-gives back the time of what it writes unchanged. The
-dynamic product takes the edits of its files and the options; its
-binding-unit modifiers and class removals are not among them yet.
+gives back the time of what it writes unchanged (unless a failed run came
+before, whose writings count as changed). The
+dynamic product takes the edits of its files and the options, refinements
+moved with mv into another feature (out of their binding unit), classes
+added, removed and given back, and its dynamicload and bindingunit
+modifiers switched.
 
 usage: incremental_differential.py VEXA STEPS SEED...
 """
@@ -269,6 +272,23 @@ def swap(p, r):
     return "swap %s and %s" % (a, b)
 
 
+def move_refinement(p, r):
+    """A refinement moved with mv (its time kept) to a feature that has no
+    file of its name: out of its binding unit, into another."""
+    features = sorted({rel.split("/")[0] for rel in p.modules(r"\.h$") if rel.split("/")[0] != "Base"})
+    moves = []
+    for rel in p.modules(r"\.h$"):
+        folder, name = rel.split("/", 1)
+        if folder == "Base" or "refines" not in read(p.path(rel)):
+            continue
+        moves += [(rel, f + "/" + name) for f in features if f != folder and not os.path.exists(p.path(f + "/" + name))]
+    if not moves:
+        return None
+    a, b = r.choice(moves)
+    os.rename(p.path(a), p.path(b))
+    return "mv %s %s" % (a, b)
+
+
 def add_class(p, r):
     rel = r.choice(sorted(EXTRA))
     if os.path.exists(p.path(rel)):
@@ -325,14 +345,15 @@ def equation_blank_line(p, r):
 
 def toggle_modifier(p, r):
     path = p.path("p.equation")
-    lines = read(path).splitlines()
-    i = r.randrange(2, len(lines))
+    text = read(path)
+    lines = text.splitlines()
+    i = r.choice([k for k in range(2, len(lines)) if lines[k].strip()])
     words = lines[i].split()
     if len(words) > 1:
         lines[i] = words[0]
     else:
         lines[i] = words[0] + r.choice([" dynamicload", " bindingunit deco"])
-    write(path, "\n".join(lines) + "\n")
+    write(path, "\n".join(lines) + ("\n\n" if text.endswith("\n\n") else "\n"))
     return "equation line %d: %s" % (i, lines[i])
 
 
@@ -376,7 +397,8 @@ def use_other(p, r):
 
 STATIC_EDITS = [out_of_class_code, mutual_use, use_other, edit, edit, edit, edit_time_back, two_edits, time_forward, time_back, swap, add_class,
                 remove_class, "restore", toggle_option, equation_edit, equation_blank_line]
-DYNAMIC_EDITS = [edit, edit, edit, edit_time_back, two_edits, time_forward, swap, toggle_option, equation_blank_line]
+DYNAMIC_EDITS = [edit, edit, edit, edit_time_back, two_edits, time_forward, swap, toggle_option, equation_blank_line,
+                 move_refinement, move_refinement, remove_class, "restore", add_class, toggle_modifier]
 
 
 def apply(p, kind, seed, initial):
@@ -395,11 +417,21 @@ def replay(root, initial, steps):
         times = output_times(p.out) if kind is equation_blank_line else None
         apply(p, kind, seed, initial)
         inc, clean = p.step(times)
+        if inc[0] != 0 and clean[0] != 0:
+            # Two failed runs: the bookkeeping is not comparable (the kept
+            # folder keeps its manifest, each journal names what its run
+            # found new, a class with an error keeps its last good record).
+            for tree in (inc[1], clean[1]):
+                for rel in [rel for rel in tree if rel.startswith(".vexa.")]:
+                    del tree[rel]
         diff = differences(clean[1], inc[1])
         if times is not None:
             log, retimed = inc[2]
             inc = (inc[0], inc[1], log)
-            diff += ["re-timed although unchanged: " + rel for rel in retimed]
+            # After a failed run, what that run may have written counts as
+            # changed: its files get new times.
+            if "last run did not finish" not in log:
+                diff += ["re-timed although unchanged: " + rel for rel in retimed]
         if inc[0] != clean[0]:
             diff.insert(0, "exit code %d, clean run %d" % (inc[0], clean[0]))
         if diff:

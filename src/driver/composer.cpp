@@ -1,7 +1,9 @@
 // Composer: start-up, equation loading and the compiler run.
 #include "driver/composer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "codegen/static_class_generation.h"
@@ -244,6 +246,27 @@ bool Composer::run() {
   return ok && !errors_;
 }
 
+uint64_t Composer::layoutHash() const {
+  std::vector<const ComposedClass*> classes;
+  for (const auto& entry : project_->classes) classes.push_back(entry.value);
+  std::sort(classes.begin(), classes.end(),
+            [](const ComposedClass* a, const ComposedClass* b) { return strcmp(a->name.Text(), b->name.Text()) < 0; });
+  String text;
+  for (const ComposedClass* c : classes) {
+    text += "class ";
+    text += c->name;
+    text += "\n";
+    for (const Module* module : c->modules) {
+      const ModuleSources* sources = module->sources;
+      for (const SourceFileRecord* file : {sources ? sources->header() : nullptr, sources ? sources->source() : nullptr}) {
+        text += file ? file->path() : String("-");
+        text += "\n";
+      }
+    }
+  }
+  return hashBytes(text.Text(), text.Length());
+}
+
 Project::RunInputs Composer::runInputs() const {
   Project::RunInputs inputs;
   uint64_t hash = kHashSeed;
@@ -263,6 +286,7 @@ Project::RunInputs Composer::runInputs() const {
   int64_t time[2] = {programTime_.seconds, programTime_.nanoseconds};
   inputs.program = hashBytes(time, sizeof time, hashBytes(program.Text(), program.Length()));
   inputs.templates = templates_.textHash();
+  if (project_->dynamic) inputs.layout = layoutHash();
   return inputs;
 }
 
@@ -282,6 +306,8 @@ bool Composer::decideRebuild(FileTime newest) {
     // The layers and the product-line code are made from the templates:
     // an edited template changes outputs whose sources did not change.
     changed = "codetemplates";
+  else if (now.layout != was.layout)
+    changed = "classes";
   if (!changed) return false;
   fprintf(Console::out(), "%s changed after %d.. rebuilding complete sources\n", changed,
           static_cast<int32_t>(newest.seconds));

@@ -83,6 +83,7 @@ private:
   ClassGeneration& generation();
   // What every output is made from besides the module files, now.
   Project::RunInputs runInputs() const;
+  uint64_t layoutHash() const;
   // A full rebuild says so when the output directory holds files of
   // others (they stay).
   void reportOtherFiles();

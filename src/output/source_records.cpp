@@ -44,13 +44,13 @@ bool parseHex(const char* p, uint32_t n, uint64_t& value) {
   return true;
 }
 
-// "<16 hex digits> <16 hex digits> <16 hex digits>": the equation, the
-// program, the templates.
+// Four times 16 hex digits, a blank between: the equation, the program,
+// the templates, the layout.
 bool parseInputs(const String& text, Project::RunInputs& inputs) {
   const char* p = text.Text();
-  if (text.Length() != 50 || p[16] != ' ' || p[33] != ' ') return false;
+  if (text.Length() != 67 || p[16] != ' ' || p[33] != ' ' || p[50] != ' ') return false;
   return parseHex(p, 16, inputs.equation) && parseHex(p + 17, 16, inputs.program) &&
-         parseHex(p + 34, 16, inputs.templates);
+         parseHex(p + 34, 16, inputs.templates) && parseHex(p + 51, 16, inputs.layout);
 }
 
 // Digits only, at most 18 of them.
@@ -206,8 +206,8 @@ String sourceRecordsText(const Project& project) {
   snprintf(line, sizeof line, "%s%016" PRIx64 "\n", kShapePrefix, project.outputShape);
   String head(line);
   const Project::RunInputs& inputs = project.runInputs;
-  snprintf(line, sizeof line, "%s%016" PRIx64 " %016" PRIx64 " %016" PRIx64 "\n", kInputsPrefix, inputs.equation,
-           inputs.program, inputs.templates);
+  snprintf(line, sizeof line, "%s%016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 "\n", kInputsPrefix,
+           inputs.equation, inputs.program, inputs.templates, inputs.layout);
   head += line;
   bool any = false;
   // The names of the product's classes, sorted.
@@ -260,7 +260,7 @@ bool writeSourceRecords(Project& project) {
   const Project::RunInputs& was = project.recordedInputs;
   bool any = project.sourceRecordsChanged || project.classNamesChanged.Count() > 0 ||
              project.sourceRecordsRead.IsEmpty() || !project.inputsRecorded || now.equation != was.equation ||
-             now.program != was.program || now.templates != was.templates;
+             now.program != was.program || now.templates != was.templates || now.layout != was.layout;
   for (const auto& entry : project.classes)
     if (entry.value->marks.notIntroduced && entry.value->record.sourcesRecorded) any = true;
   if (!any) return true;

@@ -81,6 +81,11 @@ public:
     uint64_t equation = 0;
     uint64_t program = 0;
     uint64_t templates = 0;
+    // Of a product with dynamic features: its classes with the paths of
+    // their module files in composition order (else 0). Its product-line
+    // code is made from all of its classes, so a class, a module or a
+    // layer added, removed or moved makes all of it again.
+    uint64_t layout = 0;
   };
   RunInputs runInputs;
   RunInputs recordedInputs;
