@@ -238,7 +238,9 @@ bool Composer::run() {
     steps.closeGeneratedFiles();
     if (project.dynamic) steps.composeDynamic();
     // Classes whose last module went leave no stale header behind.
+    journal_.setRemoving(true);
     removeOutputsOfVanishedClasses(project);
+    journal_.setRemoving(false);
   } else {
     errors_ = true;
   }
@@ -340,7 +342,9 @@ void Composer::removeOutputsNotWritten() {
   for (const String& relative : journal_.recordedFiles())
     if (!journal_.written(relative)) notWritten.Append(relative);
   Array<String> left;
+  journal_.setRemoving(true);
   removeOldOutputs(project.outputDir, notWritten, keptFiles(), left);
+  journal_.setRemoving(false);
   journal_.recordedFilesRemoved();
 }
 

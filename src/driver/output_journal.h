@@ -69,6 +69,22 @@ public:
   // Whether a change to the file would add nothing to the journal: it is
   // none of the run's outputs, or recorded already in a journal begun.
   bool recordsAlready(const char* path);
+  // Whether nothing but vexa's own output stands at the path: nothing is
+  // there, or a file the manifest or a journal names, or, in a folder
+  // without a manifest (made before there was one), a header, source or
+  // .dep record with the marks vexa puts in them (other kinds of file carry
+  // none and pass). A link, or any other file, is not vexa's: it is
+  // reported as an error naming it (with report, once), and false.
+  bool checkOwned(const char* path, bool report = true);
+  // While on, changes are not checked for ownership: the removal of old
+  // outputs decides itself what is vexa's (the manifest, the marks).
+  void setRemoving(bool on) { removing_ = on; }
+  // Whether the manifest or a journal names the file (no look at it).
+  bool recorded(const char* path) {
+    String relative = relativePath(path);
+    load();
+    return !relative.IsEmpty() && known_.Contains(relative);
+  }
 
   static constexpr const char* kManifestName = ".vexa.outputs";
   static constexpr const char* kJournalName = ".vexa.unfinished";
@@ -105,6 +121,9 @@ private:
   bool noting_ = false;
   Array<String> order_;
   bool loaded_ = false;
+  bool manifestFound_ = false;
+  bool removing_ = false;
+  HashMap<bool> foreign_;  // the files reported as not vexa's
   FileTime unfinishedStart_;  // the time of the journal found
   FileTime startTime_;        // when this run began its journal
   bool unfinishedFound_ = false;

@@ -32,9 +32,10 @@ namespace {
 FileTime readOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
   String header = generation.headerPath(composedClass);
   if (header.IsEmpty()) return FileTime(1);
-  // Anything but a file in the header's place (a folder) is no output.
+  // Anything but a file in the header's place (a folder, a link) is no
+  // output: the class is made, and writing it finds what stands there.
   struct stat status;
-  if (!fileStatus(header.Text(), &status) || !S_ISREG(status.st_mode)) return FileTime();
+  if (lstat(header.Text(), &status) != 0 || !S_ISREG(status.st_mode)) return FileTime();
   return FileTime::fromTimespec(status.st_mtim);
 }
 
