@@ -19,9 +19,15 @@ refinements of one class swapped between features with their times kept,
 classes added, removed and given back (an introduction removed under its
 refinements included), code after a class taken away and given back, two
 classes using each other in inline bodies, a use of a class that may not
-exist, option toggles (-gpp, -noline, -namespace) and equation edits. The
-dynamic product takes the edits of its files and the options; its
-binding-unit modifiers and class removals are not among them yet.
+exist, option toggles (-gpp, -noline, -namespace), equation edits, and an
+equation edit that changes no output (a blank line at its end): after it
+every output but the .dep records must keep its time, as a full rebuild
+gives back the time of what it writes unchanged (unless a failed run came
+before, whose writings count as changed). The
+dynamic product takes the edits of its files and the options, refinements
+moved with mv into another feature (out of their binding unit), classes
+added, removed and given back, and its dynamicload and bindingunit
+modifiers switched.
 
 usage: incremental_differential.py VEXA STEPS SEED...
 """
@@ -110,11 +116,17 @@ class Product:
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
         return r.returncode, r.stdout.decode(errors="replace")
 
-    def step(self):
+    def step(self, times=None):
         """An incremental run, then a clean one into the same path; the
-        two trees and exit codes."""
+        two trees and exit codes. With the times of the outputs before
+        (output_times), the outputs the incremental run re-timed are added
+        to its log's place as a list."""
         inc_rc, inc_log = self.run()
         inc = snapshot(self.out)
+        if times is not None:
+            after = output_times(self.out)
+            retimed = sorted(rel for rel, stamp in times.items() if rel in after and after[rel] != stamp)
+            inc_log = (inc_log, retimed)
         shutil.rmtree(self.aside, ignore_errors=True)
         if os.path.exists(self.out):
             os.rename(self.out, self.aside)
@@ -163,6 +175,21 @@ def snapshot(folder):
         names = tree[manifest].decode(errors="replace").split("\n")
         tree[manifest] = "\n".join(n for n in names if not n.endswith(".dep") or n in tree).encode()
     return tree
+
+
+def output_times(folder):
+    """Relative path to (time, bytes) of every output but the bookkeeping
+    files, the log and the .dep records (written on each composition)."""
+    found = {}
+    for here, _, names in os.walk(folder):
+        for n in names:
+            p = os.path.join(here, n)
+            rel = os.path.relpath(p, folder)
+            if rel.startswith(".vexa.") or rel == "vexa.log.xml" or rel.endswith(".dep") or os.path.islink(p):
+                continue
+            with open(p, "rb") as f:
+                found[rel] = (os.stat(p).st_mtime_ns, f.read())
+    return found
 
 
 def differences(a, b):
@@ -245,6 +272,23 @@ def swap(p, r):
     return "swap %s and %s" % (a, b)
 
 
+def move_refinement(p, r):
+    """A refinement moved with mv (its time kept) to a feature that has no
+    file of its name: out of its binding unit, into another."""
+    features = sorted({rel.split("/")[0] for rel in p.modules(r"\.h$") if rel.split("/")[0] != "Base"})
+    moves = []
+    for rel in p.modules(r"\.h$"):
+        folder, name = rel.split("/", 1)
+        if folder == "Base" or "refines" not in read(p.path(rel)):
+            continue
+        moves += [(rel, f + "/" + name) for f in features if f != folder and not os.path.exists(p.path(f + "/" + name))]
+    if not moves:
+        return None
+    a, b = r.choice(moves)
+    os.rename(p.path(a), p.path(b))
+    return "mv %s %s" % (a, b)
+
+
 def add_class(p, r):
     rel = r.choice(sorted(EXTRA))
     if os.path.exists(p.path(rel)):
@@ -290,16 +334,26 @@ def equation_edit(p, r):
     return "equation: lines %d and %d swapped" % (i, j)
 
 
+def equation_blank_line(p, r):
+    """A blank line added at the end of the equation or taken away: a full
+    rebuild that changes no output."""
+    path = p.path("p.equation")
+    text = read(path)
+    write(path, text[:-1] if text.endswith("\n\n") else text + "\n")
+    return "equation: blank line at its end toggled"
+
+
 def toggle_modifier(p, r):
     path = p.path("p.equation")
-    lines = read(path).splitlines()
-    i = r.randrange(2, len(lines))
+    text = read(path)
+    lines = text.splitlines()
+    i = r.choice([k for k in range(2, len(lines)) if lines[k].strip()])
     words = lines[i].split()
     if len(words) > 1:
         lines[i] = words[0]
     else:
         lines[i] = words[0] + r.choice([" dynamicload", " bindingunit deco"])
-    write(path, "\n".join(lines) + "\n")
+    write(path, "\n".join(lines) + ("\n\n" if text.endswith("\n\n") else "\n"))
     return "equation line %d: %s" % (i, lines[i])
 
 
@@ -343,8 +397,9 @@ def use_other(p, r):
 
 
 STATIC_EDITS = [out_of_class_code, mutual_use, use_other, edit, edit, edit, edit_time_back, two_edits, time_forward, time_back, swap, add_class,
-                remove_class, "restore", toggle_option, equation_edit]
-DYNAMIC_EDITS = [edit, edit, edit, edit_time_back, two_edits, time_forward, swap, toggle_option]
+                remove_class, "restore", toggle_option, equation_edit, equation_blank_line]
+DYNAMIC_EDITS = [edit, edit, edit, edit_time_back, two_edits, time_forward, swap, toggle_option, equation_blank_line,
+                 move_refinement, move_refinement, remove_class, "restore", add_class, toggle_modifier]
 
 
 def apply(p, kind, seed, initial):
@@ -360,11 +415,24 @@ def replay(root, initial, steps):
     p = Product(root, initial)
     p.step()
     for i, (kind, seed) in enumerate(steps):
+        times = output_times(p.out) if kind is equation_blank_line else None
         apply(p, kind, seed, initial)
-        inc, clean = p.step()
-        # A failed run leaves the outputs of the run before it: only the
-        # exit codes are compared then.
-        diff = differences(clean[1], inc[1]) if inc[0] == 0 or clean[0] == 0 else []
+        inc, clean = p.step(times)
+        if inc[0] != 0 and clean[0] != 0:
+            # Two failed runs: the bookkeeping is not comparable (the kept
+            # folder keeps its manifest, each journal names what its run
+            # found new, a class with an error keeps its last good record).
+            for tree in (inc[1], clean[1]):
+                for rel in [rel for rel in tree if rel.startswith(".vexa.")]:
+                    del tree[rel]
+        diff = differences(clean[1], inc[1])
+        if times is not None:
+            log, retimed = inc[2]
+            inc = (inc[0], inc[1], log)
+            # After a failed run, what that run may have written counts as
+            # changed: its files get new times.
+            if "last run did not finish" not in log:
+                diff += ["re-timed although unchanged: " + rel for rel in retimed]
         if inc[0] != clean[0]:
             diff.insert(0, "exit code %d, clean run %d" % (inc[0], clean[0]))
         if diff:

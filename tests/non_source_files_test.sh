@@ -84,7 +84,7 @@ b:" "$(cat "$out/Makefile.mk")"
 mkdir -p "$src/C"
 printf 'C\n' > "$src/B/extra.equation"
 printf 'hello\n' > "$src/C/hello.txt"
-rm -f "$out/Shape.h"  # no output: the run rebuilds everything
+rm -f "$out/Shape.h"  # no output: the class is made again
 text=$(cd "$src" && timeout 20 "$vexa" -eq p); rc=$?
 check "eq: exit code" 0 "$rc"
 text=$(printf '%s\n' "$text" | nostats)
@@ -94,7 +94,10 @@ parsing..
 A/Shape (1 LOC)
 transforming..
 appending file C/hello.txt" "$(printf '%s\n' "$text" | head -6)"
-check "eq: count" "6 files appended (6 changed)" "$(printf '%s\n' "$text" | tail -2 | head -1)"
+# The full rebuild compares every output with the file there, as any run:
+# main.c and Makefile.mk lose the slashes of noline, hello.txt is new; the
+# other three come out as they were.
+check "eq: count" "6 files appended (3 changed)" "$(printf '%s\n' "$text" | tail -2 | head -1)"
 check "eq: composed equation kept" "C" "$(cat "$out/extra.equation")"
 check "eq: hello.txt" "hello" "$(cat "$out/hello.txt")"
 

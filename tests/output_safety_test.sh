@@ -9,9 +9,10 @@
 #    count claiming it, the old file whole; the next run reports the error
 #    again, and once the cause is gone a run ends as a clean one.
 # 2. A link in the place of an output (header, record, appended, copied
-#    file, the log, the source a dependant's touch sets the time of):
-#    replaced or given the time itself, the file it points to never written
-#    or touched.
+#    file, the source a dependant's touch sets the time of): an error
+#    naming it, exit 1, the link and the file it points to untouched; a
+#    link in the log's place is replaced. A file of the user's where an
+#    output goes: the same.
 # 3. -o=. in a folder of the user's files: they stay, with one warning; a
 #    later full rebuild removes only what vexa wrote there.
 # 4. A class-name mismatch: the error again on a rerun with nothing
@@ -120,7 +121,10 @@ fault_case "folder as header" run 'edit "$src/G/B.h"; rm "$out/B.h"; mkdir "$out
 fault_case "folder as copied file" run 'rm "$out/logo.ico"; mkdir "$out/logo.ico"' \
   "$src/F/logo.ico : error: could not copy file: Is a directory" 'rmdir "$out/logo.ico"'
 
-# 2. Links in the place of outputs: name, output, what makes the run write it.
+# 2. Links in the place of outputs: name, output, what makes the run write
+# it. A link is never vexa's: the run reports it, exits 1 and leaves it as
+# it is; once it is gone, a run ends as a clean one. The log is the run's
+# own bookkeeping and is replaced.
 link_case() {
   local name=$1 file=$2 trigger=$3
   fresh
@@ -131,12 +135,18 @@ link_case() {
   rm -f "$out/$file" && ln -s "$root/outside/$file" "$out/$file"
   eval "$trigger"
   run
-  check "link $name: exit code" 0 "$rc"
   check "link $name: file outside untouched" "outside $name
 $before" "$(cat "$root/outside/$file"; stat -c '%y %s' "$root/outside/$file")"
+  [ "$file" = vexa.log.xml ] && { check "link $name: exit code" 0 "$rc"; return; }
+  check "link $name: exit code" 1 "$rc"
+  printf '%s\n' "$text" | grep -qxF "$out/$file : error: a link stands where vexa writes an output; it was not written by vexa and is left untouched" ||
+    { echo "FAIL: link $name: not reported: $text"; fail=1; }
+  check "link $name: still the link" "$root/outside/$file" "$(readlink "$out/$file")"
+  rm "$out/$file"
+  run
+  check "link $name: removed, rerun: exit code" 0 "$rc"
 }
 link_case header A.h 'edit "$src/F/A.h"'
-[ -L "$out/A.h" ] && { echo "FAIL: link header: still a link"; fail=1; }
 check "link header: outputs" "$clean" "$(snapshot "$out")"
 link_case record A.dep 'edit "$src/F/A.h"'
 check "link record: outputs" "$clean" "$(snapshot "$out")"
@@ -150,9 +160,30 @@ link_case log vexa.log.xml ':'
 [ -L "$out/vexa.log.xml" ] && { echo "FAIL: link log: still a link"; fail=1; }
 # B's header changes: A, whose source includes it, is touched.
 link_case touched A.cpp 'printf "refines class B {\npublic:\n  int value() { return super::value() + 2; }\n};\n" > "$src/G/B.h"; edit "$src/G/B.h"'
-printf '%s\n' "$text" | grep -q '^touch-dep: .*/A (A)$' || { echo "FAIL: link touched: A not touched: $text"; fail=1; }
 printf 'refines class B {\npublic:\n  int value() { return super::value() + 1; }\n};\n' > "$src/G/B.h"
 sources_2001
+
+# A header of the user's where an output goes, in a folder that has a
+# manifest (it does not name it) or, made before there was one, by its
+# marks (it has none): reported, exit 1, left as it is.
+for manifest in kept removed; do
+  fresh
+  if [ "$manifest" = removed ]; then rm "$out/.vexa.outputs"; else
+    grep -vx 'C.h' "$out/.vexa.outputs" > "$root/manifest" && cat "$root/manifest" > "$out/.vexa.outputs"; fi
+  rm "$out/C.h"
+  printf 'my own C\n' > "$out/C.h"
+  run
+  check "user's header ($manifest manifest): exit code" 1 "$rc"
+  printf '%s\n' "$text" | grep -qxF "$out/C.h : error: file was not written by vexa; it is left untouched" ||
+    { echo "FAIL: user's header ($manifest manifest): not reported: $text"; fail=1; }
+  check "user's header ($manifest manifest): kept" "my own C" "$(cat "$out/C.h")"
+done
+# Without a manifest, the outputs with vexa's marks are vexa's.
+fresh
+rm "$out/.vexa.outputs" "$out/.vexa.sources"
+run
+check "no manifest: exit code" 0 "$rc"
+check "no manifest: outputs" "$(printf '%s\n' "$clean" | grep -v vexa.outputs)" "$(snapshot "$out" | grep -v vexa.outputs)"
 
 # 3. -o=. in a folder of the user's files.
 mine="$root/mine"

@@ -127,8 +127,11 @@ check "Main edited: layer creation and product-line files kept" \
 
 # An edited template: the layers and the product-line code come from the
 # templates, so the next run composes everything again; a static product
-# beside it does not care.
+# beside it does not care. A template only touched changes nothing.
 touch "$root/templated/codetemplates/general/layerImpl.templ"
+compose "$out"
+check "template touched: no rebuild" "0" "$(grep -c 'rebuilding complete sources' "$root/log.txt")"
+printf '\n' >> "$root/templated/codetemplates/general/layerImpl.templ"
 compose "$out"
 check "template edited: exit code" 0 "$?"
 check "template edited: full rebuild" "1" "$(grep -c '^codetemplates changed after [0-9]*\.\. rebuilding complete sources$' "$root/log.txt")"
@@ -138,7 +141,7 @@ mkdir -p "$root/static/A"
 printf 'class Solo {\npublic:\n  int f() { return 1; }\n};\n' > "$root/static/A/Solo.h"
 printf 'A\n' > "$root/static/s.equation"
 (cd "$root/static" && "$tvexa" -gpp "-o=$root/out-static" s > /dev/null 2>&1)
-touch "$root/templated/codetemplates/general/layerImpl.templ"
+printf '\n' >> "$root/templated/codetemplates/general/layerImpl.templ"
 (cd "$root/static" && "$tvexa" -gpp "-o=$root/out-static" s > "$root/log.txt" 2>&1)
 check "template edited, static product: no rebuild" "0" "$(grep -c 'rebuilding complete sources' "$root/log.txt")"
 

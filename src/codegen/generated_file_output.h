@@ -14,6 +14,7 @@ public:
   const String& path() const override { return file_->path; }
   bool changed() override { return file_->changed(); }
   void restoreTime() override { file_->restoreTime(); }
+  FileTime previousTime() const override { return file_->previousTime; }
   GeneratedFile* file() const { return file_; }
 
 private:

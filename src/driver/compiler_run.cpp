@@ -58,6 +58,11 @@ FileTime CompilerRun::newestOutputTime() {
   return newest;
 }
 
+void CompilerRun::readRecords() {
+  readSourceRecords(project_);
+  recordsRead_ = true;
+}
+
 PlanProduct CompilerRun::productFacts() {
   PlanProduct product;
   product.dynamic = project_.dynamic;
@@ -88,7 +93,8 @@ bool CompilerRun::parseAll() {
   project_.dependentCount = 0;
   project_.featureFoldersTime = newestFeatureFolderTime(project_);
   forgetModuleTimes(project_);
-  readSourceRecords(project_);
+  if (!recordsRead_) readSourceRecords(project_);
+  recordsRead_ = false;
   status("parsing..\n");
   classes_.Clear();
   for (auto& entry : project_.classes) classes_.Append(entry.value);
@@ -101,8 +107,19 @@ bool CompilerRun::parseAll() {
   // no other's.
   std::vector<PlanClass> facts = classFacts();
   size_t parseCount = 0;
-  for (int32_t i = 0; i < classes_.Count(); ++i)
-    if ((facts[static_cast<size_t>(i)].toParse = needsParsing(project_, *classes_[i], generation_))) ++parseCount;
+  for (int32_t i = 0; i < classes_.Count(); ++i) {
+    bool toParse = needsParsing(project_, *classes_[i], generation_);
+    // A header in the class's place that vexa did not write is never
+    // taken as up to date: the class is made, and writing it reports the
+    // file and leaves it untouched.
+    // (Its output time was read without following a link, so a link
+    // there has none and the class is made already.)
+    if (!toParse && journal_) {
+      String header = generation_.headerPath(*classes_[i]);
+      toParse = !journal_->recorded(header.Text()) && !journal_->checkOwned(header.Text(), false);
+    }
+    if ((facts[static_cast<size_t>(i)].toParse = toParse)) ++parseCount;
+  }
   // Whether the generation may write ahead, and where each class's files
   // go, are asked only for a product big enough for groups.
   PlanProduct product = productFacts();
@@ -418,6 +435,8 @@ void CompilerRun::copyAndAppendFiles() {
     if (!entry.value->close()) continue;
     ++appended;
     if (isChanged) ++changed;
+    // One that came out as it was is not written, but it is this run's.
+    else if (journal_) journal_->noteMade(entry.value->path().Text());
   }
   String line;
   line.Format("%d files appended (%d changed)\n", appended, changed);

@@ -46,9 +46,14 @@ public:
 
   // Groups every class's modules into class files by binding unit.
   void formClassFiles();
-  // The newest output time of all classes (zero when there are none): what
-  // the rebuild decision compares the equation and the program with.
+  // The newest output time of all classes (zero when there are none), for
+  // the rebuild decision's line; each class's is kept for its parse
+  // decision.
   FileTime newestOutputTime();
+  // Reads the output directory's records of what the last run made the
+  // outputs from (the rebuild decision needs them); parseAll reads them
+  // when this was not called.
+  void readRecords();
   // "parsing..", then every class through the parse decision: its modules
   // are parsed when it is out of date or the run rebuilds everything.
   // False at the first class whose modules failed to parse; later classes
@@ -127,6 +132,7 @@ private:
   const FrontEnd* frontEnd_ = nullptr;
   OutputJournal* journal_ = nullptr;
   ThreadPool* pool_ = nullptr;
+  bool recordsRead_ = false;
   Array<ComposedClass*> classes_;  // map order
   std::vector<ClassWork> work_;    // by class, in map order
   AddressMap<int32_t> indexOf_;    // by class: its index in classes_

@@ -209,12 +209,25 @@ TEST(IncrementalRun, MissingOutputOrTouchedEquationRebuilds) {
   EXPECT_EQ(out.substr(0, out.find("parsing..")), "");  // C alone: no full rebuild
   EXPECT_EQ(p.calls, (std::vector<std::string>{"parse C", "link C", "compose C", "write C"}));
 
+  // A touched equation whose text is the same rebuilds nothing.
   p.settle();
   ASSERT_TRUE(setWriteTime(p.tree.path("src/p.equation").c_str(), kOutputs));
+  p.calls.clear();
+  out = p.run();
+  EXPECT_EQ(out.substr(0, out.find("parsing..")), "");
+  EXPECT_TRUE(p.calls.empty());
+
+  // An edited one rebuilds everything, even with its old time back; the
+  // outputs that come out the same keep their times.
+  p.settle();
+  p.tree.file("src/p.equation", "F\n\n");
+  ASSERT_TRUE(setWriteTime(p.tree.path("src/p.equation").c_str(), kSources));
   out = p.run();
   EXPECT_EQ(out.substr(0, out.find("parsing..")),
             "equation changed after 1000000100.. rebuilding complete sources\n");
   EXPECT_NE(out.find("3 files generated (3 + 0 dependent)\n"), std::string::npos);
+  for (const char* c : {"A", "B", "C"})
+    for (const char* ext : {".h", ".cpp"}) EXPECT_EQ(p.timeOf(p.out(std::string(c) + ext)), kOutputs) << c << ext;
 }
 
 TEST(IncrementalRun, RecursiveDeclarationsAreReportedOnce) {

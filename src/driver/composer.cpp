@@ -1,7 +1,9 @@
 // Composer: start-up, equation loading and the compiler run.
 #include "driver/composer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "codegen/static_class_generation.h"
@@ -13,11 +15,13 @@
 #include "driver/old_outputs.h"
 #include "driver/output_shape.h"
 #include "driver/templates_folder.h"
+#include "output/content_hash.h"
 #include "output/dependency_file.h"
 #include "output/module_set.h"
 #include "platform/console.h"
 #include "platform/heap_growth.h"
 #include "platform/file_info.h"
+#include "platform/files.h"
 #include "platform/path_text.h"
 #include "project/composed_class.h"
 #include "project/feature.h"
@@ -216,46 +220,109 @@ bool Composer::run() {
   steps.setFrontEnd(&frontEnd_);
   steps.setJournal(&journal_);
   steps.setPool(&ThreadPool::shared());
+  project.runInputs = runInputs();
   rebuildAll_ = false;
   steps.formClassFiles();
   // A run that died or failed may have left any mix of old and new
   // outputs: everything is made again.
   project.recoveryRun = journal_.unfinishedRunFound();
+  project.unfinishedRunStart = project.recoveryRun ? journal_.unfinishedRunStart() : FileTime();
   if (project.recoveryRun) {
     fprintf(Console::out(), "last run did not finish.. rebuilding complete sources\n");
     fflush(Console::out());
     removeTemporaries(project.outputDir);
     rebuildAll_ = true;
   } else {
-    rebuildAll_ = decideRebuild(steps.newestOutputTime());
+    FileTime newest = steps.newestOutputTime();
+    steps.readRecords();
+    rebuildAll_ = decideRebuild(newest);
   }
   project.rebuildAll = rebuildAll_;
-  if (rebuildAll_) removeRecordedOutputs();
-
-  if (!steps.parseAll()) {
-    errors_ = true;
-    return false;
+  // A full rebuild writes every output again, through the same comparison
+  // as any run: what comes out as it was keeps its time. What earlier runs
+  // wrote and this one did not is removed at the end.
+  if (rebuildAll_) {
+    reportOtherFiles();
+    journal_.noteWrittenFiles();
   }
-  steps.transform();
-  steps.closeGeneratedFiles();
-  if (project.dynamic) steps.composeDynamic();
-  // Classes whose last module went leave no stale header behind.
-  removeOutputsOfVanishedClasses(project);
-  return !errors_;
+  bool ok = steps.parseAll();
+  if (ok) {
+    steps.transform();
+    steps.closeGeneratedFiles();
+    if (project.dynamic) steps.composeDynamic();
+    // Classes whose last module went leave no stale header behind.
+    journal_.setRemoving(true);
+    removeOutputsOfVanishedClasses(project);
+    journal_.setRemoving(false);
+  } else {
+    errors_ = true;
+  }
+  if (rebuildAll_) removeOutputsNotWritten();
+  return ok && !errors_;
+}
+
+uint64_t Composer::layoutHash() const {
+  std::vector<const ComposedClass*> classes;
+  for (const auto& entry : project_->classes) classes.push_back(entry.value);
+  std::sort(classes.begin(), classes.end(),
+            [](const ComposedClass* a, const ComposedClass* b) { return strcmp(a->name.Text(), b->name.Text()) < 0; });
+  String text;
+  for (const ComposedClass* c : classes) {
+    text += "class ";
+    text += c->name;
+    text += "\n";
+    for (const Module* module : c->modules) {
+      const ModuleSources* sources = module->sources;
+      for (const SourceFileRecord* file : {sources ? sources->header() : nullptr, sources ? sources->source() : nullptr}) {
+        text += file ? file->path() : String("-");
+        text += "\n";
+      }
+    }
+  }
+  return hashBytes(text.Text(), text.Length());
+}
+
+Project::RunInputs Composer::runInputs() const {
+  Project::RunInputs inputs;
+  uint64_t hash = kHashSeed;
+  // The equations composed from the features' ones are read as imports.
+  Array<String> files = project_->equationFiles();
+  for (const String& path : project_->composedEquationFiles) files.Append(path);
+  for (const String& path : files) {
+    String text;
+    // An equation that cannot be read now differs from any text read.
+    if (!readWholeFile(path.Text(), text)) text = String("\n(unreadable)\n");
+    uint64_t length = text.Length();
+    hash = hashBytes(&length, sizeof length, hash);
+    hash = hashBytes(text.Text(), text.Length(), hash);
+  }
+  inputs.equation = hash;
+  String program("vexa " VEXA_VERSION);
+  int64_t time[2] = {programTime_.seconds, programTime_.nanoseconds};
+  inputs.program = hashBytes(time, sizeof time, hashBytes(program.Text(), program.Length()));
+  inputs.templates = templates_.textHash();
+  if (project_->dynamic) inputs.layout = layoutHash();
+  return inputs;
 }
 
 bool Composer::decideRebuild(FileTime newest) {
   Project& project = *project_;
   const char* changed = nullptr;
-  FileInfo equation;
-  if (!equation.fill(project.equation.path.Text()) || equation.modificationTime >= newest)
+  // Decided by what the last run recorded, not by times: a full rebuild
+  // keeps the times of unchanged outputs, so an equation edited once
+  // stays newer than them.
+  const Project::RunInputs& now = project.runInputs;
+  const Project::RunInputs& was = project.recordedInputs;
+  if (!project.inputsRecorded || now.equation != was.equation)
     changed = "equation";
-  else if (programTime_.isZero() || programTime_ >= newest)
+  else if (programTime_.isZero() || now.program != was.program)
     changed = "vexa";
-  else if (project.dynamic && templates_.newestTime() >= newest)
+  else if (project.dynamic && now.templates != was.templates)
     // The layers and the product-line code are made from the templates:
     // an edited template changes outputs whose sources did not change.
     changed = "codetemplates";
+  else if (now.layout != was.layout)
+    changed = "classes";
   if (!changed) return false;
   fprintf(Console::out(), "%s changed after %d.. rebuilding complete sources\n", changed,
           static_cast<int32_t>(newest.seconds));
@@ -263,23 +330,35 @@ bool Composer::decideRebuild(FileTime newest) {
   return true;
 }
 
-void Composer::removeRecordedOutputs() {
+void Composer::reportOtherFiles() {
   Project& project = *project_;
-  // The log of this run stays: it is open, and removing it would throw
-  // away everything it records. So do the equations this run composed:
-  // they are its outputs, not old ones.
-  Array<String> keep = project.composedEquationFiles;
-  keep.Append(LogWriter::logPath());
-  const Array<String>& recorded = journal_.recordedFiles();
-  int32_t others = countOtherFiles(project.outputDir, recorded, keep);
-  Array<String> left;
-  removeOldOutputs(project.outputDir, recorded, keep, left);
-  journal_.recordedFilesRemoved();
+  int32_t others = countOtherFiles(project.outputDir, journal_.recordedFiles(), keptFiles());
   if (others == 0) return;
   String text;
   text.Format("output directory holds %d file%s that vexa did not write; left in place", others,
               others == 1 ? "" : "s");
   LogWriter::reportWarning(text.Text(), project.outputDir.Text());
+}
+
+Array<String> Composer::keptFiles() const {
+  // The log of this run stays: it is open, and removing it would throw
+  // away everything it records. So do the equations this run composed:
+  // they are its outputs, not old ones.
+  Array<String> keep = project_->composedEquationFiles;
+  keep.Append(LogWriter::logPath());
+  return keep;
+}
+
+void Composer::removeOutputsNotWritten() {
+  Project& project = *project_;
+  Array<String> notWritten;
+  for (const String& relative : journal_.recordedFiles())
+    if (!journal_.written(relative)) notWritten.Append(relative);
+  Array<String> left;
+  journal_.setRemoving(true);
+  removeOldOutputs(project.outputDir, notWritten, keptFiles(), left);
+  journal_.setRemoving(false);
+  journal_.recordedFilesRemoved();
 }
 
 void Composer::start() {

@@ -9,6 +9,7 @@
 #include "core/string.h"
 #include "driver/driver_base.h"
 #include "driver/output_journal.h"
+#include "project/project.h"
 #include "project/run_options.h"
 
 namespace vexa {
@@ -80,9 +81,18 @@ private:
   void pairFeature(Feature& feature, PreparedFeature& prepared);
 
   ClassGeneration& generation();
-  // Before a full rebuild: removes the files earlier runs wrote in the
-  // output directory and says so when it holds files of others.
-  void removeRecordedOutputs();
+  // What every output is made from besides the module files, now.
+  Project::RunInputs runInputs() const;
+  uint64_t layoutHash() const;
+  // A full rebuild says so when the output directory holds files of
+  // others (they stay).
+  void reportOtherFiles();
+  // The files no full rebuild removes: this run's log and composed
+  // equations.
+  Array<String> keptFiles() const;
+  // After a full rebuild: removes the files earlier runs wrote in the
+  // output directory that this one did not write.
+  void removeOutputsNotWritten();
 };
 
 }  // namespace vexa

@@ -356,40 +356,55 @@ TEST(ComposerRun, EqonlyRunsNothing) {
 }
 
 struct RebuildCase {
-  int64_t equation;  // modification time of the equation file; 0: file removed
-  int64_t output;    // output time of every class
-  int64_t program;   // 0: unknown
-  const char* message;  // "" for no full rebuild
+  const char* equation;  // the equation's text for the second run; null: as it was, "": removed
+  bool touched;          // the equation gets a time newer than the outputs
+  bool forgotten;        // the records of the first run are gone
+  int64_t program;       // the program's time in the second run (1500 in the first); 0: unknown
+  const char* message;   // "" for no full rebuild
 };
 
+// Decided by what the first run recorded, never by the times of the
+// equation or the program against the outputs.
 TEST(ComposerRun, RebuildDecision) {
   const RebuildCase cases[] = {
-      {1000, 2000, 3000, "vexa changed after 2000.. rebuilding complete sources\n"},
-      {1000, 2000, 2000, "vexa changed after 2000.. rebuilding complete sources\n"},
-      {1000, 2000, 0, "vexa changed after 2000.. rebuilding complete sources\n"},
-      {1000, 2000, 1500, ""},
-      {2000, 2000, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
-      {2500, 2000, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
-      {0, 2000, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
+      {nullptr, false, false, 1500, ""},
+      {nullptr, true, false, 1500, ""},
+      {"A\nB\n\n", false, false, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
+      {"", false, false, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
+      {nullptr, false, true, 1500, "equation changed after 2000.. rebuilding complete sources\n"},
+      {nullptr, false, false, 1000, "vexa changed after 2000.. rebuilding complete sources\n"},
+      {nullptr, false, false, 3000, "vexa changed after 2000.. rebuilding complete sources\n"},
+      {nullptr, false, false, 0, "vexa changed after 2000.. rebuilding complete sources\n"},
   };
   for (const RebuildCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.equation << " " << c.output << " " << c.program);
+    SCOPED_TRACE(testing::Message() << (c.equation ? c.equation : "-") << " " << c.touched << " " << c.forgotten
+                                    << " " << c.program);
     RunFixture f;
     ASSERT_TRUE(f.loaded);
     Project& project = f.composer.project();
-    if (c.equation)
-      ASSERT_TRUE(setWriteTime(project.equation.path.Text(), FileTime(c.equation)));
-    else
-      ASSERT_TRUE(removeFile(project.equation.path.Text()));
-    f.setOutputTimes(FileTime(c.output));
+    f.composer.setProgramTime(FileTime(1500));
+    {
+      ConsoleCapture first;
+      f.composer.start();
+    }
+    ASSERT_FALSE(f.composer.hasErrors());
+    f.setOutputTimes(FileTime(2000));
+    std::string equation = str(project.equation.path);
+    if (c.equation && *c.equation)
+      f.tree.file("src/p.equation", c.equation);
+    else if (c.equation)
+      ASSERT_TRUE(removeFile(equation.c_str()));
+    if (c.equation && *c.equation) ASSERT_TRUE(setWriteTime(equation.c_str(), FileTime(1000)));
+    if (c.touched) ASSERT_TRUE(setWriteTime(equation.c_str(), FileTime(3000)));
+    if (c.forgotten) ASSERT_TRUE(removeFile(f.tree.path("src/.output.p/.vexa.sources").c_str()));
     f.composer.setProgramTime(FileTime(c.program));
-    // Old.h and the headers were written by an earlier run (the manifest
-    // says so), Mine.txt by the user.
+    // Old.h was written by an earlier run too (the manifest says so),
+    // Mine.txt by the user.
     std::string old = str(project.outputDir) + "/Old.h";
     ASSERT_TRUE(writeWholeFile(old.c_str(), "x", 1));
-    std::string manifest = "Old.h\n";
-    for (auto& entry : project.classes) manifest += str(entry.value->name) + ".h\n";
-    f.tree.file("src/.output.p/.vexa.outputs", manifest);
+    String manifest;
+    ASSERT_TRUE(readWholeFile(f.tree.path("src/.output.p/.vexa.outputs").c_str(), manifest));
+    f.tree.file("src/.output.p/.vexa.outputs", "Old.h\n" + str(manifest));
     std::string mine = f.tree.file("src/.output.p/Mine.txt", "the user's");
     ConsoleCapture capture;
     f.composer.start();
@@ -400,8 +415,11 @@ TEST(ComposerRun, RebuildDecision) {
     EXPECT_EQ(out.substr(0, out.find("parsing..")), c.message + (full ? kept : ""));
     EXPECT_EQ(f.composer.rebuildAll(), full);
     EXPECT_EQ(project.rebuildAll, full);
-    EXPECT_EQ(fileExists(old.c_str()), !full);  // old outputs go only on a full rebuild
-    EXPECT_TRUE(fileExists(mine.c_str()));      // the user's files never
+    // A full rebuild removes the old outputs it does not write again, and
+    // only those; the user's files never.
+    EXPECT_EQ(fileExists(old.c_str()), !full);
+    EXPECT_TRUE(fileExists(mine.c_str()));
+    for (auto& entry : project.classes) EXPECT_TRUE(fileExists((str(entry.value->record.basePath) + ".h").c_str()));
   }
 }
 
@@ -463,8 +481,8 @@ TEST(ComposerRun, AppendedFilesCountedAsChangedOnlyWhenTheyChanged) {
   const FileTime old(1000000000, 5);
   for (const char* name : {"notes.txt", "edited.txt"}) ASSERT_TRUE(setWriteTime((out + name).c_str(), old));
   ASSERT_TRUE(setWriteTime(tree.path("src/p.equation").c_str(), old));
-  // The class's output is newer than the equation and the program, so no
-  // full rebuild empties the output directory.
+  // The first run in the folder rebuilds everything; the files already
+  // there are compared all the same.
   tree.file("src/.output.p/Shape.h", "class Shape {};\n");
   TestComposer composer;
   parseOptions(composer, {tree.path("src/p")});
@@ -476,7 +494,7 @@ TEST(ComposerRun, AppendedFilesCountedAsChangedOnlyWhenTheyChanged) {
   composer.start();
   std::string console = str(capture.out());
   EXPECT_NE(console.find("3 files appended (2 changed)\n"), std::string::npos) << console;
-  EXPECT_EQ(console.find("rebuilding"), std::string::npos) << console;
+  EXPECT_EQ(console.find("equation changed after"), 0u) << console;
   FileInfo info;
   ASSERT_TRUE(info.fill((out + "notes.txt").c_str()));
   EXPECT_EQ(info.modificationTime, old);  // identical: the old time, exactly

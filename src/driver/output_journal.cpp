@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "output/module_set.h"
 #include "output/source_records.h"
 
 #include "diagnostics/log_writer.h"
@@ -47,6 +48,7 @@ void OutputJournal::open(const String& folder) {
   physical_.Clear();
   struct stat status;
   unfinishedFound_ = lstat(inFolder(folder_, kJournalName).Text(), &status) == 0;
+  unfinishedStart_ = unfinishedFound_ ? FileTime::fromTimespec(status.st_mtim) : FileTime();
   resume();
 }
 
@@ -71,6 +73,21 @@ void OutputJournal::recordedFilesRemoved() {
 bool OutputJournal::finish(bool ok) {
   if (!isOpen()) return true;
   unwatchFileChanges(this);
+  bool done = finishRun(ok);
+  // A later run of the same folder reads both files afresh.
+  loaded_ = started_ = manifestDue_ = noting_ = false;
+  known_.Clear();
+  order_.Clear();
+  written_.Clear();
+  foreign_.Clear();
+  struct stat status;
+  unfinishedFound_ = lstat(inFolder(folder_, kJournalName).Text(), &status) == 0;
+  unfinishedStart_ = unfinishedFound_ ? FileTime::fromTimespec(status.st_mtim) : FileTime();
+  startTime_ = FileTime();
+  return done;
+}
+
+bool OutputJournal::finishRun(bool ok) {
   if (!ok || (!started_ && !unfinishedRunFound())) return true;
   // A run that changed files may have removed some: their entries go with
   // them, so that the manifest never names a file that is gone (a file of
@@ -113,6 +130,12 @@ bool OutputJournal::recordsAlready(const char* path) {
   return started_ && known_.Contains(relative);
 }
 
+void OutputJournal::noteMade(const char* path) {
+  if (!noting_) return;
+  String relative = relativePath(path);
+  if (!relative.IsEmpty()) written_.Slot(relative) = true;
+}
+
 bool OutputJournal::onChange(const char* path, void* self) { return static_cast<OutputJournal*>(self)->beforeChange(path); }
 
 bool OutputJournal::beforeChange(const char* path) {
@@ -120,10 +143,25 @@ bool OutputJournal::beforeChange(const char* path) {
   if (relative.IsEmpty()) return true;
   load();
   if (failedErrno_ != 0) return refuse();
+  // A file of someone else's, or a link, is never written over.
+  if (!removing_ && !checkOwned(path)) {
+    errno = ECANCELED;
+    return false;
+  }
+  if (noting_ && !written_.Contains(relative)) written_.Slot(relative) = true;
   String journal = inFolder(folder_, kJournalName);
   if (!started_) {
     static const char kHead[] = "vexa: a run writing this folder did not finish; the next run rebuilds it\n";
     if (!appendToFile(journal.Text(), kHead, sizeof kHead - 1)) return journalFailed(journal);
+    // The journal keeps the time it was begun at: the next run takes
+    // every output of that time or later as written by this run.
+    // A journal left by a run that did not finish keeps that run's time.
+    struct stat status;
+    if (!unfinishedStart_.isZero())
+      startTime_ = unfinishedStart_;
+    else if (lstat(journal.Text(), &status) == 0)
+      startTime_ = FileTime::fromTimespec(status.st_mtim);
+    if (!startTime_.isZero() && !setModificationTime(journal.Text(), startTime_)) return journalFailed(journal);
     started_ = true;
   }
   if (known_.Contains(relative)) return true;
@@ -131,6 +169,7 @@ bool OutputJournal::beforeChange(const char* path) {
   line += relative;
   line += "\n";
   if (!appendToFile(journal.Text(), line.Text(), line.Length())) return journalFailed(journal);
+  if (!startTime_.isZero() && !setModificationTime(journal.Text(), startTime_)) return journalFailed(journal);
   record(relative);
   manifestDue_ = true;
   return true;
@@ -176,6 +215,55 @@ bool OutputJournal::isBookkeeping(const String& relative) {
          relative == "vexa.log.xml" || relative == kSourceRecordsName;
 }
 
+namespace {
+
+// A record of includes: every line one of its kinds.
+bool isDependencyRecord(const String& text) {
+  const char* p = text.Text();
+  const char* end = p + text.Length();
+  while (p < end) {
+    if (strncmp(p, "decl:", 5) != 0 && strncmp(p, "impl:", 5) != 0 && strncmp(p, "sources:", 8) != 0) return false;
+    const char* lineEnd = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    p = lineEnd ? lineEnd + 1 : end;
+  }
+  return true;
+}
+
+// In a folder without a manifest: whether the file carries vexa's marks.
+bool carriesMarks(const String& path, const String& relative) {
+  String name = fileNameOf(relative.Text());
+  String text;
+  if (name.EndsWith(".h")) {
+    if (!readRegularFile(path.Text(), text)) return false;
+    String className = name.Left(name.Length() - 2);
+    return isGeneratedHeader(text, className) || isGeneratedInterfaceHeader(text, className);
+  }
+  if (name.EndsWith(".cpp")) return isGeneratedSource(path);
+  if (name.EndsWith(".dep")) return readRegularFile(path.Text(), text) && isDependencyRecord(text);
+  return true;
+}
+
+}  // namespace
+
+bool OutputJournal::checkOwned(const char* given, bool report) {
+  String relative = relativePath(given);
+  if (relative.IsEmpty()) return true;
+  load();
+  String path = withSlashes(given);
+  struct stat status;
+  if (lstat(path.Text(), &status) != 0) return errno == ENOENT;
+  // A link is never vexa's, whatever the manifest says: vexa writes none.
+  bool owned = S_ISREG(status.st_mode) && (known_.Contains(relative) || (!manifestFound_ && carriesMarks(path, relative)));
+  if (owned) return true;
+  if (report && !foreign_.Contains(relative)) {
+    foreign_.Slot(relative) = true;
+    LogWriter::reportError(S_ISLNK(status.st_mode) ? "a link stands where vexa writes an output; it was not written by vexa and is left untouched"
+                                                    : "file was not written by vexa; it is left untouched",
+                           path.Text());
+  }
+  return false;
+}
+
 void OutputJournal::load() {
   if (loaded_ || !isOpen()) return;
   loaded_ = true;
@@ -184,7 +272,8 @@ void OutputJournal::load() {
 
 void OutputJournal::readRecords() {
   String text;
-  if (readRegularFile(inFolder(folder_, kManifestName).Text(), text)) addLines(text, false);
+  manifestFound_ = readRegularFile(inFolder(folder_, kManifestName).Text(), text);
+  if (manifestFound_) addLines(text, false);
   if (readRegularFile(inFolder(folder_, kJournalName).Text(), text)) {
     addLines(text, true);
     manifestDue_ = true;  // what the journal holds joins the manifest

@@ -2,7 +2,8 @@
 // there.
 // - ".vexa.outputs", the manifest: every file that earlier runs wrote in the
 //   folder or beneath it (paths relative to the folder, one a line). A full
-//   rebuild removes these and nothing else. It is replaced atomically, in
+//   rebuild removes those of them it did not write again, and nothing
+//   else. It is replaced atomically, in
 //   sorted order, at the end of a run that wrote a file not in it yet.
 // - ".vexa.unfinished", the journal of the run: made before the run's first
 //   change in the folder, and each file the run is about to write that the
@@ -16,6 +17,7 @@
 #include "core/array.h"
 #include "core/hash_map.h"
 #include "core/string.h"
+#include "platform/file_time.h"
 
 namespace vexa {
 
@@ -36,12 +38,23 @@ public:
   // An earlier run left its journal (it died or reported an error): found
   // when the journal was opened.
   bool unfinishedRunFound() const;
+  // When that run began to change the folder; zero when its journal does
+  // not say.
+  FileTime unfinishedRunStart() const { return unfinishedStart_; }
   // The files recorded as vexa's: the manifest's, with those of a journal
   // left behind, in the order they were first written.
   const Array<String>& recordedFiles();
   // After a full rebuild removed the recorded files: the manifest is
   // written anew at the end, without the files that are gone.
   void recordedFilesRemoved();
+  // From now on, every file the run changes is noted (written or
+  // replaced, its time set), so that written tells which of the recorded
+  // files this run made again.
+  void noteWrittenFiles() { noting_ = true; }
+  bool written(const String& relative) const { return written_.Contains(relative); }
+  // A file the run made that came out as it was, so was not written: it
+  // counts as written.
+  void noteMade(const char* path);
   // The end of the run. With ok, the journal is merged into the manifest
   // and removed; otherwise it stays. False, reported as an error with the
   // system's reason, when a file of the journal cannot be written or
@@ -56,6 +69,22 @@ public:
   // Whether a change to the file would add nothing to the journal: it is
   // none of the run's outputs, or recorded already in a journal begun.
   bool recordsAlready(const char* path);
+  // Whether nothing but vexa's own output stands at the path: nothing is
+  // there, or a file the manifest or a journal names, or, in a folder
+  // without a manifest (made before there was one), a header, source or
+  // .dep record with the marks vexa puts in them (other kinds of file carry
+  // none and pass). A link, or any other file, is not vexa's: it is
+  // reported as an error naming it (with report, once), and false.
+  bool checkOwned(const char* path, bool report = true);
+  // While on, changes are not checked for ownership: the removal of old
+  // outputs decides itself what is vexa's (the manifest, the marks).
+  void setRemoving(bool on) { removing_ = on; }
+  // Whether the manifest or a journal names the file (no look at it).
+  bool recorded(const char* path) {
+    String relative = relativePath(path);
+    load();
+    return !relative.IsEmpty() && known_.Contains(relative);
+  }
 
   static constexpr const char* kManifestName = ".vexa.outputs";
   static constexpr const char* kJournalName = ".vexa.unfinished";
@@ -65,6 +94,7 @@ public:
   static bool isBookkeeping(const String& relative);
 
 private:
+  bool finishRun(bool ok);
   static bool onChange(const char* path, void* self);
   // Records a file before it is changed; false, errno set, when the
   // journal cannot be written (reported here, naming the journal).
@@ -77,6 +107,7 @@ private:
   // of the journal's own files.
   String relativePath(const char* path);
   void load();
+
   // Adds what the manifest and the journal on disk hold.
   void readRecords();
   void addLines(const String& text, bool journal);
@@ -86,8 +117,15 @@ private:
   String folder_;    // as given, slashes, no final "/"
   String physical_;  // the same with links resolved; made when first needed
   HashMap<bool> known_;
+  HashMap<bool> written_;  // the files changed since noteWrittenFiles
+  bool noting_ = false;
   Array<String> order_;
   bool loaded_ = false;
+  bool manifestFound_ = false;
+  bool removing_ = false;
+  HashMap<bool> foreign_;  // the files reported as not vexa's
+  FileTime unfinishedStart_;  // the time of the journal found
+  FileTime startTime_;        // when this run began its journal
   bool unfinishedFound_ = false;
   bool started_ = false;      // this run's journal is there
   bool manifestDue_ = false;  // the manifest must be written at the end

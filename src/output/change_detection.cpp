@@ -32,9 +32,10 @@ namespace {
 FileTime readOutputTime(ClassGeneration& generation, ComposedClass& composedClass) {
   String header = generation.headerPath(composedClass);
   if (header.IsEmpty()) return FileTime(1);
-  // Anything but a file in the header's place (a folder) is no output.
+  // Anything but a file in the header's place (a folder, a link) is no
+  // output: the class is made, and writing it finds what stands there.
   struct stat status;
-  if (!fileStatus(header.Text(), &status) || !S_ISREG(status.st_mode)) return FileTime();
+  if (lstat(header.Text(), &status) != 0 || !S_ISREG(status.st_mode)) return FileTime();
   return FileTime::fromTimespec(status.st_mtim);
 }
 
@@ -168,17 +169,17 @@ void finishClass(Project& project, ComposedClass& composedClass, ClassGeneration
     int32_t count = generation.classFileCount(composedClass);
     Array<GeneratedOutput*> unchanged;
     GeneratedOutput* interface = generation.interfaceFile(composedClass);
-    if (interface && !interface->changed()) unchanged.Append(interface);
+    if (interface && !outputChanged(project, *interface)) unchanged.Append(interface);
     for (int32_t i = 0; i < count; ++i) {
       GeneratedOutput* header = generation.headerFile(composedClass, i);
-      if (!header || header->changed()) continue;
+      if (!header || outputChanged(project, *header)) continue;
       unchanged.Append(header);
       GeneratedOutput* source = generation.sourceFile(composedClass, i);
-      if (source && !source->changed()) unchanged.Append(source);
+      if (source && !outputChanged(project, *source)) unchanged.Append(source);
     }
-    // After a run that did not finish, nothing counts as unchanged: what
-    // that run wrote may be newer than what the user's build compiled.
-    if (count == 0 || !generation.headerFile(composedClass, 0) || unchanged.IsEmpty() || project.recoveryRun ||
+    // After a run that did not finish, what it wrote counts as changed;
+    // what is older than that run keeps its time.
+    if (count == 0 || !generation.headerFile(composedClass, 0) || unchanged.IsEmpty() ||
         dependenciesChanged(project, composedClass, generation))
       return;
     for (GeneratedOutput* file : unchanged) {

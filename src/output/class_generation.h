@@ -12,6 +12,7 @@
 
 #include "core/array.h"
 #include "core/string.h"
+#include "platform/file_time.h"
 
 namespace vexa {
 
@@ -35,7 +36,16 @@ public:
   virtual bool changed() = 0;
   // Gives the file back the modification time it had before the run.
   virtual void restoreTime() = 0;
+  // The modification time it had before the run; zero when unknown.
+  virtual FileTime previousTime() const { return FileTime(); }
 };
+
+// Whether the file changed in this run, or was written by a run that did
+// not finish (it has a time from since that run began, or the run's start
+// is not known): what that run wrote may be newer than anything the
+// user's build compiled, so dependants are touched and times are not
+// given back for it.
+bool outputChanged(const Project& project, GeneratedOutput& file);
 
 class ClassGeneration {
 public:
@@ -153,6 +163,6 @@ public:
 
 // Whether the header of any of the class's class files, or its
 // delegation interface, changed in this run.
-bool headersChanged(ClassGeneration& generation, ComposedClass& composedClass);
+bool headersChanged(const Project& project, ClassGeneration& generation, ComposedClass& composedClass);
 
 }  // namespace vexa

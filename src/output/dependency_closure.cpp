@@ -86,14 +86,14 @@ bool dependenciesChanged(const Project& project, ComposedClass& composedClass, C
   for (const auto& entry : composedClass.record.implNames) {
     ComposedClass* named = findComposedClass(project, entry.key);
     if (!named || named == &composedClass) continue;
-    if (headersChanged(generation, *named)) return true;
+    if (headersChanged(project, generation, *named)) return true;
     if (!named->record.closureDone) computeClosure(project, *named);
     addAll(reached, named->record.closure);
   }
   if (!composedClass.record.closureDone) computeClosure(project, composedClass);
   addAll(reached, composedClass.record.closure);
   for (const auto& entry : reached)
-    if (headersChanged(generation, *classOf(entry.key))) return true;
+    if (headersChanged(project, generation, *classOf(entry.key))) return true;
   return false;
 }
 

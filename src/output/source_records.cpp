@@ -24,6 +24,7 @@ namespace {
 const char kShapePrefix[] = "shape:";
 const char kClassPrefix[] = "class:";
 const char kNamesPrefix[] = "names:";
+const char kInputsPrefix[] = "inputs:";
 
 String recordsPath(const Project& project) {
   String path = project.outputDir;
@@ -42,6 +43,15 @@ bool parseHex(const char* p, uint32_t n, uint64_t& value) {
     value = value << 4 | static_cast<uint64_t>(digit);
   }
   return true;
+}
+
+// Four times 16 hex digits, a blank between: the equation, the program,
+// the templates, the layout.
+bool parseInputs(const String& text, Project::RunInputs& inputs) {
+  const char* p = text.Text();
+  if (text.Length() != 67 || p[16] != ' ' || p[33] != ' ' || p[50] != ' ') return false;
+  return parseHex(p, 16, inputs.equation) && parseHex(p + 17, 16, inputs.program) &&
+         parseHex(p + 34, 16, inputs.templates) && parseHex(p + 51, 16, inputs.layout);
 }
 
 // Digits only, at most 18 of them.
@@ -136,6 +146,11 @@ void addSourceRecords(Project& project, const String& text) {
       current = nullptr;
       continue;
     }
+    if (line.StartsWith(kInputsPrefix)) {
+      project.inputsRecorded = parseInputs(line.Mid(sizeof kInputsPrefix - 1), project.recordedInputs);
+      current = nullptr;
+      continue;
+    }
     if (line.StartsWith(kNamesPrefix)) {
       addNames(line.Mid(sizeof kNamesPrefix - 1), names);
       namesRead = true;
@@ -173,6 +188,7 @@ void addSourceRecords(Project& project, const String& text) {
 void readSourceRecords(Project& project) {
   project.sourceRecordsChanged = false;
   project.classNamesChanged.Clear();
+  project.inputsRecorded = false;
   String text;
   FileTime written;
   if (readRegularFile(recordsPath(project).Text(), text, &written)) {
@@ -190,6 +206,11 @@ String sourceRecordsText(const Project& project) {
   String text;
   char line[96];
   snprintf(line, sizeof line, "%s%016" PRIx64 "\n", kShapePrefix, project.outputShape);
+  String head(line);
+  const Project::RunInputs& inputs = project.runInputs;
+  snprintf(line, sizeof line, "%s%016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 "\n", kInputsPrefix,
+           inputs.equation, inputs.program, inputs.templates, inputs.layout);
+  head += line;
   bool any = false;
   // The names of the product's classes, sorted.
   std::vector<const String*> names;
@@ -206,8 +227,10 @@ String sourceRecordsText(const Project& project) {
     const ComposedClass& c = *entry.value;
     // A class recorded with another shape is not: it was not made again.
     if (!c.record.sourcesRecorded || c.record.shape != project.outputShape || c.marks.notIntroduced) continue;
+    // Without a class there is nothing to record: a product of none
+    // is made whole on every run.
     if (!any) {
-      text += line;
+      text += head;
       text += nameLine;
     }
     any = true;
@@ -237,8 +260,11 @@ String sourceRecordsText(const Project& project) {
 bool writeSourceRecords(Project& project) {
   // Nothing to write when no record changed, no class was added or
   // removed and no class lost its introduction (whose record then goes).
+  const Project::RunInputs& now = project.runInputs;
+  const Project::RunInputs& was = project.recordedInputs;
   bool any = project.sourceRecordsChanged || project.classNamesChanged.Count() > 0 ||
-             project.sourceRecordsRead.IsEmpty();
+             project.sourceRecordsRead.IsEmpty() || !project.inputsRecorded || now.equation != was.equation ||
+             now.program != was.program || now.templates != was.templates || now.layout != was.layout;
   for (const auto& entry : project.classes)
     if (entry.value->marks.notIntroduced && entry.value->record.sourcesRecorded) any = true;
   if (!any) return true;

@@ -4,6 +4,8 @@
 // shape they were made with. The next run reads it back to decide by
 // content which classes changed. Plain text, a line each:
 //   "shape:<16 hex digits>"
+//   "inputs:<equation> <program> <templates> <layout>"  (16 hex digits each: the
+//     hashes a full rebuild is decided by, see Project::RunInputs)
 //   "names:<the product's class names, sorted, separated by blanks>"
 //   "class:<name>"  followed by its files, in composition order:
 //   "<size> <time> <status change time> <16 hex digits or -> <feature> <path>"

@@ -53,9 +53,11 @@ public:
   // This run rebuilds everything (set by the driver before it parses).
   bool rebuildAll = false;
   // The last run in the output directory did not finish (it died or
-  // reported errors): this one rebuilds everything and nothing it writes
-  // counts as unchanged.
+  // reported errors): this one rebuilds everything.
   bool recoveryRun = false;
+  // When that run began to change the folder (its journal says); zero when
+  // not known.
+  FileTime unfinishedRunStart;
   // The newest modification time of the feature folders, read when the
   // run starts parsing: a module file added, deleted or renamed since a
   // class was written makes its folder newer than the class's output.
@@ -70,6 +72,24 @@ public:
   // that change generated text, the templates, the version of vexa); a
   // class recorded with another one is made again. Set by the driver.
   uint64_t outputShape = 0;
+  // What every output is made from besides the module files: the texts of
+  // the equation files, the program (its version and time) and the code
+  // templates, each as a hash. The driver sets runInputs; the output
+  // directory's records give those of the last run that finished
+  // (inputsRecorded clear: none). A difference makes everything again.
+  struct RunInputs {
+    uint64_t equation = 0;
+    uint64_t program = 0;
+    uint64_t templates = 0;
+    // Of a product with dynamic features: its classes with the paths of
+    // their module files in composition order (else 0). Its product-line
+    // code is made from all of its classes, so a class, a module or a
+    // layer added, removed or moved makes all of it again.
+    uint64_t layout = 0;
+  };
+  RunInputs runInputs;
+  RunInputs recordedInputs;
+  bool inputsRecorded = false;
   // The text of the output directory's module file records as read (or
   // last written) in this run (output/source_records).
   String sourceRecordsRead;
