@@ -11,9 +11,10 @@ source "$(dirname "$0")/test_lib.sh"
 tree="$(cd "$(dirname "$0")/.." && pwd)"
 
 # checkout FOLDER: the example product line "layers" with a vexa, its code
-# templates and the library of features beside it.
+# templates and the library of features beside it. The vexa is one build,
+# copied with its time: the records know the program by version and time.
 checkout() {
-  mkdir -p "$1" && cp "$vexa" "$1/vexa" && cp -r "$(dirname "$vexa")/codetemplates" "$1/codetemplates" &&
+  mkdir -p "$1" && cp -p "$vexa" "$1/vexa" && cp -r "$(dirname "$vexa")/codetemplates" "$1/codetemplates" &&
     cp -r "$tree/library" "$1/library" && cp -r "$tree/examples/layers" "$1/layers"
 }
 compose() {  # checkout folder, output folder, environment assignments...

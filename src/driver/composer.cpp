@@ -273,8 +273,16 @@ uint64_t Composer::layoutHash() const {
     text += "\n";
     for (const Module* module : c->modules) {
       const ModuleSources* sources = module->sources;
+      // By feature and file name, not by path: the same product line in
+      // another checkout has the same layout.
       for (const SourceFileRecord* file : {sources ? sources->header() : nullptr, sources ? sources->source() : nullptr}) {
-        text += file ? file->path() : String("-");
+        if (file) {
+          text += module->feature ? module->feature->name : String();
+          text += "/";
+          text += fileNameOf(file->path().Text());
+        } else {
+          text += "-";
+        }
         text += "\n";
       }
     }
