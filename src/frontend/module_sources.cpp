@@ -164,10 +164,20 @@ bool ModuleSources::parse() {
 }
 
 bool ModuleSources::parseWith(const FrontEnd& frontEnd) {
-  bool any = false;
+  bool any = false, broken = false;
   if (header_ && header_->parse(frontEnd)) any = true;
-  if (source_ && source_->parse(frontEnd)) any = true;
-  return any;
+  if (source_) {
+    if (source_->parse(frontEnd)) {
+      any = true;
+    } else if (header_ && frontEnd.parser && source_->unit()) {
+      // A source read and parsed in the light of its header enters its
+      // functions in the header's classes; its model is gone with the
+      // failure, so the header's classes would hold records of it: the
+      // module as a whole has failed.
+      broken = true;
+    }
+  }
+  return any && !broken;
 }
 
 void ModuleSources::parseAhead(const FrontEnd& frontEnd) {
