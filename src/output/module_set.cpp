@@ -129,35 +129,36 @@ void removeGeneratedSource(const String& path, const String& className) {
   removeReported(path, className, "', which has no code for its source any more");
 }
 
+namespace {
+
+// Whether the text begins and ends with the include guard vexa writes for
+// a header of that name.
+bool guardedAs(const String& text, const char* headerName) {
+  String guard = headerGuard(headerName);
+  String begin("#ifndef ");
+  begin += guard;
+  begin += "\n#define ";
+  begin += guard;
+  begin += "\n";
+  String end("#endif //");
+  end += guard;
+  end += "\n";
+  return text.StartsWith(begin.Text()) && text.EndsWith(end.Text());
+}
+
+}  // namespace
+
 bool isGeneratedInterfaceHeader(const String& text, const String& className) {
   String name(className);
   name += ".h";
-  String guard = headerGuard(name.Text());
-  String begin("#ifndef ");
-  begin += guard;
-  begin += "\n#define ";
-  begin += guard;
-  begin += "\n";
-  String end("#endif //");
-  end += guard;
-  end += "\n";
   String decorator("\nclass ");
   decorator += className;
   decorator += "__Decorator";
-  return text.StartsWith(begin.Text()) && text.EndsWith(end.Text()) && strstr(text.Text(), decorator.Text());
+  return guardedAs(text, name.Text()) && strstr(text.Text(), decorator.Text());
 }
 
 bool isGeneratedHeader(const String& text, const String& className) {
-  String guard = headerGuard(className.Text());
-  String begin("#ifndef ");
-  begin += guard;
-  begin += "\n#define ";
-  begin += guard;
-  begin += "\n";
-  String end("#endif //");
-  end += guard;
-  end += "\n";
-  if (!text.StartsWith(begin.Text()) || !text.EndsWith(end.Text())) return false;
+  if (!guardedAs(text, className.Text())) return false;
   String layerLine("\n");
   layerLine += kLayerLinePrefix;
   return strstr(text.Text(), layerLine.Text()) != nullptr;
