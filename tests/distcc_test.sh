@@ -52,6 +52,12 @@ for source in "$out"/*.cpp; do
   count=$((count + 1))
 done
 [ "$count" -gt 2 ] || { echo "FAIL: only $count composed sources"; fail=1; }
+# The daemon writes its log line after it has answered the client: waited
+# for (at most about ten seconds).
+for _ in $(seq 100); do
+  [ "$(grep -c 'COMPILE_OK' "$log")" -ge "$count" ] && break
+  sleep 0.1
+done
 check "every source compiled by the daemon" "$count" "$(grep -c 'COMPILE_OK' "$log")"
 (cd "$root/objects" && g++ -rdynamic -o "$root/app" ./*.o -ldl) > "$root/link.txt" 2>&1 ||
   { echo "FAIL: link"; cat "$root/link.txt"; fail=1; }
