@@ -119,15 +119,7 @@ String signatureText(const FunctionRecord* f, const FunctionDeclaration* d) {
   if (f->kind == kFunctionAdvice) text += "advice ";
   text += f->name ? f->name->text : "";
   text += "(";
-  bool any = false;
-  if (d && d->signature) {
-    for (SyntaxNode* child : d->signature->group->children) {
-      if (!child || child->kind != kNodeParameter) continue;
-      if (any) text += ", ";
-      text += static_cast<ParameterNode*>(child)->text;
-      any = true;
-    }
-  }
+  bool any = appendParameterTexts(text, d);
   if (!any) text += "NULL";
   text += ")";
   // Overloads on the object's qualifiers are different functions.

@@ -3,6 +3,7 @@
 #include "frontend/parameter_list.h"
 
 #include "frontend/file_model.h"
+#include "frontend/function_declaration.h"
 #include "frontend/token_id.h"
 #include "frontend/token_text.h"
 
@@ -152,6 +153,18 @@ void readParameters(GroupNode& group, FileModel& model, Signature& signature) {
     current.Append(t);
   }
   flush();
+}
+
+bool appendParameterTexts(String& out, const FunctionDeclaration* d) {
+  bool any = false;
+  if (!d || !d->signature || !d->signature->group) return false;
+  for (const SyntaxNode* child : d->signature->group->children) {
+    if (!child || child->kind != kNodeParameter) continue;
+    if (any) out += ", ";
+    out += static_cast<const ParameterNode*>(child)->text;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace vexa

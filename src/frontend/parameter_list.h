@@ -27,4 +27,8 @@ public:
 // group was never closed.
 void readParameters(GroupNode& group, FileModel& model, Signature& signature);
 
+// Appends the declaration's parameters as printed, separated by ", ";
+// false when it has none.
+bool appendParameterTexts(String& out, const FunctionDeclaration* d);
+
 }  // namespace vexa

@@ -101,16 +101,7 @@ String functionText(const char* className, const FunctionRecord& f, const NameRe
   text += "::";
   text += name ? name->text : "";
   text += "(";
-  bool any = false;
-  const FunctionDeclaration* d = f.declaration;
-  if (d && d->signature) {
-    for (SyntaxNode* child : d->signature->group->children) {
-      if (!child || child->kind != kNodeParameter) continue;
-      if (any) text += ", ";
-      text += static_cast<ParameterNode*>(child)->text;
-      any = true;
-    }
-  }
+  appendParameterTexts(text, f.declaration);
   text += ")";
   text += f.signature.qualifierText();
   return text;
